@@ -1,0 +1,42 @@
+#pragma once
+// Failures that end an event handler and reach the module's error handler. The log
+// records the class name, so every kind of failure has a class of its own.
+#include <QString>
+#include <exception>
+
+class ErroModulo : public std::exception {
+public:
+    explicit ErroModulo(QString mensagem) : mensagem_(std::move(mensagem)), utf8_(mensagem_.toUtf8()) {}
+    const QString &mensagem() const { return mensagem_; }
+    virtual QString nomeClasse() const = 0;
+    const char *what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString mensagem_;
+    QByteArray utf8_;
+};
+
+// A statement, connection or transaction the database refused.
+class EDatabaseError : public ErroModulo {
+public:
+    using ErroModulo::ErroModulo;
+    QString nomeClasse() const override { return QStringLiteral("EDatabaseError"); }
+};
+
+// A text that had to be a number (or a date) and is not one.
+class EConvertError : public ErroModulo {
+public:
+    using ErroModulo::ErroModulo;
+    QString nomeClasse() const override { return QStringLiteral("EConvertError"); }
+};
+
+// A division by zero or an overflow in arithmetic that must not carry on with infinities.
+class EMathError : public ErroModulo {
+public:
+    using ErroModulo::ErroModulo;
+    QString nomeClasse() const override { return QStringLiteral("EMathError"); }
+};
+
+// Class name and message of anything that escaped a handler, for the log and the dialog.
+QString nomeClasseErro(const std::exception &e);
+QString mensagemErro(const std::exception &e);

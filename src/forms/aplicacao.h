@@ -1,0 +1,28 @@
+#pragma once
+// What the forms of the module share, as the application object of a desktop program:
+// the dialogs, the error handler, and the one dispatcher every event handler runs through.
+#include <exception>
+#include <functional>
+
+class Dialogs;
+
+class Aplicacao {
+public:
+    using TratadorErros = std::function<void(const std::exception &)>;
+
+    explicit Aplicacao(Dialogs &dialogs) : dialogs_(&dialogs) {}
+
+    Dialogs &dialogs() const { return *dialogs_; }
+    void setDialogs(Dialogs &d) { dialogs_ = &d; }
+
+    void setTratadorErros(TratadorErros t) { tratador_ = std::move(t); }
+    bool temTratador() const { return static_cast<bool>(tratador_); }
+
+    // Runs a handler; whatever escapes it goes to the error handler. Without a handler
+    // installed the error propagates to the caller (the host's own error handling).
+    void despachar(const std::function<void()> &handler);
+
+private:
+    Dialogs *dialogs_;
+    TratadorErros tratador_;
+};

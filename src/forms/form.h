@@ -1,0 +1,132 @@
+#pragma once
+// A window as a model: its controls by component name, tab order, the focused control,
+// keyboard preview and the dispatcher of its handlers. Focus moves run the exit handler
+// of the control that loses it, then the enter handler of the one that gets it, the same
+// with a screen or without one.
+#include "forms/controles.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Aplicacao;
+
+// What the view of a form listens to. A form without a view runs all the same.
+class ObservadorForm {
+public:
+    virtual ~ObservadorForm() = default;
+    virtual void controleMudou(Controle &c) = 0;
+    virtual void focoMudou(Controle *novo) = 0;
+    virtual void formMudou() = 0;           // caption, visibility, geometry of the form
+    virtual void processarMensagens() = 0;  // paint what changed, keep the window alive
+};
+
+class Form {
+public:
+    Form(Aplicacao &app, QString nome);
+    virtual ~Form();
+    Form(const Form &) = delete;
+    Form &operator=(const Form &) = delete;
+
+    Aplicacao &aplicacao() const { return app_; }
+    const QString &nome() const { return nome_; }
+
+    template <class T, class... Args>
+    T &criar(Args &&...args)
+    {
+        auto c = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T &ref = *c;
+        registrar(std::move(c));
+        return ref;
+    }
+
+    Controle *controle(const QString &nome) const { return porNome_.value(nome, nullptr); }
+    template <class T>
+    T &obter(const QString &nome) const
+    {
+        auto *c = dynamic_cast<T *>(controle(nome));
+        if (!c)
+            throw std::logic_error(("no control " + nome).toStdString());
+        return *c;
+    }
+    const std::vector<Controle *> &controles() const { return ordem_; }
+
+    // Tab order: by default the order of creation; a form may set its own.
+    void definirOrdemTab(const std::vector<Controle *> &ordem);
+    // The next (or previous) control that takes the focus from the keyboard: tab stop set,
+    // enabled and visible through its panels. Wraps around; null when there is none.
+    Controle *proximo(Controle *de, bool avancar = true) const;
+
+    Controle *foco() const { return foco_; }
+    // Moves the focus: exit handler of the old control, then enter handler of the new one.
+    // Moving to the control that has it runs nothing. A control that cannot take the focus
+    // (disabled, hidden, a label) leaves the focus where it is; returns whether it moved.
+    bool setFocus(Controle *c);
+    bool setFocus(Controle &c) { return setFocus(&c); }
+    void focarProximo(bool avancar = true);
+
+    // A key on the focused control: the form sees it first (keyboard preview), then the
+    // control's handlers, then the control's own editing.
+    void teclar(Tecla t);
+    void teclar(int codigo, QChar caractere = QChar());
+    // The handlers' part of a key, without the control's own editing: a view whose widget
+    // edits by itself runs this first and lets the widget type what comes back (the key may
+    // come back consumed, or with another character). Tab and Backtab move the focus here.
+    Tecla preverTecla(Tecla t);
+    // Fills in the character of Enter, Esc and Backspace, as the keyboard types them.
+    static Tecla criarTecla(int codigo, QChar caractere = QChar());
+    // Types a text into the focused control, one key per character.
+    void digitar(const QString &texto);
+    // A mouse click: button down, the control's own reaction, click, button up.
+    void clicar(Controle &c);
+
+    bool keyPreview = true;
+    Controle::EventoTecla onKeyDown, onKeyPress;
+    Controle::Evento onActivate, onClose, onShow;
+
+    const QString &caption() const { return caption_; }
+    void setCaption(const QString &c);
+    bool visible() const { return visible_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setTamanho(int w, int h);
+
+    // Shows the form (not modal). Without a view, showing activates it at once.
+    void mostrar();
+    void ocultar();
+    // Becoming the active window: runs onActivate through the dispatcher.
+    void ativar();
+    // Closing: runs onClose, hides the form.
+    void fechar();
+
+    // Modal forms: a button with a modal result, or this call, ends the modal run.
+    int resultadoModal() const { return resultadoModal_; }
+    void setResultadoModal(int r);
+
+    void despachar(const std::function<void()> &handler);
+
+    void setObservador(ObservadorForm *o) { observador_ = o; }
+    ObservadorForm *observador() const { return observador_; }
+    void processarMensagens();
+
+    // For the controls: tells the view.
+    void notificar(Controle &c);
+    void removerFocoSe(Controle &c);
+
+private:
+    void registrar(std::unique_ptr<Controle> c);
+
+    Aplicacao &app_;
+    QString nome_;
+    std::vector<std::unique_ptr<Controle>> donos_;
+    std::vector<Controle *> ordem_;
+    std::vector<Controle *> ordemTab_;
+    QHash<QString, Controle *> porNome_;
+    Controle *foco_ = nullptr;
+    ObservadorForm *observador_ = nullptr;
+    QString caption_;
+    bool visible_ = false;
+    int width_ = 1024, height_ = 768;
+    int resultadoModal_ = 0;
+};

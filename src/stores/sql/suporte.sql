@@ -1,0 +1,23 @@
+/* Support database: user rights and the standard price list. The builder prepends
+   CREATE DATABASE; run with isql-fb. */
+
+SET SQL DIALECT 3;
+
+/* A right is a row whose VALOR lists the user names that hold it. */
+CREATE TABLE Propriedade (
+  ID    INTEGER NOT NULL,
+  NOME  VARCHAR(100),
+  VALOR VARCHAR(2000),
+  CONSTRAINT pk_propriedade PRIMARY KEY (ID)
+);
+CREATE INDEX ix_propriedade_nome ON Propriedade (NOME);
+
+/* Customary price endings the ladder snaps to. */
+CREATE TABLE VALORES_PADRAO (
+  VALOR DOUBLE PRECISION
+);
+
+GRANT ALL ON Propriedade TO PUBLIC;
+GRANT ALL ON VALORES_PADRAO TO PUBLIC;
+
+COMMIT;

@@ -1,0 +1,235 @@
+#include "bancosteste.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtDebug>
+
+#ifndef CALCULOS_TEMPLATES_DIR
+#error "CALCULOS_TEMPLATES_DIR must name the folder of the template databases"
+#endif
+
+namespace {
+
+constexpr QFile::Permissions TodosLeemEscrevem =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+    | QFile::ReadOther | QFile::WriteOther;
+
+QAtomicInt proximoNumero;
+
+[[noreturn]] void falhar(const QString &mensagem)
+{
+    qCritical().noquote() << "BancosTeste:" << mensagem;
+    throw FalhaBancoTeste(mensagem.toStdString());
+}
+
+QString descrever(const QVariantMap &params)
+{
+    QStringList partes;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        partes << it.key() + QLatin1Char('=') + (it.value().isNull() ? QStringLiteral("NULL")
+                                                                      : it.value().toString());
+    return partes.join(QStringLiteral(", "));
+}
+
+// One folder for the whole process: the copies must outlive every test function, and
+// the folder is open to everyone so that a Firebird server process can reach the files.
+const QString &pastaCopias()
+{
+    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/calculos-teste-XXXXXX"));
+    static const QString caminho = [] {
+        if (!pasta.isValid())
+            falhar(QStringLiteral("não foi possível criar a pasta temporária: ") + pasta.errorString());
+        QFile::setPermissions(pasta.path(), TodosLeemEscrevem | QFile::ExeOwner | QFile::ExeGroup
+                                                | QFile::ExeOther);
+        return pasta.path();
+    }();
+    return caminho;
+}
+
+QString copiarModelo(const QString &modelo)
+{
+    const QString origem = BancosTeste::diretorioModelos() + QLatin1Char('/') + modelo + QStringLiteral(".fdb");
+    if (!QFileInfo::exists(origem))
+        falhar(QStringLiteral("modelo ausente: %1 (construa o alvo calculos_templates)").arg(origem));
+    const QString destino = QStringLiteral("%1/%2-%3.fdb")
+                                .arg(pastaCopias(), modelo)
+                                .arg(proximoNumero.fetchAndAddRelaxed(1) + 1);
+    if (!QFile::copy(origem, destino))
+        falhar(QStringLiteral("não foi possível copiar %1 para %2").arg(origem, destino));
+    QFile::setPermissions(destino, TodosLeemEscrevem);
+    return destino;
+}
+
+QSqlQuery executarConsulta(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        falhar(QStringLiteral("prepare falhou: %1\n  SQL: %2").arg(q.lastError().text(), sql));
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString nome = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+        q.bindValue(nome, it.value());
+    }
+    if (!q.exec())
+        falhar(QStringLiteral("%1\n  SQL: %2\n  parâmetros: %3")
+                   .arg(q.lastError().text(), sql, descrever(params)));
+    return q;
+}
+
+QVariantMap registro(const QSqlQuery &q)
+{
+    QVariantMap linha;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        linha.insert(r.fieldName(i), r.value(i));
+    return linha;
+}
+
+QString tabelaDoCodigo(int codigo)
+{
+    switch (codigo / 1000000) {
+    case 5: return QStringLiteral("50");
+    case 6: return QStringLiteral("60");
+    case 7: return QStringLiteral("70");
+    case 8: return QStringLiteral("80");
+    case 9: return QStringLiteral("90");
+    default: return QStringLiteral("NR");
+    }
+}
+
+} // namespace
+
+QString BancosTeste::diretorioModelos()
+{
+    const QByteArray doAmbiente = qgetenv("CALCULOS_TEMPLATES_DIR");
+    return doAmbiente.isEmpty() ? QStringLiteral(CALCULOS_TEMPLATES_DIR) : QString::fromLocal8Bit(doAmbiente);
+}
+
+QString BancosTeste::novaLoja(bool matriz)
+{
+    return copiarModelo(matriz ? QStringLiteral("matriz") : QStringLiteral("loja"));
+}
+
+QString BancosTeste::novoSuporte()
+{
+    return copiarModelo(QStringLiteral("suporte"));
+}
+
+QSqlDatabase BancosTeste::abrir(const QString &caminho, const QString &nomeConexao, const QString &usuario)
+{
+    const QString nome = nomeConexao.isEmpty()
+                             ? QStringLiteral("bancosteste-%1").arg(proximoNumero.fetchAndAddRelaxed(1) + 1)
+                             : nomeConexao;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    db.setDatabaseName(caminho);
+    db.setUserName(usuario);
+    db.setPassword(QStringLiteral("masterkey"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open())
+        falhar(QStringLiteral("não foi possível abrir %1: %2").arg(caminho, db.lastError().text()));
+    return db;
+}
+
+void BancosTeste::inserir(QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas)
+{
+    const QStringList nomes = colunas.keys();
+    QStringList marcadores;
+    for (const QString &n : nomes)
+        marcadores << QLatin1Char(':') + n;
+    executar(db,
+             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(tabela, nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))),
+             colunas);
+}
+
+void BancosTeste::inserirProduto(QSqlDatabase &db, int codigo, int codigoReferencia, const QVariantMap &extra)
+{
+    QVariantMap valores{
+        {QStringLiteral("CODIGO"), codigo},
+        {QStringLiteral("CODIGO_REFERENCIA"), codigoReferencia},
+        {QStringLiteral("NOME"), QStringLiteral("PRODUTO %1").arg(codigoReferencia)},
+        {QStringLiteral("TIPO"), QString()},
+        {QStringLiteral("COR"), QString()},
+        {QStringLiteral("FABRICANTE"), QStringLiteral("FABRICANTE TESTE")},
+        {QStringLiteral("COR_ID"), 0},
+        {QStringLiteral("CLASSE_ID"), 1},
+        {QStringLiteral("FABRICANTE_ID"), 1},
+        {QStringLiteral("CLASSE"), QStringLiteral("ACESSORIOS")},
+        {QStringLiteral("FILO"), QStringLiteral("O")},
+        {QStringLiteral("UNIDADE"), QStringLiteral("UN")},
+        {QStringLiteral("EAN"), QString()},
+        {QStringLiteral("CEST"), QString()},
+        {QStringLiteral("NCM"), QStringLiteral("87141000")},
+        {QStringLiteral("TABELA"), tabelaDoCodigo(codigo)},
+        {QStringLiteral("ORIGEM_PRODUTO"), 0},
+        {QStringLiteral("ESTOQUE_ATUAL"), 0.0},
+        {QStringLiteral("ESTOQUE_MAXIMO"), 0},
+        {QStringLiteral("EMBALAGEM"), 1},
+        {QStringLiteral("OBS"), QString()},
+        {QStringLiteral("NOVIDADES"), QString()},
+        {QStringLiteral("CFOP_DENTRO_UF"), 5102},
+        {QStringLiteral("CFOP_FORA_UF"), 6102},
+        {QStringLiteral("CST_ICMS"), QStringLiteral("00")},
+        {QStringLiteral("CST_IPI"), QStringLiteral("53")},
+        {QStringLiteral("CST_PIS"), QStringLiteral("01")},
+        {QStringLiteral("CST_COFINS"), QStringLiteral("01")},
+        {QStringLiteral("CAT"), 100.0},
+        {QStringLiteral("DESPESA"), 17.0},
+        {QStringLiteral("CALC_AUTO"), QStringLiteral("SIM")},
+        {QStringLiteral("SITE"), QStringLiteral("N")},
+    };
+    const QStringList zeros{
+        QStringLiteral("ICMS_FUF_CPF"), QStringLiteral("ICMS_FUF_CNPJ"), QStringLiteral("ICMS_DUF_CPF"),
+        QStringLiteral("ICMS_DUF_CNPJ"), QStringLiteral("CUSTO_SAIDA"), QStringLiteral("CUSTO_FILIAL"),
+        QStringLiteral("PRECO_FABRICA"), QStringLiteral("DESCONTO"), QStringLiteral("COMISSAO"),
+        QStringLiteral("IPI"), QStringLiteral("PIS"), QStringLiteral("COFINS"),
+        QStringLiteral("DOLAR_ENTRADA"), QStringLiteral("DOLAR_ENTRADA_CALCULADO")};
+    for (const QString &c : zeros)
+        valores.insert(c, 0.0);
+    for (int i = 1; i <= 6; ++i)
+        valores.insert(QStringLiteral("DUNMIR%1").arg(i), 0.0);
+    for (int i = 1; i <= 4; ++i) {
+        valores.insert(QStringLiteral("DUNMIRANT%1").arg(i), 0.0);
+        valores.insert(QStringLiteral("PRADOLINO%1").arg(i), 0.0);
+        valores.insert(QStringLiteral("QUANT%1").arg(i), 1);
+    }
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        valores.insert(it.key().toUpper(), it.value());
+    inserir(db, QStringLiteral("Produtos"), valores);
+}
+
+int BancosTeste::executar(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = executarConsulta(db, sql, params);
+    return q.numRowsAffected();
+}
+
+QVariantMap BancosTeste::linha(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = executarConsulta(db, sql, params);
+    return q.next() ? registro(q) : QVariantMap();
+}
+
+QList<QVariantMap> BancosTeste::linhas(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = executarConsulta(db, sql, params);
+    QList<QVariantMap> resultado;
+    while (q.next())
+        resultado << registro(q);
+    return resultado;
+}
+
+int BancosTeste::contar(QSqlDatabase &db, const QString &tabelaOuSql, const QVariantMap &params)
+{
+    const QString texto = tabelaOuSql.trimmed();
+    const bool soNome = !texto.contains(QLatin1Char(' '));
+    return linhas(db, soNome ? QStringLiteral("SELECT 1 FROM ") + texto : texto, params).size();
+}

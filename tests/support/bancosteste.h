@@ -1,0 +1,61 @@
+#pragma once
+// Fresh embedded Firebird databases for tests, copied from the templates the build makes
+// (store, head store, support), and small helpers to fill and read them.
+//
+// Every failure (missing template, refused statement) throws FalhaBancoTeste after
+// printing the statement, its parameters and the driver's message, so a test stops at the
+// line that went wrong instead of carrying on with an empty table.
+//
+// Parameters are bound by name: a key "codigo" (or ":codigo") fills ":codigo".
+// Rows come back keyed by the column names as Firebird reports them, which is upper case
+// for unquoted names and aliases: linha(db, "select nome from produtos ...")["NOME"].
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+#include <stdexcept>
+
+class FalhaBancoTeste : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class BancosTeste {
+public:
+    // Path of a new copy of the store template (with matriz, the head store's, which also
+    // holds the stored procedure). Each call gives a file of its own, readable and
+    // writable by everyone so a Firebird server could open it too; all copies live in one
+    // temporary folder removed when the process ends.
+    static QString novaLoja(bool matriz = false);
+    static QString novoSuporte();
+
+    // Folder of the template databases built with the project.
+    static QString diretorioModelos();
+
+    // Opens an embedded connection (QIBASE, UTF-8 texts) to the file. Without a name the
+    // connection gets a unique one; a user name other than SYSDBA works embedded, with the
+    // rights of PUBLIC.
+    static QSqlDatabase abrir(const QString &caminho, const QString &nomeConexao = {},
+                              const QString &usuario = QStringLiteral("SYSDBA"));
+
+    // INSERT INTO tabela (keys) VALUES (:keys); an invalid QVariant is written as NULL.
+    static void inserir(QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas);
+
+    // A product row with harmless values in every column the module reads; extra overrides
+    // or adds columns (names matched without regard to case). The price table follows the
+    // code's range ("NR", "50" .. "90").
+    static void inserirProduto(QSqlDatabase &db, int codigo, int codigoReferencia,
+                               const QVariantMap &extra = {});
+
+    // Runs any statement; returns the number of rows it changed.
+    static int executar(QSqlDatabase &db, const QString &sql, const QVariantMap &params = {});
+
+    // First row of the query, or an empty map when it returns none.
+    static QVariantMap linha(QSqlDatabase &db, const QString &sql, const QVariantMap &params = {});
+    static QList<QVariantMap> linhas(QSqlDatabase &db, const QString &sql,
+                                     const QVariantMap &params = {});
+
+    // Number of rows: of the table when given a bare table name, otherwise of the rows the
+    // query returns (so pass "select * from ... where ...", not "select count(*)").
+    static int contar(QSqlDatabase &db, const QString &tabelaOuSql, const QVariantMap &params = {});
+};
