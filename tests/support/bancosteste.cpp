@@ -10,7 +10,6 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QtDebug>
 
 #ifndef CALCULOS_TEMPLATES_DIR
 #error "CALCULOS_TEMPLATES_DIR must name the folder of the template databases"
@@ -26,8 +25,7 @@ QAtomicInt proximoNumero;
 
 [[noreturn]] void falhar(const QString &mensagem)
 {
-    qCritical().noquote() << "BancosTeste:" << mensagem;
-    throw FalhaBancoTeste(mensagem.toStdString());
+    throw FalhaBancoTeste(("BancosTeste: " + mensagem).toStdString());
 }
 
 QString descrever(const QVariantMap &params)

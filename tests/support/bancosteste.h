@@ -2,9 +2,12 @@
 // Fresh embedded Firebird databases for tests, copied from the templates the build makes
 // (store, head store, support), and small helpers to fill and read them.
 //
-// Every failure (missing template, refused statement) throws FalhaBancoTeste after
-// printing the statement, its parameters and the driver's message, so a test stops at the
-// line that went wrong instead of carrying on with an empty table.
+// Every failure (missing template, refused statement) throws FalhaBancoTeste whose what()
+// holds the statement, its parameters and the driver's message, so a test stops at the
+// line that went wrong instead of carrying on with an empty table. Expected refusals are
+// checked with QVERIFY_THROWS_EXCEPTION(FalhaBancoTeste, ...); an unexpected one ends the
+// test program (Qt Test 6.4 rethrows what escapes a test function) and the message is
+// printed as the program terminates.
 //
 // Parameters are bound by name: a key "codigo" (or ":codigo") fills ":codigo".
 // Rows come back keyed by the column names as Firebird reports them, which is upper case

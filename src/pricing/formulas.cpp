@@ -1,0 +1,165 @@
+#include "pricing/formulas.h"
+#include "pricing/planilha.h"
+
+namespace {
+
+// ST counts as present when the ST rate is not 0.
+bool temST(const Planilha &p) { return p.v("eSubstituicao") != 0; }
+
+// The default ICMS procedure on the sale: lock, clear the value, let the formula set the
+// rate, then value = price / 100 × rate when the rate is positive.
+template <class Regras>
+void icmsPadrao(Planilha &p, Regras regras, bool travar = true, double credito = 0)
+{
+    if (travar)
+        p.bloquear("eICMS_Saida");
+    p.w("vICMS_Saida", 0);
+    regras();
+    if (p.v("eICMS_Saida") > 0)
+        p.w("vICMS_Saida", p.v("VlCalculado1") / 100 * p.v("eICMS_Saida") - credito);
+}
+
+void icmsDunmir(Planilha &p)
+{
+    const auto &a = p.produto();
+    const bool m = a.ProdutoFilo == QLatin1String("M");
+    const bool o = a.ProdutoFilo == QLatin1String("O");
+    const auto regras = [&] {
+        if (!m && !a.FlagLubrificante) p.w("eICMS_Saida", 7.1);
+        if (m && !a.FlagPneuCamara && !a.FlagLubrificante) p.w("eICMS_Saida", 10);
+        if (m && a.FlagPneuCamara) p.w("eICMS_Saida", 0);
+        if (o && a.FlagPneuCamara) p.w("eICMS_Saida", 0);
+        if (a.FlagLubrificante) p.w("eICMS_Saida", 0);
+        if (m && (a.FlagTinta || a.FlagLubrificante || a.FlagPneuCamara)) p.w("eICMS_Saida", 0);
+        if (a.CstIcms == QLatin1String("60")) p.w("eICMS_Saida", 0);
+        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+    };
+    // The purchase ICMS is credited: the value may come out negative.
+    icmsPadrao(p, regras, true, p.v("vICMS_Entrada"));
+}
+
+void icmsKalverin(Planilha &p)
+{
+    const auto &a = p.produto();
+    // This formula leaves the field's lock state as it found it.
+    icmsPadrao(p, [&] {
+        p.w("eICMS_Saida", 9);
+        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+        if (a.ProdutoFilo == QLatin1String("M") && (a.FlagTinta || a.FlagLubrificante || a.FlagPneuCamara))
+            p.w("eICMS_Saida", 0);
+    }, false);
+}
+
+void icmsBervinag(Planilha &p)
+{
+    const auto &a = p.produto();
+    const bool m = a.ProdutoFilo == QLatin1String("M");
+    icmsPadrao(p, [&] {
+        p.w("eICMS_Saida", 0);
+        if (!m && !a.FlagLubrificante) p.w("eICMS_Saida", 4);
+        if (m && a.ProdutoOrigem == 1) p.w("eICMS_Saida", 18.91);
+        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+    });
+}
+
+void icmsPxBervina(Planilha &p)
+{
+    const auto &a = p.produto();
+    icmsPadrao(p, [&] {
+        p.w("eICMS_Saida", 10.7);
+        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+    });
+}
+
+void icmsTarmelo(Planilha &p)
+{
+    const auto &a = p.produto();
+    icmsPadrao(p, [&] {
+        p.w("eICMS_Saida", 0);
+        if (a.ProdutoFilo == QLatin1String("B") && !a.FlagPneuCamara && !a.FlagLubrificante && !a.FlagTinta)
+            p.w("eICMS_Saida", 10);
+        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+    });
+}
+
+void icmsMirto(Planilha &p)
+{
+    const auto &a = p.produto();
+    p.bloquear("eICMS_Saida");
+    p.w("vICMS_Saida", 0);
+    p.w("eICMS_Saida", 19);
+    if (a.CstIcms == QLatin1String("60")) p.w("eICMS_Saida", 0);
+    if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+    // The only ICMS rule on the sale that takes the CAT share of the price.
+    if (p.v("eICMS_Saida") > 0)
+        p.w("vICMS_Saida", (p.v("eCAT") / 100 * p.v("VlCalculado1")) * (p.v("eICMS_Saida") / 100));
+}
+
+void icmsZero(Planilha &p)
+{
+    icmsPadrao(p, [&] { p.w("eICMS_Saida", 0); });
+}
+
+void icmsPx(Planilha &p)
+{
+    const auto &a = p.produto();
+    icmsPadrao(p, [&] {
+        p.w("eICMS_Saida", 10.7);
+        if (p.loja("PXM-1")) p.w("eICMS_Saida", 9.5);
+        if (a.FlagBicicletaUsada || p.v("eSubstituicao") > 0) p.w("eICMS_Saida", 0);
+    });
+}
+
+void icmsPxn(Planilha &p)
+{
+    icmsPadrao(p, [&] { p.w("eICMS_Saida", 5); });
+}
+
+using V = VarianteCusto;
+using Z = ZeraPisCofins;
+using T = TravaPisCofins;
+
+// clang-format off
+//                                 formula       cost  ICMS on the sale  PIS   COFINS  both rates 0 when                 lock
+const Formula Dunmir            = {"Dunmir",     V::B, icmsDunmir,       1.65, 7.6,    Z::PneuCamaraOuUsada,             T::Ambos};
+const Formula Kalverin          = {"Kalverin",   V::A, icmsKalverin,     0,    0,      Z::Sempre,                        T::Ambos};
+const Formula Bervinag          = {"Bervinag",   V::B, icmsBervinag,     1.65, 7.6,    Z::PneuCamaraLubrificanteOuUsada, T::Ambos};
+const Formula PxBervina         = {"PX-Bervina", V::B, icmsPxBervina,    0,    0,      Z::Sempre,                        T::Ambos};
+const Formula Tarmelo           = {"Tarmelo",    V::B, icmsTarmelo,      0,    0,      Z::Sempre,                        T::Nenhum};
+const Formula Mirto             = {"Mirto",      V::A, icmsMirto,        0,    0,      Z::Sempre,                        T::SoPneuCamara};
+const Formula Lucentra          = {"Luçentra",   V::C, icmsZero,         0.65, 3,      Z::PneuCamaraOuUsada,             T::Ambos};
+const Formula Fervanto          = {"Fervanto",   V::B, icmsZero,         0.65, 3,      Z::PneuCamaraOuUsada,             T::Ambos};
+const Formula Px                = {"PX",         V::A, icmsPx,           0,    0,      Z::Sempre,                        T::Ambos};
+const Formula Pxn               = {"PXN",        V::A, icmsPxn,          1,    2,      Z::Nunca,                         T::Ambos};
+
+//                           store         formula     FGTS  IRPJ  CSLL  Previdência
+const LinhaDespacho Despacho[] = {
+    {"DUNMIR",     &Dunmir,    0.55, 1.8,  1.2,  2.1},
+    {"KALVERIN",   &Kalverin,  0,    0,    0,    0},
+    {"BERVINAG",   &Bervinag,  0.4,  1.3,  1.03, 1.02},
+    {"PX-BERVINA", &PxBervina, 0,    0,    0,    0},
+    {"LUÇENTRA",   &Lucentra,  0.55, 1.8,  1.2,  1.02},
+    {"MIRTO",      &Mirto,     0,    0,    0,    0},
+    {"FERVANTO",   &Fervanto,  0.38, 1.8,  1.2,  1.1},
+    {"GALDRINO",   &Fervanto,  0.38, 1.8,  1.2,  1.1},
+    {"PXM-1",      &Px,        0,    0,    0,    0},
+    {"PX-ARDEN",   &Px,        0,    0,    0,    0},
+    {"VANTORIX",   &Px,        0,    0,    0,    0},
+    {"PXN-1",      &Pxn,       0.4,  4,    3,    5},
+    {"TARMELO",    &Tarmelo,   0,    1.2,  1.08, 0},
+};
+// clang-format on
+
+} // namespace
+
+namespace Formulas {
+
+const LinhaDespacho *porLoja(const QString &loja)
+{
+    for (const LinhaDespacho &l : Despacho)
+        if (loja == QString::fromUtf8(l.loja))
+            return &l;
+    return nullptr;
+}
+
+} // namespace Formulas

@@ -1,0 +1,33 @@
+#pragma once
+// What the calculation knows of the loaded product beyond the worksheet fields: the
+// attributes derived at load time, the override pairs of three purchase rates, and the
+// standard price list. The load fills them; the calculation only reads them.
+#include <QString>
+#include <vector>
+
+struct AtributosProduto {
+    int ProdutoOrigem = 0;          // 1: imported
+    QString ProdutoFilo;            // product line: "M", "O", "B", ...
+    QString CstIcms;
+    QString CstPis;
+    double IpiSaidaProduto = 0;
+    bool FlagBicicletaUsada = false;
+    bool FlagLubrificante = false;
+    bool FlagBicicletaEletrica = false;
+    bool FlagBicicleta = false;
+    bool FlagTinta = false;
+    bool FlagPneu = false;
+    bool FlagCamara = false;
+    bool FlagPneuCamara = false;
+
+    // Ladder and expense group 1: tyres, tubes, lubricants and bicycles.
+    bool grupo1() const { return FlagPneu || FlagCamara || FlagLubrificante || FlagBicicleta; }
+};
+
+// A rate the user typed in the last visit of its field wins over the automatic rules.
+struct ParSobrescrita {
+    double ValorAoEntrar = 0;
+    double ValorAoSair = 0;
+    bool digitado() const { return ValorAoSair != ValorAoEntrar; }
+    void zerar() { ValorAoEntrar = ValorAoSair = 0; }
+};

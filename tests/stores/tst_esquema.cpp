@@ -1,0 +1,363 @@
+// The template databases: the tables and columns the module's statements name, with the
+// types they bind, the keys the upserts match on, the head store's stored procedure, the
+// family join of the product load, and accented texts.
+#include "bancosteste.h"
+
+#include <QtTest>
+
+namespace {
+
+// Column kinds as the system tables report them.
+QString tipoDaColuna(int tipoFirebird)
+{
+    switch (tipoFirebird) {
+    case 8: return QStringLiteral("integer");
+    case 27: return QStringLiteral("float");
+    case 12: return QStringLiteral("date");
+    case 13: return QStringLiteral("time");
+    case 35: return QStringLiteral("timestamp");
+    case 14:
+    case 37: return QStringLiteral("text");
+    default: return QStringLiteral("other(%1)").arg(tipoFirebird);
+    }
+}
+
+// "NAME kind" of every column of the table, in column order.
+QStringList colunas(QSqlDatabase &db, const QString &tabela)
+{
+    QStringList resultado;
+    const auto linhas = BancosTeste::linhas(
+        db,
+        QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) AS nome, f.RDB$FIELD_TYPE AS tipo"
+                       "  FROM RDB$RELATION_FIELDS rf"
+                       "  JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                       " WHERE rf.RDB$RELATION_NAME = :tabela"
+                       " ORDER BY rf.RDB$FIELD_POSITION"),
+        {{QStringLiteral("tabela"), tabela.toUpper()}});
+    for (const QVariantMap &l : linhas)
+        resultado << l.value(QStringLiteral("NOME")).toString() + QLatin1Char(' ')
+                         + tipoDaColuna(l.value(QStringLiteral("TIPO")).toInt());
+    return resultado;
+}
+
+// "Name kind, Name kind, ..." into upper-cased "NAME kind" entries.
+QStringList lista(const QString &definicao)
+{
+    QStringList resultado;
+    for (const QString &parte : definicao.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList nomeTipo = parte.simplified().split(QLatin1Char(' '));
+        resultado << nomeTipo.value(0).toUpper() + QLatin1Char(' ') + nomeTipo.value(1);
+    }
+    return resultado;
+}
+
+// The history row, in the order the save writes it.
+const char *const ColunasCalculo =
+    "Codigo_Referencia integer, Loja text, Data timestamp, Hora time, Usuario text,"
+    "Dt_Entrada timestamp, Nota_Fiscal float, IPI float, Frete float, Pedido float,"
+    "Vlr_Frete float, ICM_Entrada float, CAT integer, ICM_Saida float, Despesa float,"
+    "Vlr_Despesa float, Custo_Saida float, Lucro float, Vlr_AVista float, Vlr_30dd float,"
+    "Vlr_3060dd float, Vlr_306090dd float, Vlr_BALCAO1 float, Vlr_BALCAO2 float, Lancado text,"
+    "Vlr_IPI float, Vlr_ICME float, Substituicao float, Valor_Fabrica float, Vlr_Filial float,"
+    "Vlr_ICMS float, Codigo integer, Vlr_Financeiro float, IPI_Saida float, Vlr_IPI_Saida float,"
+    "dola_negociado float, dola_calculado float, dola_pago float, dola_recalculado float,"
+    "dola_dt_negociado timestamp, dola_dt_calculado timestamp, dola_dt_pago timestamp,"
+    "dola_dt_recalculado timestamp, novo_calculo text, calculo_lote text, arquivo text,"
+    "irpj float, vlr_irpj float, csll float, vlr_csll float, previdencia float,"
+    "vlr_previdencia float, Pis float, Vlr_PIS float, Pis_Saida float, vlr_Pis_Saida float,"
+    "Cofins float, Vlr_Cofins float, Cofins_Saida float, Vlr_Cofins_Saida float, FGTS float,"
+    "Vlr_FGTS float, ST_Pago text, ICMS_Pago text";
+
+} // namespace
+
+class TstEsquema : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calculoTemAsColunasDoHistoricoEmOrdem();
+    void tabelasTemAsColunasDosComandos_data();
+    void tabelasTemAsColunasDosComandos();
+    void upsertSubstituiALinha_data();
+    void upsertSubstituiALinha();
+    void procedimentoDeQuantidadesSoNaMatriz_data();
+    void procedimentoDeQuantidadesSoNaMatriz();
+    void familiaLidaNumaJuncao_data();
+    void familiaLidaNumaJuncao();
+    void textosAcentuadosVoltamIguais_data();
+    void textosAcentuadosVoltamIguais();
+    void cadaCopiaEhUmBancoNovo();
+};
+
+void TstEsquema::calculoTemAsColunasDoHistoricoEmOrdem()
+{
+    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja());
+    const QStringList esperadas = lista(QString::fromLatin1(ColunasCalculo));
+    QCOMPARE(esperadas.size(), 64);
+    QCOMPARE(colunas(db, QStringLiteral("Calculo")), esperadas);
+}
+
+void TstEsquema::tabelasTemAsColunasDosComandos_data()
+{
+    QTest::addColumn<bool>("suporte");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("definicao");
+
+    QTest::newRow("Produtos") << false << "Produtos"
+        << "Codigo integer, Codigo_Referencia integer, Nome text, Tipo text, Cor text,"
+           "Fabricante text, Cor_id integer, Classe_id integer, Fabricante_id integer,"
+           "Classe text, Filo text, Unidade text, EAN text, Cest text, NCM text, Tabela text,"
+           "Origem_Produto integer, Estoque_Atual float, Estoque_Maximo integer,"
+           "Embalagem integer, Obs text, Novidades text, Ultima_Chegada date,"
+           "cfop_dentro_uf integer, cfop_fora_uf integer, icms_fuf_cpf float,"
+           "icms_fuf_cnpj float, icms_duf_cpf float, icms_duf_cnpj float,"
+           "Dunmir1 float, Dunmir2 float, Dunmir3 float, Dunmir4 float, Dunmir5 float,"
+           "Dunmir6 float, DunmirAnt1 float, DunmirAnt2 float, DunmirAnt3 float,"
+           "DunmirAnt4 float, Pradolino1 float, Pradolino2 float, Pradolino3 float,"
+           "Pradolino4 float, Quant1 integer, Quant2 integer, Quant3 integer, Quant4 integer,"
+           "Custo_Saida float, Custo_Filial float, Preco_Fabrica float, Despesa float,"
+           "Cat float, Desconto float, Comissao float, ipi float, pis float, cofins float,"
+           "cst_icms text, cst_ipi text, cst_pis text, cst_cofins text, Dolar_Entrada float,"
+           "Dolar_Entrada_Calculado float, Calc_Auto text, Site text";
+    QTest::newRow("Tabela") << false << "Tabela"
+        << "Codigo integer, Promocao text, CodRef integer, loja text, Valor1 float,"
+           "Valor2 float, Valor3 float, Valor4 float, Quant1 integer, Quant2 integer,"
+           "Quant3 integer, Quant4 integer, classe text, nome text, filo text, titulo text";
+    QTest::newRow("n_promocao") << false << "n_promocao"
+        << "produto integer, flag1 integer, flag2 integer, flag3 integer, flag4 integer,"
+           "flag5 integer, flag6 integer, flag_abc text";
+    QTest::newRow("n_compras") << false << "n_compras"
+        << "produto integer, flag1 text, flag2 text, flag3 text, observacao text";
+    QTest::newRow("preco_anterior") << false << "preco_anterior"
+        << "Data date, produto integer, codigo_promocional integer, tabela text,"
+           "promocao_n integer, preco1 float, preco2 float, preco3 float, preco4 float,"
+           "preco5 float, preco6 float, custo_saida float, custo_filial float,"
+           "preco_fabrica float, estoque float";
+    QTest::newRow("produtos_preco_minimo") << false << "produtos_preco_minimo"
+        << "produto integer, valor float, valor2 float";
+    QTest::newRow("log_calculo") << false << "log_calculo"
+        << "codigo integer, usuario text, data_hora timestamp";
+    QTest::newRow("pedidos_mestre") << false << "pedidos_mestre"
+        << "pedido integer, data date, tipo_pedido text";
+    QTest::newRow("pedidos_produtos") << false << "pedidos_produtos"
+        << "cod_pedido integer, codigo integer, codigo_referencia integer, quantidade float,"
+           "valor_unitario float, custo float, tipo_pagamento integer";
+    QTest::newRow("entradas") << false << "entradas"
+        << "id integer, codpro integer, data date, quant float, obs text, fornecedor text,"
+           "cod_fornecedor integer";
+    QTest::newRow("entradaresumo") << false << "entradaresumo"
+        << "id integer, data date, quantidade float, estoque_anterior integer";
+    QTest::newRow("Propriedade") << true << "Propriedade" << "ID integer, NOME text, VALOR text";
+    QTest::newRow("VALORES_PADRAO") << true << "VALORES_PADRAO" << "VALOR float";
+}
+
+void TstEsquema::tabelasTemAsColunasDosComandos()
+{
+    QFETCH(bool, suporte);
+    QFETCH(QString, tabela);
+    QFETCH(QString, definicao);
+    // A user other than the owner: embedded access still checks the grants.
+    QSqlDatabase db = BancosTeste::abrir(suporte ? BancosTeste::novoSuporte() : BancosTeste::novaLoja(),
+                                         {}, QStringLiteral("ANA"));
+    const QStringList existentes = colunas(db, tabela);
+    for (const QString &coluna : lista(definicao))
+        QVERIFY2(existentes.contains(coluna), qPrintable(coluna + QStringLiteral(" missing or of another type")));
+    try {
+        BancosTeste::linhas(db, QStringLiteral("SELECT * FROM ") + tabela);
+    } catch (const FalhaBancoTeste &e) {
+        QFAIL(e.what());
+    }
+}
+
+void TstEsquema::upsertSubstituiALinha_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QVariant>("primeiraChave");
+    QTest::addColumn<QVariant>("segundaChave");
+    QTest::addColumn<QString>("coluna");
+
+    QTest::newRow("Calculo by codigo") << "Calculo" << "codigo" << QVariant(1000001) << QVariant(1000001) << "lucro";
+    QTest::newRow("Tabela by Codigo") << "Tabela" << "Codigo" << QVariant(5000001) << QVariant(5000001) << "valor1";
+    // The flags dialog binds the reference code as text, the batch as an integer.
+    QTest::newRow("n_promocao, text then integer")
+        << "n_promocao" << "produto" << QVariant(QStringLiteral("1000001")) << QVariant(1000001) << "flag2";
+    QTest::newRow("n_compras by produto") << "n_compras" << "produto" << QVariant(1000001) << QVariant(1000001) << "observacao";
+    QTest::newRow("preco_anterior by codigo_promocional")
+        << "preco_anterior" << "codigo_promocional" << QVariant(5000001) << QVariant(5000001) << "preco1";
+}
+
+void TstEsquema::upsertSubstituiALinha()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, chave);
+    QFETCH(QVariant, primeiraChave);
+    QFETCH(QVariant, segundaChave);
+    QFETCH(QString, coluna);
+    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja());
+    const QString upsert = QStringLiteral("UPDATE OR INSERT INTO %1 (%2, %3) VALUES (:chave, :valor) MATCHING (%2)")
+                               .arg(tabela, chave, coluna);
+
+    BancosTeste::executar(db, upsert, {{QStringLiteral("chave"), primeiraChave}, {QStringLiteral("valor"), 10}});
+    BancosTeste::executar(db, upsert, {{QStringLiteral("chave"), segundaChave}, {QStringLiteral("valor"), 20}});
+
+    const auto linhas = BancosTeste::linhas(db, QStringLiteral("SELECT %1 AS valor FROM %2").arg(coluna, tabela));
+    QCOMPARE(linhas.size(), 1);
+    QCOMPARE(linhas.first().value(QStringLiteral("VALOR")).toInt(), 20);
+    // The matching column is a real key: a plain insert of the same code is refused.
+    QVERIFY_THROWS_EXCEPTION(FalhaBancoTeste,
+                             BancosTeste::inserir(db, tabela, {{chave, segundaChave}}));
+}
+
+void TstEsquema::procedimentoDeQuantidadesSoNaMatriz_data()
+{
+    QTest::addColumn<bool>("matriz");
+    QTest::newRow("head store") << true;
+    QTest::newRow("other store") << false;
+}
+
+void TstEsquema::procedimentoDeQuantidadesSoNaMatriz()
+{
+    QFETCH(bool, matriz);
+    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja(matriz), {}, QStringLiteral("ANA"));
+    BancosTeste::inserirProduto(db, 5000001, 1000001);
+    BancosTeste::inserirProduto(db, 5000002, 1000002);
+    // Built as literal text, the way the head store's quantity update calls it.
+    const QString chamada = QStringLiteral("execute procedure produtos_atualiza_quant(5000001, 10, 20, 30, 40)");
+
+    if (!matriz) {
+        QCOMPARE(BancosTeste::contar(db, QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0")), 0);
+        QVERIFY_THROWS_EXCEPTION(FalhaBancoTeste, BancosTeste::executar(db, chamada));
+        return;
+    }
+    BancosTeste::executar(db, chamada);
+    const QString tiers = QStringLiteral("SELECT quant1, quant2, quant3, quant4 FROM Produtos WHERE codigo = :c");
+    const QVariantMap alterado = BancosTeste::linha(db, tiers, {{QStringLiteral("c"), 5000001}});
+    QCOMPARE(alterado.value(QStringLiteral("QUANT1")).toInt(), 10);
+    QCOMPARE(alterado.value(QStringLiteral("QUANT2")).toInt(), 20);
+    QCOMPARE(alterado.value(QStringLiteral("QUANT3")).toInt(), 30);
+    QCOMPARE(alterado.value(QStringLiteral("QUANT4")).toInt(), 40);
+    const QVariantMap outro = BancosTeste::linha(db, tiers, {{QStringLiteral("c"), 5000002}});
+    QCOMPARE(outro.value(QStringLiteral("QUANT4")).toInt(), 1);
+}
+
+void TstEsquema::familiaLidaNumaJuncao_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("vinculados");
+    QTest::addColumn<double>("precoMinimo");
+    QTest::addColumn<int>("flag2");
+
+    QTest::newRow("regular product, member in every table")
+        << 1000001 << "5000001 6000001 7000001 8000001 9000001" << 10.0 << 20;
+    QTest::newRow("promotion member of that family")
+        << 7000001 << "5000001 6000001 7000001 8000001 9000001" << 10.0 << 20;
+    QTest::newRow("family with two members, no flags or minimum")
+        << 1000002 << "5000002 - 7000002 - -" << 0.0 << 0;
+}
+
+void TstEsquema::familiaLidaNumaJuncao()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, vinculados);
+    QFETCH(double, precoMinimo);
+    QFETCH(int, flag2);
+
+    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja());
+    for (int c : {1000001, 5000001, 6000001, 7000001, 8000001, 9000001})
+        BancosTeste::inserirProduto(db, c, 1000001);
+    for (int c : {1000002, 5000002, 7000002})
+        BancosTeste::inserirProduto(db, c, 1000002);
+    BancosTeste::inserir(db, QStringLiteral("n_promocao"),
+                         {{QStringLiteral("produto"), 1000001}, {QStringLiteral("flag2"), 20}});
+    BancosTeste::inserir(db, QStringLiteral("produtos_preco_minimo"),
+                         {{QStringLiteral("produto"), 1000001}, {QStringLiteral("valor"), 10.0},
+                          {QStringLiteral("valor2"), 12.0}});
+    BancosTeste::inserir(db, QStringLiteral("Calculo"),
+                         {{QStringLiteral("codigo"), 1000001}, {QStringLiteral("dola_pago"), 5.1}});
+
+    const auto linhas = BancosTeste::linhas(db, QStringLiteral(
+        "SELECT p.Codigo, pNR.Nome, pNR.Origem_Produto, COALESCE(c.dola_pago, 0) AS dola_pago,"
+        "       COALESCE(n.flag2, 0) AS flag2, COALESCE(pm.valor, 0) AS preco_minimo,"
+        "       p50.codigo AS cod50, p60.codigo AS cod60, p70.codigo AS cod70,"
+        "       p80.codigo AS cod80, p90.codigo AS cod90"
+        "  FROM Produtos p"
+        "  JOIN Produtos pNR ON pNR.Codigo = p.Codigo_Referencia"
+        "  LEFT JOIN Calculo c ON c.codigo = p.Codigo"
+        "  LEFT JOIN N_Promocao n ON n.produto = p.Codigo_Referencia"
+        "  LEFT JOIN Produtos p50 ON p50.codigo_referencia = p.Codigo_Referencia"
+        "        AND p50.codigo BETWEEN 5000000 AND 5999999"
+        "  LEFT JOIN Produtos p60 ON p60.codigo_referencia = p.Codigo_Referencia"
+        "        AND p60.codigo BETWEEN 6000000 AND 6999999"
+        "  LEFT JOIN Produtos p70 ON p70.codigo_referencia = p.Codigo_Referencia"
+        "        AND p70.codigo BETWEEN 7000000 AND 7999999"
+        "  LEFT JOIN Produtos p80 ON p80.codigo_referencia = p.Codigo_Referencia"
+        "        AND p80.codigo BETWEEN 8000000 AND 8999999"
+        "  LEFT JOIN Produtos p90 ON p90.codigo_referencia = p.Codigo_Referencia"
+        "        AND p90.codigo BETWEEN 9000000 AND 9999999"
+        "  LEFT JOIN produtos_preco_minimo pm ON pm.produto = p.Codigo_Referencia"
+        " WHERE p.Codigo = :Codigo"), {{QStringLiteral("Codigo"), codigo}});
+
+    QCOMPARE(linhas.size(), 1);
+    const QVariantMap &l = linhas.first();
+    QStringList obtidos;
+    for (const char *cod : {"COD50", "COD60", "COD70", "COD80", "COD90"})
+        obtidos << (l.value(QLatin1String(cod)).isNull() ? QStringLiteral("-") : l.value(QLatin1String(cod)).toString());
+    QCOMPARE(obtidos.join(QLatin1Char(' ')), vinculados);
+    QCOMPARE(l.value(QStringLiteral("PRECO_MINIMO")).toDouble(), precoMinimo);
+    QCOMPARE(l.value(QStringLiteral("FLAG2")).toInt(), flag2);
+}
+
+void TstEsquema::textosAcentuadosVoltamIguais_data()
+{
+    QTest::addColumn<bool>("suporte");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("texto");
+
+    QTest::newRow("product name") << false << "Produtos" << "Codigo" << "Nome"
+                                  << QStringLiteral("CÂMARA DE AR 18\" – JOÃO & CIA, AÇÚCAR É ÓTIMO");
+    // The width counts characters, not bytes.
+    QTest::newRow("product name, full width") << false << "Produtos" << "Codigo" << "Nome"
+                                              << QString(100, QChar(0x00C7));
+    QTest::newRow("user of a calculation") << false << "Calculo" << "codigo" << "Usuario"
+                                           << QStringLiteral("JOSÉ CONCEIÇÃO");
+    QTest::newRow("right holders") << true << "Propriedade" << "ID" << "VALOR"
+                                   << QStringLiteral("ANA;JOSÉ;GONÇALO");
+}
+
+void TstEsquema::textosAcentuadosVoltamIguais()
+{
+    QFETCH(bool, suporte);
+    QFETCH(QString, tabela);
+    QFETCH(QString, chave);
+    QFETCH(QString, coluna);
+    QFETCH(QString, texto);
+    const QString caminho = suporte ? BancosTeste::novoSuporte() : BancosTeste::novaLoja();
+    {
+        QSqlDatabase db = BancosTeste::abrir(caminho, QStringLiteral("escrita"));
+        BancosTeste::inserir(db, tabela, {{chave, 1000001}, {coluna, texto}});
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("escrita"));
+
+    QSqlDatabase db = BancosTeste::abrir(caminho);
+    const QVariantMap l = BancosTeste::linha(db, QStringLiteral("SELECT %1 AS texto FROM %2").arg(coluna, tabela));
+    QCOMPARE(l.value(QStringLiteral("TEXTO")).toString(), texto);
+}
+
+void TstEsquema::cadaCopiaEhUmBancoNovo()
+{
+    const QString primeira = BancosTeste::novaLoja();
+    QSqlDatabase db = BancosTeste::abrir(primeira);
+    BancosTeste::inserirProduto(db, 1000001, 1000001);
+
+    const QString segunda = BancosTeste::novaLoja();
+    QVERIFY(segunda != primeira);
+    QSqlDatabase outro = BancosTeste::abrir(segunda);
+    QCOMPARE(BancosTeste::contar(outro, QStringLiteral("Produtos")), 0);
+    QCOMPARE(BancosTeste::contar(db, QStringLiteral("Produtos")), 1);
+}
+
+QTEST_GUILESS_MAIN(TstEsquema)
+#include "tst_esquema.moc"
