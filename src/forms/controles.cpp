@@ -3,6 +3,8 @@
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
+#include <cmath>
+
 Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
     : form_(form), tipo_(tipo), nome_(std::move(nome)), pai_(pai)
 {
@@ -175,9 +177,16 @@ EditNumero::EditNumero(Form &f, QString nome, int decimais, bool milhares, Contr
     texto_ = FormatoNumero::formatar(0, decimais_, milhares_);
 }
 
-double EditNumero::valor() const { return FormatoNumero::ler(texto_); }
+double EditNumero::valor() const
+{
+    // A whole-number field with thousands shows "1.234": those points are separators,
+    // not the decimal point a lone "." would be.
+    if (milhares_ && decimais_ == 0 && !texto_.contains(QLatin1Char(',')))
+        return FormatoNumero::ler(QString(texto_).remove(QLatin1Char('.')));
+    return FormatoNumero::ler(texto_);
+}
 
-int EditNumero::inteiro() const { return FormatoNumero::lerInteiro(texto_); }
+int EditNumero::inteiro() const { return static_cast<int>(std::trunc(valor())); }
 
 void EditNumero::setValor(double v) { setTexto(FormatoNumero::formatar(v, decimais_, milhares_)); }
 

@@ -53,10 +53,12 @@ bool Form::setFocus(Controle *c)
     if (c && !(c->focavel() && c->habilitadoDeFato() && c->visivelDeFato()))
         return false;
     Controle *antigo = foco_;
+    const bool antigoEntrou = antigo != pendente_;
     foco_ = c;
+    pendente_ = c;
     if (observador_)
         observador_->focoMudou(c);
-    if (antigo) {
+    if (antigo && antigoEntrou) {
         if (antigo->tipo() == TipoControle::Numero)
             static_cast<EditNumero *>(antigo)->reformatar();
         if (auto *e = dynamic_cast<EditTexto *>(antigo))
@@ -65,6 +67,7 @@ bool Form::setFocus(Controle *c)
     }
     // An exit handler may have sent the focus elsewhere; then that move ran its own enter.
     if (c && foco_ == c) {
+        pendente_ = nullptr;
         if (auto *e = dynamic_cast<EditTexto *>(c))
             e->setSelecionadoPelaVista(true);
         despachar(c->onEnter);
@@ -84,6 +87,7 @@ void Form::removerFocoSe(Controle &c)
     // as a window does when its focused child goes away.
     if (foco_ && (foco_ == &c || !foco_->habilitadoDeFato() || !foco_->visivelDeFato())) {
         foco_ = nullptr;
+        pendente_ = nullptr;
         if (observador_)
             observador_->focoMudou(nullptr);
     }

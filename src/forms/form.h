@@ -124,6 +124,9 @@ private:
     std::vector<Controle *> ordemTab_;
     QHash<QString, Controle *> porNome_;
     Controle *foco_ = nullptr;
+    // The target of a focus move whose enter handler has not run yet: if an exit handler
+    // sends the focus elsewhere, this control never had it and gets no exit handler.
+    Controle *pendente_ = nullptr;
     ObservadorForm *observador_ = nullptr;
     QString caption_;
     bool visible_ = false;

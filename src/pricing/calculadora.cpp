@@ -2,11 +2,15 @@
 #include "common/erros.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "pricing/eventoscalculo.h"
 #include "pricing/formulas.h"
 #include "pricing/planilha.h"
 #include "worksheet/formprincipal.h"
 
+#include <QSqlRecord>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -302,14 +306,44 @@ double fatorBalcao(double p0)
     return 1;
 }
 
-// Ladder divisors by code range and group: d1 (30 days), d2 (30/60), d3 (30/60/90).
+// Ladder divisors: d1 for the 30-day price, d2 for 30/60 days, d3 for 30/60/90 days.
 struct Divisores {
     double d1, d2, d3;
 };
-const Divisores DivisoresA1{0.97, 0.975, 0.95}, DivisoresA2{0.97, 0.95, 0.95};
-const Divisores DivisoresB1{0.99, 0.985, 0.98}, DivisoresB2{0.97, 0.975, 0.95};
+// By code range, for product group 1 and group 2. Codes 6000000 to 6999999 have no
+// divisors (all six prices equal the cash price); codes below 1000000 have no ladder.
+struct FaixaPrazos {
+    int de, ate;
+    Divisores grupo1, grupo2;
+};
+// clang-format off
+const FaixaPrazos FaixasPrazos[] = {
+    {1000000, 4999999, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
+    {5000000, 5999999, {0.99, 0.985, 0.98}, {0.97, 0.975, 0.95}},
+    {7000000, 7999999, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
+    {8000000, 8999999, {0.99, 0.985, 0.98}, {0.97, 0.975, 0.95}},
+    {9000000, INT_MAX, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
+};
+// clang-format on
+
+const FaixaPrazos *faixaPrazos(int codigo)
+{
+    for (const FaixaPrazos &f : FaixasPrazos)
+        if (entre(codigo, f.de, f.ate))
+            return &f;
+    return nullptr;
+}
 
 } // namespace
+
+void Calculadora::instalar(TFormPrincipal &f)
+{
+    f.acoes.Calcular = [&f] { Calculadora(f).Calcular(); };
+    f.acoes.CalcularPrazos = [&f] { Calculadora(f).CalcularPrazos(); };
+    f.acoes.CalcularMargemBalcao = [&f] { Calculadora(f).CalcularMargemBalcao(); };
+    f.acoes.CalcularMargem = [](double preco, double custo) { return Calculadora::CalcularMargem(preco, custo); };
+    EventosCalculo::instalar(f);
+}
 
 void Calculadora::Calcular()
 {
@@ -328,8 +362,9 @@ void Calculadora::Calcular()
         p.TaxaCSLL = linha->csll;
         p.TaxaPrevidencia = linha->previdencia;
         executar(p, *linha->formula);
-    } catch (const std::exception &) {
-        // A failing step ends the run without a message; earlier fields keep their values.
+    } catch (const ErroModulo &) {
+        // A failing step (zero price at the margin, an unreadable field) ends the run
+        // without a message; the fields written so far keep their new values.
     }
 }
 
@@ -371,11 +406,13 @@ double Calculadora::AjustarPrecoPadrao(double preco, double piso) const
     if (!(preco > lista.front()) || preco >= lista.back())
         return preco;
     const double t = preco < piso ? piso : preco;
-    // B: largest standard price not above t; A: smallest not below t.
-    const auto acima = std::lower_bound(lista.begin(), lista.end(), t);
-    const double a = acima != lista.end() ? *acima : lista.back();
-    const auto ateT = std::upper_bound(lista.begin(), lista.end(), t);
-    const double b = ateT != lista.begin() ? *(ateT - 1) : lista.front();
+    // A floor above the whole list leaves nothing to snap up to: the price stays at the
+    // floor rather than falling back below it.
+    if (t > lista.back())
+        return t;
+    // B: largest standard price not above t (t > the smallest here); A: smallest not below t.
+    const double a = *std::lower_bound(lista.begin(), lista.end(), t);
+    const double b = *(std::upper_bound(lista.begin(), lista.end(), t) - 1);
     double r = (t - b < a - t) ? b : a;
     if (piso != 0 && r == piso) {
         if (r != a) {
@@ -401,9 +438,8 @@ void Calculadora::CalcularPrazos()
             p.w(campo, p0);
         return;
     }
-    if (codigo >= 1000000) {
-        const bool faixaB = entre(codigo, 5000000, 5999999) || entre(codigo, 8000000, 8999999);
-        const Divisores &d = faixaB ? (g1 ? DivisoresB1 : DivisoresB2) : (g1 ? DivisoresA1 : DivisoresA2);
+    if (const FaixaPrazos *faixa = faixaPrazos(codigo)) {
+        const Divisores &d = g1 ? faixa->grupo1 : faixa->grupo2;
         p.w("VlCalculado1", p0);
         p.w("VlCalculado2", snap(Planilha::dividir(p.v("VlCalculado1"), d.d1), p0));
         p.w("VlCalculado3", snap(Planilha::dividir(p.v("VlCalculado2"), d.d2), p.v("VlCalculado2")));
@@ -444,4 +480,50 @@ void Calculadora::DerivarPrecosFora()
     p.w("vlrFora1", v - v * 4.5 / 100);
     p.w("vlrFora3", v * 2.5 / 100 + v);
     p.w("vlrFora4", v * 5 / 100 + v);
+}
+
+namespace {
+
+// Where the promotion area shows a sibling of each promotion table: code label, first
+// price, second price (table 60000 only).
+struct AreaTabela {
+    int de, ate;
+    const char *rotulo, *preco1, *preco2;
+};
+// clang-format off
+const AreaTabela AreasTabela[] = {
+    {5000000, 5999999, "Label84",  "eVlr50", nullptr},
+    {6000000, 6999999, "Label90",  "eVlr60", "eVlr602"},
+    {7000000, 7999999, "Label106", "eVlr70", nullptr},
+    {8000000, 8999999, "Label118", "eVlr80", nullptr},
+    {9000000, INT_MAX, "Label121", "eVlr90", nullptr},
+};
+// clang-format on
+
+} // namespace
+
+void Calculadora::ExibirPrecosFamilia()
+{
+    const bool fora = form_.caixa(QStringLiteral("chFora")).checked();
+    const QString sql = fora
+        ? QStringLiteral("select Codigo, Pradolino1 as preco1, Pradolino2 as preco2 from Produtos "
+                         "where Codigo_Referencia = :referencia")
+        : QStringLiteral("select Codigo, Dunmir1 as preco1, Dunmir2 as preco2 from Produtos "
+                         "where Codigo_Referencia = :referencia");
+    // The reference code of the loaded product; before any load there is none to match.
+    const int referencia =
+        FormatoNumero::paraInteiroOu(form_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(), 0);
+    Planilha p(form_);
+    for (const QSqlRecord &r : form_.Qry_Geral.selecionar(sql, {{QStringLiteral("referencia"), referencia}})) {
+        const int codigo = r.value(QStringLiteral("CODIGO")).toInt();
+        for (const AreaTabela &a : AreasTabela) {
+            if (!entre(codigo, a.de, a.ate))
+                continue;
+            form_.rotulo(QLatin1String(a.rotulo)).setCaption(QString::number(codigo));
+            p.w(a.preco1, r.value(QStringLiteral("PRECO1")).toDouble());
+            if (a.preco2)
+                p.w(a.preco2, r.value(QStringLiteral("PRECO2")).toDouble());
+            break;
+        }
+    }
 }

@@ -1,7 +1,13 @@
 #pragma once
 // The calculation engine of the worksheet: the store formulas (Calcular), the margin,
 // the price ladder with its standard-price snap, the counter margins and the
-// out-of-state prices. Everything is read from and written to the worksheet fields.
+// out-of-state prices. Everything is read from and written to the worksheet fields, so
+// every intermediate value is rounded to its field's decimals before the next step.
+//
+// Failures: Calcular swallows its own (a step that fails ends the run, the fields written
+// so far keep their new values). Everything else throws (EMathError on a zero divisor,
+// EConvertError on an unreadable field, EDatabaseError) and lets the event dispatcher
+// hand the failure to the window's error handler.
 #include <QString>
 
 class TFormPrincipal;
@@ -12,8 +18,12 @@ class Calculadora {
 public:
     explicit Calculadora(TFormPrincipal &form) : form_(form) {}
 
-    // Runs the selected store's formula on the worksheet. Never fails: a step that fails
-    // ends the run silently, the fields written so far keep their new values.
+    // Sets the window's hooks (acoes.Calcular, acoes.CalcularPrazos) and attaches the
+    // calculation's handlers to the worksheet fields (see EventosCalculo).
+    static void instalar(TFormPrincipal &f);
+
+    // Runs the selected store's formula on the worksheet. Does nothing for a product code
+    // that is not a positive integer; shows a message for a store without a formula.
     void Calcular();
 
     // 100 − cost × 100 / price, to two decimals with halves to even; 0 for a zero price.
@@ -28,10 +38,12 @@ public:
     void CalcularPrazos();
     // Margins of the two counter prices over the cost of sale; fails on a zero price.
     void CalcularMargemBalcao();
-    // Counter price 6 from counter price 5 (entering VlBalcao6).
+    // Counter price 6 from counter price 5 (entering VlBalcao6 or eDifBalcao2).
     void DerivarBalcao6();
     // The three other out-of-state prices from the 30-day one (leaving vlrFora2).
     void DerivarPrecosFora();
+    // The family's regular or out-of-state prices (as chFora says) in the promotion area.
+    void ExibirPrecosFamilia();
 
 private:
     void executar(Planilha &p, const Formula &f);

@@ -22,8 +22,8 @@ enum class TravaPisCofins { Ambos, Nenhum, SoPneuCamara };
 struct Formula {
     const char *nome;
     VarianteCusto variante;
-    void (*icmsSaida)(Planilha &); // step 9
-    double pis, cofins;            // step 10 rates
+    void (*icmsSaida)(Planilha &); // ICMS on the sale
+    double pis, cofins;            // PIS and COFINS rates on the sale
     ZeraPisCofins zera;
     TravaPisCofins trava;
 };

@@ -63,6 +63,11 @@ bool LerPermissaoPromocoes(ParConsulta &q, const QString &usuario, QStringList &
     return nomeiaUsuario(valor, usuario);
 }
 
+bool promocaoLiberada(const Direitos &d, const QString &promocao)
+{
+    return d.PermissaoPromocoes || !d.PromocoesRestritas.contains(promocao);
+}
+
 void lerTodos(ParConsulta &q, const QString &usuario, Direitos &d)
 {
     d.PermissaoCalculo50000 = LerPermissao(q, QLatin1String(Calculo50000), usuario);

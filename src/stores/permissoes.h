@@ -34,6 +34,10 @@ bool LerPermissao(ParConsulta &q, const QString &nome, const QString &usuario);
 // Granted when there is no row at all, or the row names the user; fills the list.
 bool LerPermissaoPromocoes(ParConsulta &q, const QString &usuario, QStringList &restritas);
 
+// Whether the prices of a product under that numeric promotion may be changed: always,
+// unless the promotion is restricted and the user lacks the promotions right.
+bool promocaoLiberada(const Direitos &d, const QString &promocao);
+
 // The four rights in the order the window reads them. Each right is written as soon as it
 // is read, so on a failure the rights not yet read keep their previous values.
 void lerTodos(ParConsulta &q, const QString &usuario, Direitos &d);

@@ -3,7 +3,7 @@
 #include "stores/conexao.h"
 
 TrocaTemporaria::TrocaTemporaria(Conexao &conexao, const QString &destino)
-    : conexao_(conexao), origem_(conexao.local())
+    : conexao_(conexao), origem_(conexao.local()), estavaConectada_(conexao.conectado())
 {
     conexao_.desconectar();
     conexao_.setLocal(destino);
@@ -32,8 +32,11 @@ TrocaTemporaria::~TrocaTemporaria()
 
 void TrocaTemporaria::voltar()
 {
+    if (ficou_)
+        return;
     voltou_ = true;
     conexao_.desconectar();
     conexao_.setLocal(origem_);
-    conexao_.conectar();
+    if (estavaConectada_)
+        conexao_.conectar();
 }

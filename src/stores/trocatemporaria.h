@@ -2,25 +2,34 @@
 // Points the shared connection at another database for a moment and always back at the
 // location it found: call voltar() at the end of the work (its failure is reported);
 // when the work throws, the destructor goes back on its own.
+//
+// A connection found open is connected again on the way back. A connection found closed
+// (its store's database did not answer) is only pointed back and stays closed, so that a
+// read in another database never turns a store that failed to open into a second error.
 #include <QString>
 
 class Conexao;
 
 class TrocaTemporaria {
 public:
-    // Notes the connected location, disconnects, connects to the destination. When the
-    // destination does not open, the connection goes back before the error is thrown.
+    // Notes the location, disconnects, connects to the destination. When the destination
+    // does not open, the connection goes back before the error is thrown.
     TrocaTemporaria(Conexao &conexao, const QString &destino);
     ~TrocaTemporaria();
     TrocaTemporaria(const TrocaTemporaria &) = delete;
     TrocaTemporaria &operator=(const TrocaTemporaria &) = delete;
 
     const QString &origem() const { return origem_; }
-    // Disconnects, points back at the noted location and connects.
+    // Disconnects and points back at the noted location, connecting when it was connected.
     void voltar();
+    // Keeps the connection on the destination for good: neither voltar() nor the
+    // destructor goes back any more.
+    void ficar() { ficou_ = voltou_ = true; }
 
 private:
     Conexao &conexao_;
     QString origem_;
+    bool estavaConectada_;
     bool voltou_ = false;
+    bool ficou_ = false;
 };

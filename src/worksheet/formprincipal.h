@@ -1,15 +1,23 @@
 #pragma once
 // The calculation worksheet (main window) as a model: every field under its component
 // name, the session values handed over by the host, the connection, and the window-wide
-// handlers. Subsystems (pricing, saving, batch, summary) work on this state.
+// handlers. Subsystems (pricing, saving, batch, summary) work on this state and reach
+// back into the window only through the fields and the hooks of AcoesPrincipal.
 #include "forms/form.h"
 #include "stores/conexao.h"
+#include "stores/locaisbanco.h"
+#include "stores/parconsulta.h"
+#include "stores/permissoes.h"
+#include "worksheet/produto.h"
+#include "worksheet/produtocarregado.h"
 
 #include <QString>
 #include <exception>
 #include <functional>
+#include <vector>
 
 class TFormPrincipal;
+class Dialogs;
 
 // What the window needs from its surroundings.
 struct AmbientePrincipal {
@@ -17,6 +25,21 @@ struct AmbientePrincipal {
     QString pastaExecutavel;
     // The module's error handler; the creation handler installs it for every handler.
     std::function<void(TFormPrincipal &, const std::exception &)> registrarErro;
+};
+
+// The operations of the layers above the worksheet, installed by each subsystem's
+// `instalar`. The window calls them through these hooks so it never depends on those
+// layers; an empty hook does nothing.
+struct AcoesPrincipal {
+    std::function<void()> Calcular;              // pricing: the store formula (never throws)
+    std::function<void()> CalcularPrazos;        // pricing: the ladder from VlCalculado1
+    std::function<void()> GravarCalculo;         // persist: the save (F5 / btGravar)
+    std::function<void()> AtualizarRodape;       // summary: the store summary after a load
+    std::function<void()> LimparRodape;          // summary: clear the footer
+    std::function<void()> PreencherAreaPromocao; // summary: family prices in the promotion area
+    std::function<void()> ExecutarLote;          // batch: Button5
+    std::function<void()> CalcularMargemBalcao;  // pricing: margins of the counter prices
+    std::function<double(double, double)> CalcularMargem; // pricing: margin of a price over a cost
 };
 
 class TFormPrincipal : public Form {
@@ -33,11 +56,68 @@ public:
     int ValorHost = 0;
     QString LojaSelecionada;
 
-    // The shared connection.
+    // The shared connection and the window's three query pairs on it.
     Conexao AIBZEK;
+    ParConsulta Qry_Geral;
+    ParConsulta qryGeral;
+    ParConsulta qry_Geral2;
+
+    // Database locations of dbconfig.ini and the rights of the session user.
+    LocaisBanco locais;
+    Direitos direitos;
+
+    // What the load knows of the product beyond the fields.
+    ProdutoCarregado produto;
+    AtributosProduto atributos;
+    ParSobrescrita parIPI, parST, parICMS;
+    // Standard prices, ascending: the list tbPrecosPadrao, read at every activation.
+    std::vector<double> ListaPrecosPadrao;
+    bool FlagLojaBike = false;
+    // An input changed since the load: F5 saves only then.
+    bool CalculoAlterado = false;
+
+    // Batch run state, read by the load and the save.
+    bool FlagLote = false;          // a batch run is in progress
+    bool ItemLote = false;          // the item being saved comes from the batch list
+    QString PlanilhaLote;           // name of the batch spreadsheet, for the history row
+    bool FlagPromocoesLote = false; // the price-only mode wrote this item's prices
+
+    // State shared by the load, the calculation and the save.
+    bool PromocaoArmada = false;    // promotion arming flag: the cb50000 .. cb90000 actions run only while set
+    bool SeguimentoForaUF = false;  // the save's out-of-state follow-up ran since eDataEntrada got the focus
+    double IcmsSaidaDigitado = 0;   // the last ICMS rate on the sale the user left in eICMS_Saida
+
+    AcoesPrincipal acoes;
+    // Runs a hook when one is installed.
+    static void chamar(const std::function<void()> &f)
+    {
+        if (f)
+            f();
+    }
 
     // Shows a progress text on the status panel Panel1 and paints it at once.
     void MostrarStatus(const QString &texto);
+    // Repaints btGravar, Button5 and btRepetir, whose state the handlers may have changed.
+    void AtualizarBotoes();
+
+    // The handlers the window attaches to its fields, public so that a subsystem that
+    // chains its own handler onto a field can keep calling them.
+    // Key handler of the numeric fields and the two dates: refresh the buttons, then
+    // NavegarTecla.
+    void TeclaCampoNumerico(Tecla &t);
+    // "." types ",", Enter goes to the next field in tab order, Backspace to the previous one.
+    void NavegarTecla(Tecla &t);
+    // Exit handler of eData and of the current and head-store prices.
+    void SairCampoPreco();
+    // The fields that carry TeclaCampoNumerico / SairCampoPreco.
+    const QStringList &camposNumericos() const { return camposNumericos_; }
+    const QStringList &camposSaidaPreco() const { return camposSaidaPreco_; }
+
+    // Puts a linked code into eCodigo and gives it the focus (Label84 .. Label121 and
+    // their twins). `rotuloPrincipal` is the primary label of the table.
+    void UsarCodigoVinculado(const QString &rotuloPrincipal);
+    // Binds another label (a twin in the summary) to the linked code of a primary label.
+    void vincularRotuloCodigo(Controle &gemeo, const QString &rotuloPrincipal);
 
     // Typed access to the fields by component name.
     EditNumero &num(const QString &nome) const { return obter<EditNumero>(nome); }
@@ -47,11 +127,28 @@ public:
     ListaSuspensa &lista(const QString &nome) const { return obter<ListaSuspensa>(nome); }
     Botao &botao(const QString &nome) const { return obter<Botao>(nome); }
     SeletorData &data(const QString &nome) const { return obter<SeletorData>(nome); }
+    Painel &painel(const QString &nome) const { return obter<Painel>(nome); }
+    BarraProgresso &progresso(const QString &nome) const { return obter<BarraProgresso>(nome); }
+
+    // Unchecks the promotion-table boxes (with the arming flag clear, so nothing is saved)
+    // and disables the whole promotion area.
+    void DesabilitarAreaPromocao();
+
+    // The promotion area: check boxes cb50000 .. cb90000, their linked-code labels (same
+    // order), and every price and quantity field of the area.
+    static const QStringList &caixasPromocao();
+    static const QStringList &rotulosCodigoVinculado();
+    static const QStringList &camposAreaPromocao();
 
 private:
     void criarComponentes();
+    void ligarEventos();
     void FormCreate();
     void FormClose();
+    void FormKeyDown(Tecla &t);
+    void CodigoDoRotulo();
 
     AmbientePrincipal ambiente_;
+    QStringList camposNumericos_;
+    QStringList camposSaidaPreco_;
 };

@@ -3,6 +3,8 @@
 // family join of the product load, and accented texts.
 #include "bancosteste.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -77,6 +79,8 @@ private slots:
     void calculoTemAsColunasDoHistoricoEmOrdem();
     void tabelasTemAsColunasDosComandos_data();
     void tabelasTemAsColunasDosComandos();
+    void comandosDoModuloSaoAceitos_data();
+    void comandosDoModuloSaoAceitos();
     void upsertSubstituiALinha_data();
     void upsertSubstituiALinha();
     void procedimentoDeQuantidadesSoNaMatriz_data();
@@ -166,6 +170,178 @@ void TstEsquema::tabelasTemAsColunasDosComandos()
     } catch (const FalhaBancoTeste &e) {
         QFAIL(e.what());
     }
+}
+
+// The statements of the module, in the shape each operation runs them, prepared on the
+// template they address: the database resolves every table and column at that point.
+enum class Banco { Loja, Matriz, Suporte };
+Q_DECLARE_METATYPE(Banco)
+
+void TstEsquema::comandosDoModuloSaoAceitos_data()
+{
+    QTest::addColumn<Banco>("banco");
+    QTest::addColumn<QString>("sql");
+
+    QStringList colunas, parametros;
+    for (const QString &c : lista(QString::fromLatin1(ColunasCalculo))) {
+        colunas << c.section(QLatin1Char(' '), 0, 0);
+        parametros << QLatin1Char(':') + c.section(QLatin1Char(' '), 0, 0);
+    }
+    QTest::newRow("history row") << Banco::Loja
+        << QStringLiteral("Update or Insert Into Calculo (%1) Values (%2) MATCHING (codigo)")
+               .arg(colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", ")));
+
+    QTest::newRow("last user") << Banco::Loja
+        << "select first 1 usuario, data_hora from log_calculo where codigo = :codigo order by data_hora desc";
+    QTest::newRow("head store prices") << Banco::Matriz
+        << "select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
+           " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo";
+    QTest::newRow("product load") << Banco::Loja
+        << "select p.Codigo, p.Codigo_Referencia, p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6,"
+           " p.Estoque_Maximo, p.Pradolino1, p.Pradolino2, p.Pradolino3, p.Pradolino4, p.Custo_Filial, p.despesa,"
+           " iif(coalesce(p.Cat, 0) = 0, 100, p.Cat) as Cat, p.custo_Saida,"
+           " pNR.Nome, pNR.Tipo, pNR.Cor, pNR.Cor_id, pNR.Classe, pNR.classe_id, pNR.Estoque_Atual as Estoque,"
+           " pNR.Filo, pNR.Origem_Produto as Origem, pNR.Fabricante, pNR.Fabricante_id, pNR.Unidade, pNR.EAN,"
+           " pNR.Cest, pNR.NCM, pNR.Tabela, pNR.cfop_dentro_uf, pNR.cfop_fora_uf, pNR.icms_fuf_cpf,"
+           " pNR.icms_fuf_cnpj, pNR.icms_duf_cpf, pNR.icms_duf_cnpj, pNR.Dunmir1 as Preco1_NR, pNR.quant1,"
+           " pNR.Embalagem, pNR.Obs, pNR.ultima_chegada, pNR.Dolar_Entrada, pNR.Novidades,"
+           " pNR.despesa as Desp_Normal, pNR.ipi as Ipi_Saida, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,"
+           " pNR.cst_icms, pNR.cst_ipi, pNR.cst_pis, pNR.cst_cofins, coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto,"
+           " pNR.Dolar_Entrada_Calculado, coalesce(pNR.Site, 'N') as Site,"
+           " coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,"
+           " coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, coalesce(n.flag6, 0) as flag6,"
+           " n.flag_abc as flagAbc, coalesce(c.dola_negociado, 0) as dola_negociado,"
+           " coalesce(c.dola_calculado, 0) as dola_calculado, coalesce(c.dola_pago, 0) as dola_pago,"
+           " coalesce(c.dola_recalculado, 0) as dola_recalculado, c.dola_dt_negociado, c.dola_dt_calculado,"
+           " c.dola_dt_pago, c.dola_dt_recalculado, p50.codigo as cod50, p60.codigo as cod60,"
+           " p70.codigo as cod70, p80.codigo as cod80, p90.codigo as cod90,"
+           " coalesce(pm.valor, 0) as preco_minimo, coalesce(pm.valor2, 0) as preco_minimo2"
+           " from Produtos p join Produtos pNR on pNR.Codigo = p.Codigo_Referencia"
+           " left join Calculo c on c.codigo = p.codigo"
+           " left join N_Promocao n on n.produto = p.Codigo_Referencia"
+           " left join Produtos p50 on p50.codigo_referencia = p.Codigo_Referencia and p50.codigo between 5000000 and 5999999"
+           " left join Produtos p60 on p60.codigo_referencia = p.Codigo_Referencia and p60.codigo between 6000000 and 6999999"
+           " left join Produtos p70 on p70.codigo_referencia = p.Codigo_Referencia and p70.codigo between 7000000 and 7999999"
+           " left join Produtos p80 on p80.codigo_referencia = p.Codigo_Referencia and p80.codigo between 8000000 and 8999999"
+           " left join Produtos p90 on p90.codigo_referencia = p.Codigo_Referencia and p90.codigo between 9000000 and 9999999"
+           " left join produtos_preco_minimo pm on pm.produto = p.Codigo_Referencia"
+           " where p.Codigo = :Codigo";
+    QTest::newRow("last calculation") << Banco::Loja
+        << "select codigo, cat, novo_calculo, calculo_lote, nota_fiscal, pedido, ipi, substituicao, pis, cofins,"
+           " frete, icm_entrada, valor_fabrica, vlr_filial, icm_saida, vlr_financeiro, vlr_pis, pis_saida,"
+           " vlr_cofins, cofins_saida, vlr_ipi, vlr_frete, vlr_icme, vlr_icms, vlr_ipi_saida, vlr_fgts,"
+           " coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
+           " from Calculo where Codigo = :codigo";
+    QTest::newRow("product row update") << Banco::Loja
+        << "Update Produtos Set Dunmir1 = :Dunmir1, Dunmir2 = :Dunmir2, Dunmir3 = :Dunmir3, Dunmir4 = :Dunmir4,"
+           " Dunmir5 = :Dunmir5, Dunmir6 = :Dunmir6, Pradolino1 = :Pradolino1, Pradolino2 = :Pradolino2,"
+           " Pradolino3 = :Pradolino3, Pradolino4 = :Pradolino4, DunmirAnt1 = :DunmirAnt1, DunmirAnt2 = :DunmirAnt2,"
+           " DunmirAnt3 = :DunmirAnt3, DunmirAnt4 = :DunmirAnt4, Cat = :Cat, Custo_Filial = :Custo_Filial,"
+           " Custo_Saida = :Custo_Saida, Despesa = :Despesa, Preco_Fabrica = :Preco_Fabrica, Desconto = :Desconto,"
+           " Quant1 = :Quant1, Quant2 = :Quant2, Quant3 = :Quant3, Quant4 = :Quant4, Comissao = :Comissao,"
+           " Dolar_Entrada = :Dolar_Entrada, Dolar_Entrada_Calculado = :Dolar_Entrada_Calculado"
+           " Where Codigo = :Codigo";
+    QTest::newRow("CAT of the family") << Banco::Loja << "Update produtos set cat = :cat where codigo_referencia = :codigo";
+    QTest::newRow("promotion box, read") << Banco::Loja
+        << "select codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, quant1, quant2, quant3, quant4, Codigo_Referencia"
+           " from Produtos where codigo = :Codigo";
+    QTest::newRow("promotion box, insert") << Banco::Loja
+        << "Insert Into Tabela (Quant1, Quant2, Quant3, Quant4, Valor1, Valor2, Valor3, Valor4, Codigo, Promocao,"
+           " CodRef, loja) Values (:Quant1, :Quant2, :Quant3, :Quant4, :Valor1, :Valor2, :Valor3, :Valor4, :Codigo,"
+           " :Promocao, :CodRef, :loja)";
+    QTest::newRow("promotion box, delete") << Banco::Loja << "Delete From Tabela Where Codigo in (:Codigo, :Cod80)";
+    QTest::newRow("promotion row") << Banco::Loja
+        << "Update or insert into tabela (promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3,"
+           " quant4, codigo, classe, nome, filo, codref) values (:promocao, :loja, :valor1, :valor2, :valor3,"
+           " :valor4, :quant1, :quant2, :quant3, :quant4, :codigo, :classe, :nome, :filo, :codref) matching (codigo)";
+    QTest::newRow("enter the promotions") << Banco::Loja
+        << "Update Produtos set Calc_Auto = :CalcAuto where Codigo_Referencia = :Codigo";
+    QTest::newRow("cleanup of promotion rows") << Banco::Loja << "Delete From Tabela Where promocao in ('90000', 'NULO') ";
+    QTest::newRow("quantity tiers") << Banco::Loja
+        << "update produtos set quant1 = :pQuant1, quant2 = :pQuant2, quant3 = :pQuant3, quant4 = :pQuant4"
+           " where codigo = :pCodigo";
+    QTest::newRow("quantity tiers, head store") << Banco::Matriz
+        << "execute procedure produtos_atualiza_quant(5000001, 10, 20, 30, 40)";
+    QTest::newRow("quantity tiers, head store, bound") << Banco::Matriz
+        << "execute procedure produtos_atualiza_quant(:codigo, :quant1, :quant2, :quant3, :quant4)";
+    QTest::newRow("flags dialog") << Banco::Loja
+        << "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, flag_Abc)"
+           "    Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) Matching (Produto) ";
+    QTest::newRow("numeric promotion") << Banco::Loja
+        << "Update or Insert into n_promocao (produto, flag2)    Values (:produto, :promocao ) Matching (Produto) ";
+    QTest::newRow("purchase flags") << Banco::Loja
+        << "Update or Insert into n_compras (produto , flag1, flag2, flag3, observacao) Values (:produto, :flag1,"
+           " :flag2, :flag3, :observacao) Matching (Produto) ";
+    QTest::newRow("origin") << Banco::Loja
+        << "Update produtos set origem_produto = :origem where codigo_referencia = :codigo";
+    QTest::newRow("leave a promotion table") << Banco::Loja << " Delete from tabela where codigo = :codigo ";
+    QTest::newRow("enter a promotion table") << Banco::Loja
+        << "update or insert into tabela (promocao, loja, codigo, codref, titulo)"
+           " values (:promocao, :loja, :codigo, :codref, :titulo) matching (codigo)";
+    QTest::newRow("batch prices") << Banco::Loja
+        << "update produtos set dunmir1 = :p1, dunmir2 = :p2, dunmir3 = :p3, dunmir4 = :p4, dunmir5 = :p5,"
+           " dunmir6 = :p6 where codigo = :codigo";
+    QTest::newRow("previous prices, read") << Banco::Loja
+        << "select codigo_referencia, codigo, tabela, dunmir1, dunmir2, dunmir3, dunmir4, dunmir5, dunmir6,"
+           " estoque_atual, custo_saida, custo_filial, preco_fabrica from produtos"
+           " where codigo_referencia = :codigo order by codigo";
+    QTest::newRow("previous prices, write") << Banco::Loja
+        << "update or insert into preco_anterior (Data, produto, codigo_promocional, tabela, promocao_n, preco1,"
+           " preco2, preco3, preco4, preco5, preco6, custo_saida, custo_filial, preco_fabrica, estoque)"
+           " values (:Data, :produto, :codigo_promocional, :tabela, :promocao_n, :preco1, :preco2, :preco3,"
+           " :preco4, :preco5, :preco6, :custo_saida, :custo_filial, :preco_fabrica, :estoque)"
+           " matching (codigo_promocional)";
+    QTest::newRow("batch item by code") << Banco::Loja
+        << "select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos where Codigo = :Codigo";
+    QTest::newRow("spreadsheet import") << Banco::Loja
+        << "Select p.Codigo, p.Nome, p.Tipo, p.Cor, p.Fabricante,"
+           "       p.dunmir1, p.dunmir2, p.dunmir3, p.dunmir4, p.dunmir5, p.dunmir6,"
+           "       a.preco1 p_ant1, a.preco2 p_ant2, a.preco3 p_ant3,"
+           "       a.preco4 p_ant4, a.preco5 p_ant5, a.preco6 p_ant6,"
+           "       coalesce(pm.valor, 0) preco_minimo,"
+           "       coalesce(pm.valor2, 0) preco_minimo2"
+           " From Produtos p"
+           "   left join preco_anterior a on (a.codigo_promocional = p.codigo)"
+           "   left join produtos_preco_minimo pm on (pm.produto = p.codigo_referencia)"
+           " Where p.codigo_referencia = :Codigo  and (( p.tabela = 'NR' )"
+           "or p.tabela = '50' or p.tabela = '60' or p.tabela = '70' or p.tabela = '80' or p.tabela = '90' "
+           ") order by 1";
+    QTest::newRow("removal from a promotion table") << Banco::Loja
+        << "DELETE FROM TABELA WHERE CODREF = :codref AND PROMOCAO = '50000'";
+    QTest::newRow("footer sales") << Banco::Loja
+        << "select m.data as data, p.codigo as codigo, current_date - m.data as dias, m.tipo_pedido as tipo,"
+           " p.tipo_pagamento as pag, sum(p.quantidade) as quant, sum(p.quantidade * p.valor_unitario) as vendas,"
+           " sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro"
+           " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
+           " where m.data >= current_date - 366 and p.codigo_referencia = :Codigo group by 1, 2, 3, 4, 5";
+    QTest::newRow("footer last arrival") << Banco::Loja
+        << "select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior"
+           " from entradaresumo er join entradas e on e.codpro = er.id"
+           " where er.id = :codigo and e.data = er.data and e.quant = er.quantidade";
+    QTest::newRow("footer earlier arrivals") << Banco::Loja
+        << "select first 3 data, quant from entradas where codpro = :codigo and ((obs starting with 'LAN'"
+           " and quant > 0 and obs not like 'BALAN%O' and cod_fornecedor is not null)"
+           " or obs = 'MONTAGEM - ENTRADA') order by id desc";
+    QTest::newRow("family prices") << Banco::Loja
+        << "select Codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual,"
+           " Pradolino1, Pradolino2 from Produtos where Codigo_Referencia = :Codigo";
+    QTest::newRow("promotion membership") << Banco::Loja
+        << "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000')"
+           " and Codigo = :Codigo";
+    QTest::newRow("standard prices") << Banco::Suporte << "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
+    QTest::newRow("right") << Banco::Suporte
+        << "select ID, VALOR from Propriedade where NOME = :nome and VALOR like :padrao";
+}
+
+void TstEsquema::comandosDoModuloSaoAceitos()
+{
+    QFETCH(Banco, banco);
+    QFETCH(QString, sql);
+    const QString caminho = banco == Banco::Suporte ? BancosTeste::novoSuporte()
+                                                    : BancosTeste::novaLoja(banco == Banco::Matriz);
+    QSqlDatabase db = BancosTeste::abrir(caminho, {}, QStringLiteral("ANA"));
+    QSqlQuery q(db);
+    QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
 }
 
 void TstEsquema::upsertSubstituiALinha_data()

@@ -1,57 +1,68 @@
 #pragma once
-// The demo chain's catalogue, stores, people and suppliers. Every store carries the same
-// catalogue; prices, stock, sales and arrivals differ per store (construtordemo.cpp).
+// The demo chain's catalogue, store profiles, people and suppliers. Every store carries the
+// same catalogue; prices, stock, sales and arrivals differ per store (construtordemo.cpp).
+// Names of makers, suppliers and people are invented.
 //
 // Codes: a family's regular product has a code from 1000000 to 4999999 and is its
 // Codigo_Referencia; its member in promotion table T0000 (T = 5..9) has the code
 // T * 1000000 + (regular code % 1000000), so the six digits after the first say which
 // family a code belongs to.
-#include <cstring>
 
 namespace demo {
 
 // The user the demo session logs in as; the support database grants it every right.
 inline constexpr const char *UsuarioDemo = "DEMO";
 
-// Other people who calculated products before, and who hold some of the rights.
+// People who calculated products before; JOSE and ANA also hold some of the rights.
 inline constexpr const char *Usuarios[] = {"DEMO", "ANA", "JOSE", "CARLA", "MARCOS"};
 
-struct Loja {
-    const char *chave;   // key in dbconfig.ini
-    const char *arquivo; // database file in the demo folder
-    bool matriz;         // head store: built from the template with the stored procedure
-    double fatorPreco;   // price level against the head store
-    int pedidosPorAno;   // sales orders generated for the last year
+// The rights of the support database (Propriedade). A right's VALOR names its holders; the
+// promotions right carries the restricted promotion codes between ": [" and "],".
+struct Direito { int id; const char *nome; const char *valor; };
+inline constexpr Direito Direitos[] = {
+    {1, "PERMISSAO_CALCULO", "DEMO;ANA;JOSE"},
+    {2, "PERMISSAO_CALCULO_50000", "DEMO;JOSE"},
+    {3, "PERMISSAO_CALCULO_PROMOCOES", "PROMOCOES: [10;20], USUARIOS: DEMO;JOSE"},
+    {4, "PERMISSAO_CALCULO_NEGATIVO", "DEMO"},
 };
 
-// In the order of the keys of dbconfig.ini.
-inline constexpr Loja Lojas[] = {
-    {"DUNMIR",     "dunmir.fdb",     true,  1.00, 700},
-    {"BERVINA",    "bervina.fdb",    false, 0.98, 420},
-    {"LUCENTRA",   "lucentra.fdb",   false, 0.99, 380},
-    {"FERVANTO",   "fervanto.fdb",   false, 1.03, 450},
-    {"MIRTO",      "mirto.fdb",      false, 1.04, 300},
-    {"VANTORIX",   "vantorix.fdb",   false, 1.05, 260},
-    {"PXM-1",      "pxm-1.fdb",      false, 1.05, 220},
-    {"KALVERIN",   "kalverin.fdb",   false, 1.02, 400},
-    {"PX-BERVINA", "px-bervina.fdb", false, 1.01, 240},
-    {"PX-ARDEN",   "px-arden.fdb",   false, 1.06, 200},
-    {"PXN-1",      "pxn-1.fdb",      false, 1.00, 210},
-    {"GALDRINO",   "galdrino.fdb",   false, 1.02, 330},
-    {"TARMELO",    "tarmelo.fdb",    false, 0.97, 310},
+// How each store sold and calculated: price level against the head store (whose margin
+// sets the chain's prices), orders of the last year, the seed of its random data, and the
+// sale-side rates of its tax regime that its earlier calculations carry. icms applies to line "M" as icmsMoto; creditaIcms takes
+// the purchase ICMS back on the sale; icmsNaParteCat applies the CAT share to the ICMS.
+struct PerfilLoja {
+    const char *chave; // key in dbconfig.ini, as in src/stores/lojas.h
+    unsigned semente;
+    double fatorPreco;
+    int pedidosPorAno;
+    int cat;
+    double icms, icmsMoto;
+    bool creditaIcms, icmsNaParteCat;
+    double pis, cofins;
+    double fgts, irpj, csll, previdencia;
 };
 
-// Bike stores price their counter prices higher.
-inline bool lojaBike(const char *chave)
-{
-    return std::strcmp(chave, "VANTORIX") == 0 || std::strcmp(chave, "PXM-1") == 0
-           || std::strcmp(chave, "PX-ARDEN") == 0;
-}
+inline constexpr PerfilLoja Perfis[] = {
+//   chave         semente fator pedidos cat  icms  moto  cred   cat   pis   cofins fgts  irpj csll  prev
+    {"DUNMIR",     1101, 1.00, 700, 100,  7.1, 10.0, true,  false, 1.65, 7.6,  0.55, 1.8, 1.2,  2.1},
+    {"KALVERIN",   1102, 1.02, 400, 100,  9.0,  9.0, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
+    {"LUCENTRA",   1103, 0.99, 380, 100,  0.0,  0.0, false, false, 0.65, 3.0,  0.55, 1.8, 1.2,  1.02},
+    {"FERVANTO",   1104, 1.03, 450, 100,  0.0,  0.0, false, false, 0.65, 3.0,  0.38, 1.8, 1.2,  1.1},
+    {"BERVINA",    1105, 0.98, 420, 100,  4.0,  0.0, false, false, 1.65, 7.6,  0.4,  1.3, 1.03, 1.02},
+    {"MIRTO",      1106, 1.04, 300,  50, 19.0, 19.0, false, true,  0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
+    {"VANTORIX",   1107, 1.05, 260, 100, 10.7, 10.7, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
+    {"PX-BERVINA", 1108, 1.01, 240, 100, 10.7, 10.7, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
+    {"PX-ARDEN",   1109, 1.06, 200, 100, 10.7, 10.7, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
+    {"PXM-1",      1110, 1.05, 220, 100,  9.5,  9.5, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
+    {"PXN-1",      1111, 1.00, 210, 100,  5.0,  5.0, false, false, 1.0,  2.0,  0.4,  4.0, 3.0,  5.0},
+    {"GALDRINO",   1112, 1.02, 330, 100,  0.0,  0.0, false, false, 0.65, 3.0,  0.38, 1.8, 1.2,  1.1},
+    {"TARMELO",    1113, 0.97, 310,  50,  0.0,  0.0, false, false, 0.0,  0.0,  0.0,  1.2, 1.08, 0.0},
+};
 
 struct Fabricante { int id; const char *nome; };
 inline constexpr Fabricante Fabricantes[] = {
     {1, "VELTRAX"}, {2, "MORKAN"}, {3, "SIRADO"}, {4, "TORVEX"}, {5, "NAPLIN"},
-    {6, "BRASCORE"}, {7, "QUIRINO"}, {8, "ARDELLA"}, {9, "POLIMAR"},
+    {6, "BRASCORE"}, {7, "QUIRINO"}, {8, "ARDELLA"}, {9, "OLEATRA"},
 };
 
 struct Fornecedor { int id; const char *nome; };
@@ -78,7 +89,8 @@ inline constexpr Cor Cores[] = {
 };
 
 // Master data of each family's regular product (its members repeat it).
-// filo: M moto, B bike, O other. origem 1 = imported.
+// filo: M moto, B bike, O other. origem 1 = imported. obs and novidades carry accents on
+// purpose: the databases hold UTF-8 texts.
 struct Familia {
     int codigo;
     const char *nome;
@@ -93,38 +105,61 @@ struct Familia {
     const char *cstIcms;
     const char *cstPis;
     int origem;
+    const char *obs;
+    const char *novidades;
 };
 
 inline constexpr Familia Familias[] = {
-//   codigo   nome                                   tipo                      cor fab classe filo unid  ncm         cest       icms  pis  origem
-    {1010101, "PASTILHA DE FREIO DIANTEIRA",         "CG 160 / FAN 160",       0,  1,  210,  "M", "JG", "87141000", "0100700", "00", "01", 0},
-    {1010202, "KIT RELACAO TRANSMISSAO",             "TITAN 150 43/14 1045",   0,  4,  220,  "M", "KIT", "87141000", "0100700", "60", "04", 0},
-    {1010303, "PNEU 90/90-18 TRASEIRO",              "SPORT STREET SEM CAMARA",0,  2,  230,  "M", "UN", "40114000", "1600200", "60", "04", 0},
-    {1010404, "CAMARA DE AR 18 POLEGADAS",           "90/90-18 E 100/90-18",   0,  2,  231,  "M", "UN", "40139000", "1601000", "60", "04", 0},
-    {1010505, "OLEO MOTOR 4T 20W50 MINERAL",         "FRASCO 1 LITRO",         0,  9,  240,  "M", "LT", "27101932", "0600700", "60", "04", 0},
-    {1010606, "GRAXA DE LITIO MULTIUSO",             "POTE 500 G",             0,  9,  240,  "O", "UN", "34039900", "0601300", "60", "04", 0},
-    {1010707, "TINTA SPRAY ALTA TEMPERATURA",        "350 ML FOSCO",           1,  8,  250,  "O", "UN", "32081010", "2400400", "00", "01", 0},
-    {1010808, "CABO DE EMBREAGEM",                   "YBR 125 FACTOR",         0,  4,  260,  "M", "UN", "87141000", "0100700", "00", "01", 0},
-    {2020101, "BICICLETA USADA ARO 29 ALUMINIO",     "21 MARCHAS REVISADA",    4,  6, 1016,  "B", "UN", "87120010", "",        "00", "01", 0},
-    {2020202, "BICICLETA ARO 26 MTB 18 MARCHAS",     "QUADRO ACO",             2,  6,  300,  "B", "UN", "87120010", "",        "00", "01", 0},
-    {2020303, "BICICLETA ELETRICA ARO 26 350W",      "BATERIA LITIO 36V",      5,  7,  300,  "B", "UN", "87116000", "",        "00", "01", 0},
-    {2020404, "KIT MONTAGEM GUIDAO BMX",             "ACO CROMADO",            4,  3,  310,  "B", "KIT", "87149990", "",       "00", "01", 0},
-    {3030101, "INTERCOMUNICADOR BLUETOOTH CAPACETE", "ALCANCE 800 M PAR",      1,  5,  400,  "O", "PAR", "85176277", "2106400", "00", "01", 1},
-    {3030202, "LUVA MOTOCICLISTA COURO",             "TAMANHO G",              1,  3,  410,  "O", "PAR", "42032100", "",       "00", "01", 0},
-    {3030303, "CAPACETE FECHADO 58",                 "PRETO BRILHANTE",        1,  3,  430,  "O", "UN", "65061000", "",        "00", "01", 0},
-    {4040101, "CARRO MAO CACAMBA 60 L",              "RODA MACICA",            0,  8,  500,  "O", "UN", "87168000", "",        "00", "01", 0},
-    {4040202, "RETROVISOR UNIVERSAL PAR",            "ROSCA 10 MM",            1,  1,  420,  "M", "PAR", "87141000", "0100700", "00", "01", 0},
+//   codigo   nome                                   tipo                       cor fab classe filo unid  ncm        cest       icms  pis  origem
+    {1010101, "PASTILHA DE FREIO DIANTEIRA",         "MOTOS 150/160 CC",         0, 1,  210, "M", "JG",  "87141000", "0100700", "00", "01", 0,
+     "Conferir o lado da pinça antes de trocar.", ""},
+    {1010202, "KIT RELACAO TRANSMISSAO",             "150 CC 43/14 ACO 1045",    0, 4,  220, "M", "KIT", "87141000", "0100700", "60", "04", 0,
+     "", "Nova embalagem com corrente reforçada."},
+    {1010303, "PNEU 90/90-18 TRASEIRO",              "SPORT STREET SEM CAMARA",  0, 2,  230, "M", "UN",  "40114000", "1600200", "60", "04", 0,
+     "Produto sujeito a substituição tributária.", ""},
+    {1010404, "CAMARA DE AR 18 POLEGADAS",           "90/90-18 E 100/90-18",     0, 2,  231, "M", "UN",  "40139000", "1601000", "60", "04", 0,
+     "", ""},
+    {1010505, "OLEO MOTOR 4T 20W50 MINERAL",         "FRASCO 1 LITRO",           0, 9,  240, "M", "LT",  "27101932", "0600700", "60", "04", 0,
+     "Venda mínima de uma caixa para revenda.", ""},
+    {1010606, "GRAXA DE LITIO MULTIUSO",             "POTE 500 G",               0, 9,  240, "O", "UN",  "34039900", "0601300", "60", "04", 0,
+     "", ""},
+    {1010707, "TINTA SPRAY ALTA TEMPERATURA",        "350 ML FOSCO",             1, 8,  250, "O", "UN",  "32081010", "2400400", "00", "01", 0,
+     "", "Também na cor alumínio a partir do próximo mês."},
+    {1010808, "CABO DE EMBREAGEM",                   "125 CC COMPLETO",          0, 4,  260, "M", "UN",  "87141000", "0100700", "00", "01", 0,
+     "", ""},
+    {1010909, "PNEUMATICO ARO 26 X 1.95 BICICLETA",  "CRAVO MTB",                0, 2,  230, "B", "UN",  "40115000", "1600300", "60", "04", 0,
+     "", ""},
+    {2020101, "BICICLETA USADA ARO 29 ALUMINIO",     "21 MARCHAS REVISADA",      4, 6, 1016, "B", "UN",  "87120010", "",        "00", "01", 0,
+     "Revisão completa, pneus novos.", ""},
+    {2020202, "BICICLETA ARO 26 MTB 18 MARCHAS",     "QUADRO ACO",               2, 6,  300, "B", "UN",  "87120010", "",        "00", "01", 0,
+     "Montagem na loja antes da entrega.", ""},
+    {2020303, "BICICLETA ELETRICA ARO 26 350W",      "BATERIA LITIO 36V",        5, 7,  300, "B", "UN",  "87116000", "",        "00", "01", 0,
+     "", "Autonomia de até 40 km por carga."},
+    {2020404, "KIT MONTAGEM GUIDAO BMX",             "ACO CROMADO",              4, 3,  310, "B", "KIT", "87149990", "",        "00", "01", 0,
+     "", ""},
+    {3030101, "INTERCOMUNICADOR BLUETOOTH CAPACETE", "ALCANCE 800 M PAR",        1, 5,  400, "O", "PAR", "85176277", "2106400", "00", "01", 1,
+     "Importação direta; preço acompanha o dólar.", ""},
+    {3030202, "LUVA MOTOCICLISTA COURO",             "TAMANHO G",                1, 3,  410, "O", "PAR", "42032100", "",        "00", "01", 0,
+     "", ""},
+    {3030303, "CAPACETE FECHADO 58",                 "PRETO BRILHANTE",          1, 3,  430, "O", "UN",  "65061000", "",        "00", "01", 0,
+     "", "Viseira fumê inclusa."},
+    {4040101, "CARRO MAO CACAMBA 60 L",              "RODA MACICA",              0, 8,  500, "O", "UN",  "87168000", "",        "00", "01", 0,
+     "", ""},
+    {4040202, "RETROVISOR UNIVERSAL PAR",            "ROSCA 10 MM",              1, 1,  420, "M", "PAR", "87141000", "0100700", "00", "01", 0,
+     "", ""},
 };
 
 // Purchase and commercial data of each family, same order as Familias.
-// valorNota: invoice value of one unit; ipi, frete, icms, st: purchase percentages;
-// margem: the head store's margin aimed at (%); promocoes: the tables with a member
-// ("5" = 50000 ... "9" = 90000); calcAuto: "SIM", "NAO" or none (null in the table);
-// calculada: the stores hold earlier calculations; vendas: orders a month, roughly.
+// valorNota: invoice value of one unit; pedido: the order value as a share of the invoice;
+// ipi, frete, icms, st: purchase percentages; margem: the margin aimed at (%); promocoes:
+// the tables with a member ("5" = 50000 ... "9" = 90000); calcAuto: "SIM", "NAO" or none
+// (null in the table); calculada: the stores hold earlier calculations; vendas: weight of
+// the family in the sales; chegadas: arrivals in the last year (0: none recorded).
 struct Comercial {
     int codigo;
     int fornecedor;
     double valorNota;
+    double pedido;
     double ipi;
     double frete;
     double icms;
@@ -135,27 +170,29 @@ struct Comercial {
     const char *calcAuto;
     bool calculada;
     int vendas;
+    int chegadas;
 };
 
 inline constexpr Comercial Comerciais[] = {
-//   codigo   forn  nota     ipi  frete icms st    margem promocoes emb calcAuto calculada vendas
-    {1010101, 101,   18.40,  5.0, 2.5, 12.0, 0.0,  20.0, "56789",  10, "SIM",   true,  14},
-    {1010202, 102,   96.50,  0.0, 2.0,  0.0, 9.5,  18.0, "56789",   1, "SIM",   true,   8},
-    {1010303, 102,  142.00,  0.0, 1.5,  0.0, 11.0, 15.0, "56",      1, "SIM",   true,   9},
-    {1010404, 102,   21.30,  0.0, 1.5,  0.0, 10.0, 22.0, "58",      5, "SIM",   true,  11},
-    {1010505, 105,   19.80,  0.0, 3.0,  0.0, 12.5, 16.0, "567",    24, "SIM",   true,  20},
-    {1010606, 105,    9.60,  0.0, 3.0,  0.0, 12.5, 25.0, "",       12, "NAO",   true,   4},
-    {1010707, 101,   14.20,  5.0, 2.5,  7.0, 0.0,  24.0, "5",      12, "SIM",   true,   5},
-    {1010808, 101,   12.40,  0.0, 2.5, 12.0, 0.0,  22.0, "5678",   10, nullptr, true,   7},
-    {2020101, 103,  650.00,  0.0, 0.0,  0.0, 0.0,  15.0, "",        1, "NAO",   true,   1},
-    {2020202, 103,  520.00,  0.0, 3.0, 12.0, 0.0,  14.0, "579",     1, "SIM",   true,   3},
-    {2020303, 103, 3150.00,  0.0, 2.0, 12.0, 0.0,  12.0, "5",       1, "SIM",   true,   1},
-    {2020404, 103,   38.00,  0.0, 2.5, 12.0, 0.0,  23.0, "6",       1, "SIM",   true,   2},
-    {3030101, 104,  210.00,  0.0, 0.0,  4.0, 0.0,  18.0, "56",      1, "SIM",   true,   2},
-    {3030202, 101,   48.00,  0.0, 2.5, 12.0, 0.0,  24.0, "68",      1, "NAO",   true,   3},
-    {3030303, 101,  185.00,  0.0, 2.5, 12.0, 0.0,  17.0, "567",     1, "SIM",   true,   4},
-    {4040101, 101,  145.00,  5.0, 4.0, 12.0, 0.0,  18.0, "",        1, "NAO",   true,   0},
-    {4040202, 101,   22.00,  0.0, 2.5, 12.0, 0.0,  26.0, "5",       2, "SIM",   false,  6},
+//   codigo   forn  nota     pedido ipi  frete icms  st    margem promocoes emb calcAuto calculada vendas chegadas
+    {1010101, 101,   18.40, 1.00,  5.0, 2.5, 12.0,  0.0, 20.0, "56789",  10, "SIM",   true,  14, 6},
+    {1010202, 102,   96.50, 1.00,  0.0, 2.0,  0.0,  9.5, 18.0, "56789",   1, "SIM",   true,   8, 5},
+    {1010303, 102,  142.00, 0.97,  0.0, 1.5,  0.0, 11.0, 15.0, "56",      1, "SIM",   true,   9, 5},
+    {1010404, 102,   21.30, 1.00,  0.0, 1.5,  0.0, 10.0, 22.0, "58",      5, "SIM",   true,  11, 6},
+    {1010505, 105,   19.80, 1.00,  0.0, 3.0,  0.0, 12.5, 16.0, "567",    24, "SIM",   true,  20, 7},
+    {1010606, 105,    9.60, 1.00,  0.0, 3.0,  0.0, 12.5, 25.0, "",       12, "NAO",   true,   4, 3},
+    {1010707, 101,   14.20, 1.00,  5.0, 2.5,  7.0,  0.0, 24.0, "5",      12, "SIM",   true,   5, 3},
+    {1010808, 101,   12.40, 1.00,  0.0, 2.5, 12.0,  0.0, 22.0, "5678",   10, nullptr, true,   7, 4},
+    {1010909, 102,   34.90, 1.00,  0.0, 2.0,  0.0, 10.0, 21.0, "5",       2, "SIM",   true,   6, 4},
+    {2020101, 103,  650.00, 1.00,  0.0, 0.0,  0.0,  0.0, 15.0, "",        1, "NAO",   true,   1, 0},
+    {2020202, 103,  520.00, 1.00,  0.0, 3.0, 12.0,  0.0, 14.0, "579",     1, "SIM",   true,   3, 4},
+    {2020303, 103, 3150.00, 1.00,  0.0, 2.0, 12.0,  0.0, 12.0, "5",       1, "SIM",   true,   1, 2},
+    {2020404, 103,   38.00, 1.00,  0.0, 2.5, 12.0,  0.0, 23.0, "6",       1, "SIM",   true,   2, 3},
+    {3030101, 104,  210.00, 1.00, 15.0, 0.0,  4.0,  0.0, 18.0, "56",      1, "SIM",   true,   2, 2},
+    {3030202, 101,   48.00, 1.00,  0.0, 2.5, 12.0,  0.0, 24.0, "68",      1, "NAO",   true,   3, 3},
+    {3030303, 101,  185.00, 1.02,  0.0, 2.5, 12.0,  0.0, 17.0, "567",     1, "SIM",   true,   4, 3},
+    {4040101, 101,  145.00, 1.00,  5.0, 4.0, 12.0,  0.0, 18.0, "",        1, "NAO",   true,   0, 1},
+    {4040202, 101,   22.00, 1.00,  0.0, 2.5, 12.0,  0.0, 26.0, "5",       2, "SIM",   false,  6, 3},
 };
 
 // Dollar rates of the imported family's last purchase (negotiated, calculated, paid,
@@ -165,8 +202,8 @@ inline constexpr CotacaoDolar CotacoesImportado[4] = {{5.08, 75}, {5.34, 70}, {5
 inline constexpr double DolarEntrada = 5.12;
 inline constexpr double DolarEntradaCalculado = 5.34;
 
-// Family flags (n_promocao). Flag 2 of 10 or 20 is a restricted promotion (support
-// database), so users without the promotions right cannot change those prices.
+// Family flags (n_promocao). Flag 2 of 10 or 20 is a restricted promotion (see Direitos),
+// so users without the promotions right cannot change those prices.
 struct Flags { int produto; int flag[6]; const char *abc; };
 inline constexpr Flags FlagsFamilia[] = {
     {1010101, {3, 5, 0, 0, 0, 0}, "A"},
@@ -179,7 +216,7 @@ inline constexpr Flags FlagsFamilia[] = {
 // Purchase flags (n_compras).
 struct Compras { int produto; const char *flag1; const char *flag2; const char *flag3; const char *observacao; };
 inline constexpr Compras ComprasFamilia[] = {
-    {1010202, "S", "", "", "COMPRAR SOMENTE COM PEDIDO MINIMO DE 20 KITS"},
+    {1010202, "S", "", "", "COMPRAR SOMENTE COM PEDIDO MÍNIMO DE 20 KITS"},
     {1010303, "", "X", "", ""},
     {2020303, "S", "S", "", "AGUARDANDO NOVA TABELA DO FORNECEDOR"},
 };
@@ -193,7 +230,7 @@ inline constexpr PrecoMinimo PrecosMinimos[] = {
     {3030101, 0.90, 0.90},
 };
 
-// Promotion-table memberships (Tabela). lojas: the stores holding the row; empty = all.
+// Promotion-table memberships (Tabela). lojas: the store keys holding the row; empty = all.
 struct Membro { int codigo; const char *promocao; const char *lojas; };
 inline constexpr Membro Membros[] = {
     {5010101, "50000", ""},
@@ -216,13 +253,16 @@ inline constexpr int QuantidadesPromocao[5][4] = {
 // A store that sells one family below cost (negative margin in its last calculation).
 struct Liquidacao { const char *loja; int codigo; double fator; };
 inline constexpr Liquidacao Liquidacoes[] = {
-    {"TARMELO", 1010303, 0.78},
+    {"TARMELO", 1010303, 0.72},
 };
 
-// The family whose 90000 member was never calculated, and the families MIRTO keeps
-// with a CAT of 80.
+// The member that was never calculated, and the families MIRTO keeps with a CAT of 80.
 inline constexpr int MembroSemCalculo = 9010202;
 inline constexpr int FamiliasCat80Mirto[] = {1010101, 3030202};
+
+// Families whose last calculation came from a batch run, and the spreadsheet it read.
+inline constexpr int FamiliasCalculoLote[] = {1010505, 1010606};
+inline constexpr const char *PlanilhaLote = "REAJUSTE LUBRIFICANTES.xlsx";
 
 // Sales the head store always has, so the footer shows each counting rule: one of 31 and
 // one of 366 days ago, a cash sale of a 90000 member, a transfer of a 70000 member.
@@ -235,7 +275,8 @@ inline constexpr VendaFixa VendasFixasMatriz[] = {
     {12, "TRANSFERENCIA", 7010101, 4, 0},
 };
 
-// Standard prices besides every x,90 from 0,90 to 999,90.
-inline constexpr double PrecosPadraoExtras[] = {4.99, 9.99, 14.99, 19.99, 24.99, 29.99, 39.99, 49.99, 99.99};
+// Standard prices: every x,90 from 0,90 to 99,90, then every 5 reais up to 999,90.
+struct FaixaPrecoPadrao { double de, ate, passo; };
+inline constexpr FaixaPrecoPadrao FaixasPrecoPadrao[] = {{0.90, 99.90, 1.0}, {104.90, 999.90, 5.0}};
 
 } // namespace demo

@@ -1,0 +1,116 @@
+#include "persist/flagsproduto.h"
+#include "forms/dialogs.h"
+#include "persist/textobanco.h"
+#include "persist/tformflags.h"
+#include "worksheet/formprincipal.h"
+
+#include <memory>
+
+void FlagsProduto::instalar(TFormPrincipal &f)
+{
+    auto p = std::make_shared<FlagsProduto>(f);
+    f.botao(QStringLiteral("btFlags")).onClick = [p] { p->btFlagsClick(); };
+    f.num(QStringLiteral("ePromoComissao")).onExit = [p] { p->ePromoComissaoExit(); };
+    f.num(QStringLiteral("ePromoComissao")).onKeyPress = [p](Tecla &t) { p->ePromoComissaoKeyPress(t); };
+    f.num(QStringLiteral("ePromoNumerica")).onExit = [p] { p->ePromoNumericaExit(); };
+}
+
+QString FlagsProduto::referencia() const { return f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(); }
+
+void FlagsProduto::btFlagsClick()
+{
+    ProdutoCarregado &produto = f_.produto;
+    TFormFlags dialogo(f_.aplicacao());
+    dialogo.preencher(produto.Flag, produto.FlagAbc);
+    if (f_.dialogs().executarModal(dialogo) != ResultadoModal::Ok)
+        return;
+
+    std::array<int, 6> flags{};
+    for (int i = 0; i < 6; ++i)
+        flags[i] = dialogo.flag(i);
+    const QString letra = dialogo.letra();
+    f_.Qry_Geral.executar(
+        QStringLiteral("Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, "
+                       "flag_Abc)    Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) "
+                       "Matching (Produto) "),
+        {{QStringLiteral("produto"), referencia()},
+         {QStringLiteral("flag1"), flags[0]},
+         {QStringLiteral("flag2"), flags[1]},
+         {QStringLiteral("flag3"), flags[2]},
+         {QStringLiteral("flag4"), flags[3]},
+         {QStringLiteral("flag5"), flags[4]},
+         {QStringLiteral("flag6"), flags[5]},
+         {QStringLiteral("flagAbc"), textoNaoNulo(letra)}});
+
+    // The worksheet fields keep what they show; only the remembered values follow.
+    produto.Flag = flags;
+    produto.FlagAbc = letra;
+    produto.Flag1Lembrado = flags[0];
+    produto.Flag2Lembrado = flags[1];
+}
+
+bool FlagsProduto::confirmar(const QString &pergunta, int valor, int lembrado) const
+{
+    return valor != lembrado && f_.dialogs().pergunta(pergunta, QStringLiteral("Confirmação"));
+}
+
+void FlagsProduto::ePromoNumericaExit()
+{
+    const int valor = f_.num(QStringLiteral("ePromoNumerica")).inteiro();
+    if (!confirmar(QStringLiteral("Confirma a altaração da promoção numérica?"), valor, f_.produto.Flag2Lembrado))
+        return;
+    f_.produto.Flag2Lembrado = valor;
+    f_.Qry_Geral.executar(QStringLiteral("Update or Insert into n_promocao (produto, flag2)    Values (:produto, "
+                                         ":promocao ) Matching (Produto) "),
+                          {{QStringLiteral("produto"), referencia()}, {QStringLiteral("promocao"), valor}});
+}
+
+void FlagsProduto::ePromoComissaoExit()
+{
+    const int valor = f_.num(QStringLiteral("ePromoComissao")).inteiro();
+    if (!confirmar(QStringLiteral("Confirma a altaração da promoção de comissão?"), valor, f_.produto.Flag1Lembrado))
+        return;
+    f_.Qry_Geral.executar(QStringLiteral("Update or Insert into n_promocao (produto, flag1)    Values (:produto, "
+                                         ":promocao ) Matching (Produto) "),
+                          {{QStringLiteral("produto"), referencia()}, {QStringLiteral("promocao"), valor}});
+    f_.produto.Flag1Lembrado = valor;
+}
+
+void FlagsProduto::ePromoComissaoKeyPress(Tecla &t)
+{
+    if (t.caractere == QChar(13)) {
+        t.caractere = QChar();
+        f_.focarProximo(true);
+    } else if (t.caractere == QChar(8)) {
+        t.caractere = QChar();
+        f_.focarProximo(false);
+    }
+}
+
+void FlagsProduto::GravarFlagsLote(int codigo, const QString &flag1, const QString &flag2, const QString &flag3,
+                                   const QString &flag4, const QString &flag5, const QString &flag6,
+                                   const QString &letra)
+{
+    const QString flags[6] = {flag1, flag2, flag3, flag4, flag5, flag6};
+    QString colunas, valores;
+    Parametros parametros;
+    for (int i = 0; i < 6; ++i) {
+        if (flags[i].isEmpty())
+            continue;
+        const QString coluna = QStringLiteral("flag%1").arg(i + 1);
+        colunas += QStringLiteral(", ") + coluna;
+        valores += QStringLiteral(", :") + coluna;
+        parametros.emplace_back(coluna, flags[i]);
+    }
+    if (letra != QLatin1String("-")) {
+        colunas += QStringLiteral(", flag_abc");
+        valores += QStringLiteral(", :flag_abc");
+        parametros.emplace_back(QStringLiteral("flag_abc"), textoNaoNulo(letra));
+    }
+    if (parametros.empty())
+        return;
+    parametros.emplace_back(QStringLiteral("produto"), codigo);
+    f_.Qry_Geral.executar(QStringLiteral("Update or Insert into n_promocao (produto ") + colunas
+                              + QStringLiteral(") Values (:produto") + valores + QStringLiteral(") Matching (Produto) "),
+                          parametros);
+}

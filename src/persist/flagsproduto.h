@@ -1,0 +1,35 @@
+#pragma once
+// The family's flags in n_promocao: the flags dialog, the two flags shown on the worksheet
+// (flag 1, commission promotion; flag 2, numeric promotion) and the batch writer.
+#include <QString>
+
+class TFormPrincipal;
+struct Tecla;
+
+class FlagsProduto {
+public:
+    explicit FlagsProduto(TFormPrincipal &f) : f_(f) {}
+
+    // btFlags, the exits of ePromoComissao and ePromoNumerica, ePromoComissao's keys.
+    static void instalar(TFormPrincipal &f);
+
+    // Opens the dialog on the current flags; OK writes all of them.
+    void btFlagsClick();
+    // A changed flag is written after the user confirms it.
+    void ePromoComissaoExit();
+    void ePromoNumericaExit();
+    // Enter moves to the next control, Backspace to the previous one.
+    void ePromoComissaoKeyPress(Tecla &t);
+
+    // Writes the flags that the batch row gives (a non-empty text; a letter other than
+    // "-"), leaving the others as stored. Nothing given, nothing written.
+    void GravarFlagsLote(int codigo, const QString &flag1, const QString &flag2, const QString &flag3,
+                         const QString &flag4, const QString &flag5, const QString &flag6, const QString &letra);
+
+private:
+    QString referencia() const;
+    // A flag field left with a value other than the remembered one, and the user says Yes.
+    bool confirmar(const QString &pergunta, int valor, int lembrado) const;
+
+    TFormPrincipal &f_;
+};

@@ -1,0 +1,216 @@
+#include "persist/gravacaocalculo.h"
+#include "forms/dialogs.h"
+#include "forms/formatonumero.h"
+#include "persist/gravadorhistorico.h"
+#include "persist/gravadorproduto.h"
+#include "persist/guardatela.h"
+#include "persist/precospromocao.h"
+#include "persist/tabelapreco.h"
+#include "persist/tabelapromocao.h"
+#include "worksheet/formprincipal.h"
+
+#include <array>
+
+namespace {
+
+// One promotion block of a save: its table, the product's linked code in it, and the
+// fields its four quantity tiers come from (null: tier 1).
+struct BlocoPromocao {
+    const char *tabela;
+    QString ProdutoCarregado::*vinculado;
+    std::array<const char *, 4> quantidades;
+    // When the block also writes the promotion row.
+    enum { NuncaLinha, LinhaLote, LinhaLoteOuAutomatico } linha;
+};
+
+const std::array<BlocoPromocao, 5> Blocos{{
+    {"50000", &ProdutoCarregado::cod50, {"eQde501", "eQde502", "eQde503", "eQde503"}, BlocoPromocao::LinhaLote},
+    {"60000", &ProdutoCarregado::cod60, {"eQde60", "eQde60", "eQde60", "eQde60"}, BlocoPromocao::NuncaLinha},
+    {"70000", &ProdutoCarregado::cod70, {"eQde701", "eQde702", "eQde703", "eQde704"}, BlocoPromocao::LinhaLoteOuAutomatico},
+    {"80000", &ProdutoCarregado::cod80, {"eQde80", "eQde80", "eQde80", "eQde80"}, BlocoPromocao::LinhaLote},
+    {"90000", &ProdutoCarregado::cod90, {nullptr, nullptr, nullptr, nullptr}, BlocoPromocao::NuncaLinha},
+}};
+
+// A linked code counts only when it has exactly seven characters.
+bool presente(const QString &vinculado) { return vinculado.size() == 7; }
+
+const char *const Precos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4"};
+const char *const PrecosFora[] = {"vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4"};
+
+// Whether the block also writes the linked product's promotion row.
+bool escreveLinha(const TFormPrincipal &f, const BlocoPromocao &b)
+{
+    switch (b.linha) {
+    case BlocoPromocao::LinhaLote: return f.FlagPromocoesLote;
+    case BlocoPromocao::LinhaLoteOuAutomatico:
+        return f.FlagPromocoesLote || f.lista(QStringLiteral("eAutomatico")).texto() == QLatin1String("SIM");
+    case BlocoPromocao::NuncaLinha: break;
+    }
+    return false;
+}
+
+} // namespace
+
+void GravacaoCalculo::instalar(TFormPrincipal &f)
+{
+    f.acoes.GravarCalculo = [&f] { GravacaoCalculo(f).GravarCalculo(); };
+}
+
+PrecosDerivados GravacaoCalculo::precosDaPlanilha() const
+{
+    const auto v = [this](const char *campo) { return f_.num(QLatin1String(campo)).valor(); };
+    PrecosDerivados r;
+    r.p = {v("VlCalculado1"), v("VlCalculado2"), v("VlCalculado3"), v("VlCalculado4"), v("VlBalcao5"), v("VlBalcao6")};
+    r.custo = v("eCusto");
+    return r;
+}
+
+void GravacaoCalculo::GravarCalculo()
+{
+    Dialogs &dialogos = f_.dialogs();
+    const ProdutoCarregado &produto = f_.produto;
+    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    const int codigo = FormatoNumero::paraInteiroOu(eCodigo.texto(), 0);
+    const bool regular = TabelasPreco::regular(codigo);
+    const QString loja = f_.lista(QStringLiteral("eLojas")).texto();
+
+    // Gates: each one stops before anything is written.
+    if (!f_.direitos.PermissaoCalculo50000 && TabelasPreco::porCodigo(QStringLiteral("50000"))->contem(codigo)) {
+        dialogos.mensagem(TipoMensagem::Informacao, QStringLiteral("Usuário não tem permissão para calcular essa tabela"));
+        f_.setFocus(eCodigo);
+        return;
+    }
+    if (!f_.botao(QStringLiteral("btGravar")).enabled())
+        return;
+    for (const BlocoPromocao &b : Blocos)
+        if (!presente(produto.*b.vinculado))
+            f_.rotulo(QLatin1String(TabelaPromocao::painel(QLatin1String(b.tabela)).rotulo)).setCaption(QStringLiteral("0"));
+    if (codigo == 7000000 || codigo == 9000000) {
+        dialogos.mensagem(TipoMensagem::Simples,
+                          QStringLiteral("Código de tabela inexistentes....\rTabelas promocionais 70000 e 90000 não existem mais"),
+                          QStringLiteral("Erro...... "));
+        f_.setFocus(eCodigo);
+        return;
+    }
+
+    PrecosPromocao promocao(f_);
+    const PrecosDerivados planilha = precosDaPlanilha();
+    if (!f_.FlagLote && (produto.Preco_Minimo > 0 || produto.Preco_Minimo2 > 0)) {
+        const auto &p = planilha.p;
+        if (!promocao.ConferirPrecoMinimo(TabelasPreco::nomeDe(codigo), p[0], p[1], p[2], p[3]))
+            return;
+        if (regular && presente(produto.cod50)) {
+            const auto d = promocao.DerivarPrecosPromocao(QStringLiteral("50000")).p;
+            if (!promocao.ConferirPrecoMinimo(QStringLiteral("50.000"), d[0], d[1], d[2], d[3]))
+                return;
+        }
+        if (regular && presente(produto.cod70)) {
+            // The check of the 70000 prices fixes the single 60000 price as their floor.
+            promocao.PrecoUnico60000();
+            const auto d = promocao.DerivarPrecosPromocao(QStringLiteral("70000")).p;
+            if (!promocao.ConferirPrecoMinimo(QStringLiteral("70.000"), d[0], d[1], d[2], d[3]))
+                return;
+        }
+    }
+
+    dialogos.cursorEspera(true);
+    // A failure from here on leaves neither the hourglass nor the status panel behind.
+    GuardaTela guarda(f_);
+    if (!(f_.num(QStringLiteral("eLucro")).valor() > 0) && !f_.direitos.PermissaoNegativo) {
+        dialogos.mensagem(TipoMensagem::Simples,
+                          QStringLiteral("Usuário não tem permissão para gravar cálculo com lucro negativo."));
+        dialogos.cursorEspera(false);
+        f_.setFocus(f_.obter<Controle>(QStringLiteral("VlCalculado2")));
+        return;
+    }
+
+    f_.MostrarStatus(QStringLiteral("Aguarde.... Gravando Produtos na loja ") + loja);
+    GravadorProduto gravadorProduto(f_);
+    GravadorHistorico gravadorHistorico(f_);
+    const double cat = f_.num(QStringLiteral("eCAT")).valor();
+    if (cat != produto.Cat)
+        gravadorProduto.PropagarCat(
+            FormatoNumero::paraInteiroOu(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(), 0), cat);
+
+    const auto gravar = [&](int alvo, const QString &tabela, const std::array<int, 4> &q, const PrecosDerivados &r) {
+        const auto &p = r.p;
+        gravadorProduto.GravarProduto(alvo, q[0], q[1], q[2], q[3], p[0], p[1], p[2], p[3], p[4], p[5], r.custo);
+        gravadorHistorico.GravarHistorico(alvo, tabela, p[0], p[1], p[2], p[3], p[4], p[5], r.custo);
+    };
+    if (regular) {
+        const int q = f_.num(QStringLiteral("eQuantMaxima")).inteiro();
+        gravar(codigo, QString::fromLatin1(TabelasPreco::Normal.codigo), {q, q, q, q}, planilha);
+    }
+
+    TabelaPromocao tabelaPromocao(f_);
+    for (const BlocoPromocao &b : Blocos) {
+        const QString tabela = QString::fromLatin1(b.tabela);
+        const QString &vinculado = produto.*b.vinculado;
+        const bool daTabela = TabelasPreco::porCodigo(tabela)->contem(codigo);
+        if (!(regular && presente(vinculado)) && !daTabela)
+            continue;
+        const int alvo = FormatoNumero::paraInteiroOu(vinculado, 0);
+        const PrecosDerivados precos = daTabela ? planilha : promocao.DerivarPrecosPromocao(tabela);
+        std::array<int, 4> q{};
+        for (int i = 0; i < 4; ++i)
+            q[i] = b.quantidades[i] ? f_.num(QLatin1String(b.quantidades[i])).inteiro() : 1;
+        gravar(alvo, tabela, q, precos);
+
+        if (escreveLinha(f_, b)) {
+            // The 50000 row takes the linked code strictly: one that is not a number fails here.
+            const int codigoLinha = &b == &Blocos[0] ? FormatoNumero::paraInteiro(vinculado) : alvo;
+            const auto &p = precos.p;
+            tabelaPromocao.GravarTabelaPromocao(tabela, codigoLinha, q[0], q[1], q[2], q[3], p[0], p[1], p[2], p[3]);
+        }
+    }
+
+    f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
+    // PXM-1 keeps its 90000 rows; every store loses its void ones.
+    f_.qryGeral.executar(loja == QLatin1String("PXM-1")
+                             ? QStringLiteral("Delete From Tabela Where promocao in ('NULO') ")
+                             : QStringLiteral("Delete From Tabela Where promocao in ('90000', 'NULO') "));
+
+    if (loja == QLatin1String("BERVINAG") && !f_.SeguimentoForaUF) {
+        f_.SeguimentoForaUF = true;
+        const QString &cstPis = f_.produto.cst_pis;
+        if (f_.produto.cst_icms == QLatin1String("60")
+            && (cstPis == QLatin1String("04") || cstPis == QLatin1String("01"))) {
+            seguirForaDoEstado();
+            return;
+        }
+    }
+
+    if (!f_.FlagLote)
+        dialogos.bip(TipoBip::Informacao);
+    dialogos.cursorEspera(false);
+    f_.MostrarStatus(QStringLiteral("Final de Gravação"));
+    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    f_.setFocus(eCodigo);
+}
+
+void GravacaoCalculo::seguirForaDoEstado()
+{
+    f_.MostrarStatus(QStringLiteral("Valores para fora do Estado (UF)"));
+    const double fator = (f_.num(QStringLiteral("eICMS_Saida")).valor() - 3) / 100;
+    const bool semFora = !(f_.num(QStringLiteral("vlrFora1")).valor() > 0);
+    for (int i = 0; i < 4; ++i) {
+        EditNumero &preco = f_.num(QLatin1String(Precos[i]));
+        const double v = preco.valor();
+        preco.setValor(semFora ? v - v * fator : f_.num(QLatin1String(PrecosFora[i])).valor());
+    }
+
+    // The linked 50000 product is loaded the way a user would: code, date, cash price.
+    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    eCodigo.setTexto(QString::number(FormatoNumero::paraInteiroOu(f_.produto.cod50, 0)));
+    EditNumero &vista = f_.num(QStringLiteral("VlCalculado1"));
+    f_.setFocus(eCodigo);
+    f_.setFocus(f_.obter<Controle>(QStringLiteral("eData")));
+    f_.setFocus(vista);
+
+    f_.IcmsSaidaDigitado = 0;
+    f_.num(QStringLiteral("eICMS_Saida")).setValor(0);
+    for (int i = 0; i < 4; ++i)
+        f_.num(QLatin1String(Precos[i])).setValor(f_.num(QLatin1String(PrecosFora[i])).valor());
+    f_.setFocus(vista);
+    vista.selecionarTudo();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// "Gravar": writes the prices the worksheet shows for one product into the selected
+// store's database. The product row and history row of a regular product; then, per
+// promotion table where the product has a linked code (or where the product itself
+// belongs), the linked product's rows with derived prices and, by the rules, its promotion
+// row; then the removal of void and 90000 promotion rows; in BERVINAG the out-of-state
+// follow-up. Every statement commits on its own, so an error in the middle keeps what
+// was written before it.
+class TFormPrincipal;
+struct PrecosDerivados;
+
+class GravacaoCalculo {
+public:
+    explicit GravacaoCalculo(TFormPrincipal &f) : f_(f) {}
+
+    // Sets acoes.GravarCalculo, which btGravar, F5 and the batch run call.
+    static void instalar(TFormPrincipal &f);
+
+    void GravarCalculo();
+
+private:
+    PrecosDerivados precosDaPlanilha() const;
+    void seguirForaDoEstado();
+
+    TFormPrincipal &f_;
+};

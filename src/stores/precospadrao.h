@@ -1,0 +1,13 @@
+#pragma once
+// The standard price list of the support database (table VALORES_PADRAO): the amounts
+// shelf prices are snapped to, distinct and ascending.
+#include <vector>
+
+class ParConsulta;
+
+namespace PrecosPadrao {
+
+// Reads the list on the connected database; rows without a value are left out.
+std::vector<double> Ler(ParConsulta &q);
+
+} // namespace PrecosPadrao

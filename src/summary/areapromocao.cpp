@@ -1,0 +1,111 @@
+#include "summary/areapromocao.h"
+#include "forms/formatonumero.h"
+#include "worksheet/formprincipal.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+// One panel of the area per promotion table, in code order.
+struct PainelPromocao {
+    int inicio;                     // first product code of the table
+    const char *caixa, *rotulo;
+    const char *precos[2];          // fields of Dunmir1 and Dunmir2
+    const char *quantidades[4];     // fields of Quant1 .. Quant4
+    bool habilitaRotulo;            // a listed member also enables its code label
+};
+// clang-format off
+const PainelPromocao Paineis[] = {
+    {5000000, "cb50000", "Label84",  {"eVlr50"},            {"eQde501", "eQde502", "eQde503"},            true},
+    {6000000, "cb60000", "Label90",  {"eVlr60", "eVlr602"}, {"eQde60"},                                   false},
+    {7000000, "cb70000", "Label106", {"eVlr70"},            {"eQde701", "eQde702", "eQde703", "eQde704"}, true},
+    {8000000, "cb80000", "Label118", {"eVlr80"},            {"eQde80"},                                   false},
+    {9000000, "cb90000", "Label121", {"eVlr90"},            {},                                           false},
+};
+// clang-format on
+
+// The table of a family member by its code; null for the regular product.
+const PainelPromocao *painelDoCodigo(int codigo)
+{
+    const PainelPromocao *achado = nullptr;
+    for (const PainelPromocao &p : Paineis)
+        if (codigo >= p.inicio)
+            achado = &p;
+    return achado;
+}
+
+} // namespace
+
+void AreaPromocao::instalar(TFormPrincipal &f)
+{
+    f.acoes.PreencherAreaPromocao = [&f] { AreaPromocao(f).Preencher(); };
+    auto limparRodape = std::move(f.acoes.LimparRodape);
+    f.acoes.LimparRodape = [&f, limparRodape] {
+        TFormPrincipal::chamar(limparRodape);
+        AreaPromocao(f).Limpar();
+    };
+}
+
+bool AreaPromocao::ListadoEmPromocao(int codigo)
+{
+    return !f_.qry_Geral2
+                .selecionar(QStringLiteral("select Codigo from Tabela"
+                                           " where Promocao in ('50000', '60000', '70000', '80000', '90000')"
+                                           " and Codigo = :codigo"),
+                            {{QStringLiteral("codigo"), codigo}})
+                .empty();
+}
+
+void AreaPromocao::Preencher()
+{
+    const int referencia = FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+    const auto familia = f_.Qry_Geral.selecionar(
+        QStringLiteral("select Codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, Quant1, Quant2, Quant3, Quant4,"
+                       " Estoque_Atual from Produtos where Codigo_Referencia = :referencia"),
+        {{QStringLiteral("referencia"), referencia}});
+    // The boxes are set below; while the flag is clear their actions save nothing.
+    f_.PromocaoArmada = false;
+    for (const QSqlRecord &r : familia) {
+        const int codigo = r.value(QStringLiteral("Codigo")).toInt();
+        f_.MostrarStatus(QStringLiteral("Rodapé... Informações do código ") + QString::number(codigo));
+        const PainelPromocao *p = painelDoCodigo(codigo);
+        if (!p) {
+            f_.rotulo(QStringLiteral("Label15"))
+                .setCaption(FormatoNumero::formatar(r.value(QStringLiteral("Estoque_Atual")).toDouble(), 0, true));
+            continue;
+        }
+        const bool listado = ListadoEmPromocao(codigo);
+        f_.caixa(QLatin1String(p->caixa)).setChecked(listado);
+        f_.rotulo(QLatin1String(p->rotulo)).setCaption(QString::number(codigo));
+        for (int i = 0; i < 2 && p->precos[i]; ++i) {
+            EditNumero &e = f_.num(QLatin1String(p->precos[i]));
+            e.setValor(r.value(QStringLiteral("Dunmir%1").arg(i + 1)).toDouble());
+            e.setEnabled(listado);
+        }
+        for (int i = 0; i < 4 && p->quantidades[i]; ++i) {
+            EditNumero &e = f_.num(QLatin1String(p->quantidades[i]));
+            e.setValor(r.value(QStringLiteral("Quant%1").arg(i + 1)).toInt());
+            e.setEnabled(listado);
+        }
+        if (listado && p->habilitaRotulo)
+            f_.rotulo(QLatin1String(p->rotulo)).setEnabled(true);
+    }
+    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+}
+
+void AreaPromocao::Limpar()
+{
+    const bool armada = f_.PromocaoArmada;
+    f_.PromocaoArmada = false;
+    for (const PainelPromocao &p : Paineis) {
+        f_.caixa(QLatin1String(p.caixa)).setChecked(false);
+        f_.rotulo(QLatin1String(p.rotulo)).setCaption(QString());
+        for (const char *c : p.precos)
+            if (c)
+                f_.num(QLatin1String(c)).setValor(0);
+        for (const char *c : p.quantidades)
+            if (c)
+                f_.num(QLatin1String(c)).setValor(0);
+    }
+    f_.PromocaoArmada = armada;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The promotion area of the worksheet: for each promotion table 50000 .. 90000 the family
+// member that carries the product there, its prices and quantity tiers, and whether the
+// store lists it in that table. Filled from the connected store after every load and
+// every store summary; filling only shows, it never changes a membership.
+class TFormPrincipal;
+
+class AreaPromocao {
+public:
+    // Installs the fill as acoes.PreencherAreaPromocao and adds the clearing of the area
+    // to acoes.LimparRodape (the footer's clearing includes this area).
+    static void instalar(TFormPrincipal &f);
+
+    explicit AreaPromocao(TFormPrincipal &f) : f_(f) {}
+
+    // Reads the family of the reference code in lblCodigo and fills the area.
+    void Preencher();
+    // Prices and quantities 0, code labels empty, boxes unchecked, as display only.
+    void Limpar();
+    // True when table Tabela lists the code in one of the five promotion tables.
+    bool ListadoEmPromocao(int codigo);
+
+private:
+    TFormPrincipal &f_;
+};

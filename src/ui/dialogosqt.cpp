@@ -1,0 +1,152 @@
+#include "ui/dialogosqt.h"
+#include "forms/form.h"
+#include "ui/vistaform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The dialog around a modal form. Closing its window is the form's closing; Esc is a key
+// like any other (the form's handlers see it), not a way out.
+class DialogoForm : public QDialog {
+public:
+    DialogoForm(Form &form, QWidget *pai) : QDialog(pai), form_(form) {}
+
+    void reject() override
+    {
+        if (form_.visible())
+            form_.fechar();
+        else
+            QDialog::reject();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *ev) override
+    {
+        if (ev->key() == Qt::Key_Escape)
+            return;
+        QDialog::keyPressEvent(ev);
+    }
+
+private:
+    Form &form_;
+};
+
+} // namespace
+
+// A window that is not on the screen (the worksheet before it opens) owns no dialog.
+QWidget *DialogosQt::janela() const
+{
+    return janela_ && janela_->isVisible() ? janela_.data() : QApplication::activeWindow();
+}
+
+void DialogosQt::mensagem(TipoMensagem tipo, const QString &texto, const QString &titulo)
+{
+    static const QMessageBox::Icon icones[] = {QMessageBox::Information, QMessageBox::Critical, QMessageBox::NoIcon};
+    QMessageBox caixa(icones[static_cast<int>(tipo)],
+                      titulo.isEmpty() ? QGuiApplication::applicationDisplayName() : titulo, texto,
+                      QMessageBox::Ok, janela());
+    caixa.setTextFormat(Qt::PlainText); // messages carry database texts
+    caixa.exec();
+}
+
+bool DialogosQt::pergunta(const QString &texto, const QString &titulo, bool padraoNao)
+{
+    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, janela());
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    caixa.button(QMessageBox::No)->setText(QString::fromUtf8("&Não"));
+    caixa.setDefaultButton(padraoNao ? QMessageBox::No : QMessageBox::Yes);
+    caixa.setEscapeButton(QMessageBox::No);
+    return caixa.exec() == QMessageBox::Yes;
+}
+
+void DialogosQt::bip(TipoBip) { QApplication::beep(); }
+
+// The hourglass is on or off, however many times it was asked for.
+void DialogosQt::cursorEspera(bool ativo)
+{
+    if (ativo == cursorEspera_)
+        return;
+    cursorEspera_ = ativo;
+    if (ativo)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QString DialogosQt::filtroQt(const QString &filtro)
+{
+    if (!filtro.contains(QLatin1Char('|')))
+        return filtro;
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    QStringList filtros;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        const QString mascaras = partes.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        filtros << partes.at(i) + QStringLiteral(" (") + mascaras + QLatin1Char(')');
+    }
+    return filtros.join(QStringLiteral(";;"));
+}
+
+QString DialogosQt::abrirArquivo(const QString &titulo, const QString &filtro)
+{
+    return QFileDialog::getOpenFileName(janela(), titulo, QString(), filtroQt(filtro));
+}
+
+QString DialogosQt::salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao)
+{
+    // As the original save dialogs: an existing file is replaced without asking.
+    return QFileDialog::getSaveFileName(janela(), titulo, sugestao, filtroQt(filtro), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+int DialogosQt::executarModal(Form &form)
+{
+    form.setResultadoModal(ResultadoModal::Nenhum);
+    DialogoForm dialogo(form, janela());
+    dialogo.setModal(true);
+    auto *layout = new QVBoxLayout(&dialogo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *vista = new VistaForm(form, &dialogo);
+    layout->addWidget(vista);
+    dialogo.setWindowTitle(form.caption());
+
+    // A modal result, or the form hiding itself, ends the run.
+    bool fim = false;
+    int resultado = ResultadoModal::Cancelar;
+    QObject::connect(vista, &VistaForm::formAlterado, &dialogo, [&] {
+        dialogo.setWindowTitle(form.caption());
+        if (fim)
+            return;
+        if (form.resultadoModal() != ResultadoModal::Nenhum)
+            resultado = form.resultadoModal();
+        else if (!form.visible())
+            resultado = ResultadoModal::Cancelar;
+        else
+            return;
+        fim = true;
+        dialogo.done(resultado);
+    });
+
+    // Shown, then activated, then the user's turn: the order of a modal window.
+    form.mostrar();
+    if (!fim) {
+        dialogo.show();
+        form.ativar();
+    }
+    if (!fim)
+        dialogo.exec();
+    if (form.visible())
+        form.ocultar();
+    delete vista; // gives the form back its observer before the dialog goes
+    if (aposModal)
+        aposModal();
+    return resultado;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The dialogs of the module on a screen: Qt message boxes, questions, beeps, the
+// hourglass cursor, file dialogs, and modal forms shown through a VistaForm.
+#include "forms/dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class DialogosQt : public Dialogs {
+public:
+    // The window the dialogs belong to; without one (or while it is hidden), the active
+    // window of the moment.
+    explicit DialogosQt(QWidget *janela = nullptr) : janela_(janela) {}
+    void setJanela(QWidget *janela) { janela_ = janela; }
+
+    // Called after a modal form closed, as DialogosRoteiro does.
+    std::function<void()> aposModal;
+
+    void mensagem(TipoMensagem tipo, const QString &texto, const QString &titulo = QString()) override;
+    bool pergunta(const QString &texto, const QString &titulo, bool padraoNao = false) override;
+    void bip(TipoBip tipo) override;
+    void cursorEspera(bool ativo) override;
+    QString abrirArquivo(const QString &titulo, const QString &filtro) override;
+    QString salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao) override;
+    // Shows the form in a modal dialog until a button with a modal result or the form's
+    // own closing ends it; closing the dialog's window closes the form (Cancel).
+    int executarModal(Form &form) override;
+
+    // File filters written as "Description|*.a;*.b|..." in Qt's "Description (*.a *.b);;...";
+    // a filter already in Qt's form is returned as it is.
+    static QString filtroQt(const QString &filtro);
+
+private:
+    QWidget *janela() const;
+
+    QPointer<QWidget> janela_;
+    bool cursorEspera_ = false;
+};

@@ -1,0 +1,625 @@
+#include "ui/vistaform.h"
+#include "forms/aplicacao.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <QtDebug>
+
+namespace {
+
+// Height of the label an input carries above itself, and the gap to the input.
+constexpr int AlturaRotulo = 14;
+constexpr int AcimaDoCampo = 15;
+
+// Windows colour values are 0x00BBGGRR.
+QColor corQt(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+bool ehEdicao(const Controle &c) { return c.tipo() == TipoControle::Texto || c.tipo() == TipoControle::Numero; }
+
+// Inputs whose caption is a label drawn above them.
+bool temRotuloAcima(const Controle &c)
+{
+    switch (c.tipo()) {
+    case TipoControle::Texto:
+    case TipoControle::Numero:
+    case TipoControle::Lista:
+    case TipoControle::Data: return true;
+    default: return false;
+    }
+}
+
+// What a key types: printable characters only. Enter, Esc and Backspace get theirs from
+// Form::criarTecla; Delete, Tab and control combinations type nothing.
+QChar caractereDe(const QKeyEvent *ev)
+{
+    const QString t = ev->text();
+    if (t.size() == 1 && t.at(0).isPrint())
+        return t.at(0);
+    return QChar();
+}
+
+// Sets a palette colour in the active and inactive groups; the disabled group keeps the
+// style's own, so a disabled field still looks disabled.
+void pintar(QPalette &p, QPalette::ColorRole papel, const QColor &cor, bool tambemDesabilitado)
+{
+    p.setColor(QPalette::Active, papel, cor);
+    p.setColor(QPalette::Inactive, papel, cor);
+    if (tambemDesabilitado)
+        p.setColor(QPalette::Disabled, papel, cor);
+}
+
+} // namespace
+
+VistaForm::VistaForm(Form &form, QWidget *parent)
+    : QWidget(parent), form_(form), observadorAnterior_(form.observador())
+{
+    setObjectName(form.nome());
+    QFont f = font();
+    f.setPixelSize(11); // the model's geometry is laid out for a small dialog font
+    setFont(f);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    pintar(p, QPalette::Window, corQt(Cor::FundoForm), true);
+    // Disabled texts in the grey of the original system, darker than the style's: the
+    // locked fields of the worksheet must stay readable.
+    for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, papel, QColor(0x6D, 0x6D, 0x6D));
+    setPalette(p);
+    setFocusPolicy(Qt::NoFocus);
+    installEventFilter(this);
+
+    criarWidgets();
+    form_.setObservador(this);
+    resize(form_.width(), form_.height());
+    setMinimumSize(form_.width(), form_.height());
+    if (isWindow())
+        setWindowTitle(form_.caption());
+    sincronizarFoco();
+}
+
+VistaForm::~VistaForm()
+{
+    if (form_.observador() == this)
+        form_.setObservador(observadorAnterior_);
+}
+
+QWidget *VistaForm::widget(const QString &nome) const
+{
+    const Controle *c = form_.controle(nome);
+    return c ? widgets_.value(c) : nullptr;
+}
+
+bool VistaForm::capturar(const QString &png) { return grab().save(png, "PNG"); }
+
+// --- building ----------------------------------------------------------------
+
+void VistaForm::criarWidgets()
+{
+    for (Controle *c : form_.controles()) {
+        QWidget *pai = this;
+        if (c->pai())
+            pai = widgets_.value(c->pai(), this);
+        if (temRotuloAcima(*c)) {
+            auto *r = new QLabel(pai);
+            r->setObjectName(QStringLiteral("rotulo:") + c->nome());
+            r->setTextFormat(Qt::PlainText);
+            r->installEventFilter(this);
+            rotulos_.insert(c, r);
+        }
+        QWidget *w = criarWidget(*c, pai);
+        w->setObjectName(c->nome());
+        w->installEventFilter(this);
+        widgets_.insert(c, w);
+        controlePorWidget_.insert(w, c);
+        if (QLabel *r = rotulos_.value(c))
+            r->setBuddy(w);
+        ligarSinais(*c, w);
+    }
+    // Mirrored after all exist: a panel's children follow its visibility from the start.
+    for (Controle *c : form_.controles())
+        espelhar(*c);
+}
+
+QWidget *VistaForm::criarWidget(Controle &c, QWidget *pai)
+{
+    const Qt::FocusPolicy foco = c.focavel() ? Qt::StrongFocus : Qt::NoFocus;
+    QWidget *w = nullptr;
+    switch (c.tipo()) {
+    case TipoControle::Rotulo: {
+        auto *l = new QLabel(pai);
+        l->setTextFormat(Qt::PlainText); // captions come from the database too
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        w = l;
+        break;
+    }
+    case TipoControle::Painel: {
+        auto *g = new QGroupBox(pai);
+        // A panel that holds controls shows its caption as a title; an empty one (a status
+        // banner) shows it centred inside.
+        const bool vazio = std::none_of(form_.controles().begin(), form_.controles().end(),
+                                        [&](const Controle *o) { return o->pai() == &c; });
+        if (vazio) {
+            auto *texto = new QLabel(g);
+            texto->setObjectName(QStringLiteral("texto:") + c.nome());
+            texto->setTextFormat(Qt::PlainText);
+            texto->setAlignment(Qt::AlignCenter);
+            texto->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texto->setWordWrap(true);
+        }
+        w = g;
+        break;
+    }
+    case TipoControle::Texto:
+    case TipoControle::Numero: {
+        auto *e = new QLineEdit(pai);
+        // Every change of the text comes from the model: no native menu, drops or undo.
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        e->setAcceptDrops(false);
+        w = e;
+        break;
+    }
+    case TipoControle::Caixa: w = new QCheckBox(pai); break;
+    case TipoControle::Opcao: {
+        auto *r = new QRadioButton(pai);
+        r->setAutoExclusive(false); // the model unchecks the siblings
+        w = r;
+        break;
+    }
+    case TipoControle::Lista: {
+        auto *l = new QComboBox(pai);
+        l->setEditable(false);
+        w = l;
+        break;
+    }
+    case TipoControle::Data: {
+        auto *d = new QDateEdit(pai);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        w = d;
+        break;
+    }
+    case TipoControle::Botao: {
+        auto *b = new QPushButton(pai);
+        // Enter is the model's key: no button is a dialog's default.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        w = b;
+        break;
+    }
+    case TipoControle::Progresso: {
+        auto *p = new QProgressBar(pai);
+        p->setTextVisible(false);
+        w = p;
+        break;
+    }
+    }
+    w->setFocusPolicy(foco);
+    return w;
+}
+
+void VistaForm::ligarSinais(Controle &c, QWidget *w)
+{
+    switch (c.tipo()) {
+    case TipoControle::Caixa:
+    case TipoControle::Opcao:
+    case TipoControle::Botao:
+        // A click (mouse or space bar) is the model's: it toggles, checks or clicks there.
+        connect(static_cast<QAbstractButton *>(w), &QAbstractButton::clicked, this, [this, &c] {
+            if (!espelhando_)
+                acaoDoUsuario(&c, [this, &c] { form_.clicar(c); });
+        });
+        break;
+    case TipoControle::Lista:
+        connect(static_cast<QComboBox *>(w), qOverload<int>(&QComboBox::activated), this, [this, &c](int i) {
+            if (!espelhando_)
+                acaoDoUsuario(&c, [&c, i] { static_cast<ListaSuspensa &>(c).escolher(i); });
+        });
+        break;
+    case TipoControle::Data:
+        connect(static_cast<QDateEdit *>(w), &QDateEdit::dateChanged, this, [this, &c](const QDate &d) {
+            if (!espelhando_)
+                acaoDoUsuario(&c, [&c, d] { static_cast<SeletorData &>(c).setData(d); });
+        });
+        break;
+    default: break;
+    }
+}
+
+// --- model to widgets ----------------------------------------------------------
+
+void VistaForm::controleMudou(Controle &c) { espelhar(c); }
+
+void VistaForm::espelhar(Controle &c)
+{
+    QWidget *w = widgets_.value(&c);
+    if (!w)
+        return;
+    ++espelhando_;
+    const QSignalBlocker bloqueio(w);
+
+    if (w->isEnabled() != c.enabled())
+        w->setEnabled(c.enabled());
+    if (w->toolTip() != c.hint())
+        w->setToolTip(c.hint());
+
+    // Colours: the field's background and its text.
+    QPalette p = w->palette();
+    const QColor fundo = corQt(c.cor()), texto = corQt(c.corFonte());
+    if (ehEdicao(c) || c.tipo() == TipoControle::Data || c.tipo() == TipoControle::Lista) {
+        pintar(p, QPalette::Base, fundo, true);
+        pintar(p, QPalette::Text, texto, false);
+        pintar(p, QPalette::ButtonText, texto, false);
+    } else {
+        pintar(p, QPalette::Window, fundo, true);
+        pintar(p, QPalette::Button, fundo, true);
+        pintar(p, QPalette::WindowText, texto, false);
+        pintar(p, QPalette::ButtonText, texto, false);
+        // The form's own colour is the parent's: such a control lets its panel show through.
+        w->setAutoFillBackground(c.tipo() != TipoControle::Botao && c.cor() != Cor::FundoForm);
+    }
+    if (p != w->palette())
+        w->setPalette(p);
+
+    switch (c.tipo()) {
+    case TipoControle::Rotulo: {
+        auto *l = static_cast<QLabel *>(w);
+        if (l->text() != c.caption())
+            l->setText(c.caption());
+        break;
+    }
+    case TipoControle::Painel: {
+        auto *g = static_cast<QGroupBox *>(w);
+        if (auto *texto = g->findChild<QLabel *>(QStringLiteral("texto:") + c.nome(), Qt::FindDirectChildrenOnly)) {
+            texto->setText(c.caption());
+            texto->setGeometry(2, 2, c.width() - 4, c.height() - 4);
+        } else if (g->title() != c.caption()) {
+            g->setTitle(c.caption());
+        }
+        break;
+    }
+    case TipoControle::Texto:
+    case TipoControle::Numero: {
+        auto &e = static_cast<EditTexto &>(c);
+        auto *le = static_cast<QLineEdit *>(w);
+        le->setReadOnly(e.readOnly());
+        le->setAlignment((e.alinhadoDireita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        espelharSelecao(c);
+        break;
+    }
+    case TipoControle::Caixa:
+    case TipoControle::Opcao: {
+        auto &cx = static_cast<CaixaMarcacao &>(c);
+        auto *b = static_cast<QAbstractButton *>(w);
+        if (b->text() != c.caption())
+            b->setText(c.caption());
+        b->setChecked(cx.checked());
+        break;
+    }
+    case TipoControle::Lista: {
+        auto &l = static_cast<ListaSuspensa &>(c);
+        auto *cb = static_cast<QComboBox *>(w);
+        QStringList atuais;
+        for (int i = 0; i < cb->count(); ++i)
+            atuais << cb->itemText(i);
+        if (atuais != l.itens()) {
+            cb->clear();
+            cb->addItems(l.itens());
+        }
+        cb->setCurrentIndex(l.itemIndex());
+        break;
+    }
+    case TipoControle::Data: {
+        auto &d = static_cast<SeletorData &>(c);
+        auto *de = static_cast<QDateEdit *>(w);
+        de->setReadOnly(d.readOnly());
+        if (d.data().isValid() && de->date() != d.data())
+            de->setDate(d.data());
+        break;
+    }
+    case TipoControle::Botao: {
+        auto *b = static_cast<QPushButton *>(w);
+        if (b->text() != c.caption())
+            b->setText(c.caption());
+        break;
+    }
+    case TipoControle::Progresso: {
+        auto &pb = static_cast<BarraProgresso &>(c);
+        auto *barra = static_cast<QProgressBar *>(w);
+        barra->setRange(pb.minimo(), pb.maximo());
+        barra->setValue(pb.posicao());
+        break;
+    }
+    }
+
+    espelharGeometria(c, w);
+    if (w->isHidden() == c.visible())
+        w->setVisible(c.visible());
+    if (QLabel *r = rotulos_.value(&c)) {
+        if (r->text() != c.caption())
+            r->setText(c.caption());
+        r->setVisible(c.visible() && !c.caption().isEmpty());
+    }
+    --espelhando_;
+}
+
+void VistaForm::espelharGeometria(Controle &c, QWidget *w)
+{
+    QRect r(c.left(), c.top(), c.width(), c.height());
+    // A label grows to show its whole caption, as labels that size themselves do.
+    if (c.tipo() == TipoControle::Rotulo && !c.caption().isEmpty()) {
+        const QSize dica = w->sizeHint();
+        r.setWidth(std::max(r.width(), dica.width()));
+        r.setHeight(std::max(r.height(), dica.height()));
+    }
+    if (w->geometry() != r)
+        w->setGeometry(r);
+    if (QLabel *rotulo = rotulos_.value(&c)) {
+        const int largura = std::max(c.width(), rotulo->sizeHint().width());
+        rotulo->setGeometry(c.left(), c.top() - AcimaDoCampo, largura, AlturaRotulo);
+    }
+}
+
+// The widget shows the model's text and its selection: all selected means the next key
+// replaces the text; otherwise the caret waits at the end, where the model types.
+void VistaForm::espelharSelecao(Controle &c)
+{
+    if (!ehEdicao(c))
+        return;
+    auto *le = qobject_cast<QLineEdit *>(widgets_.value(&c));
+    if (!le)
+        return;
+    auto &e = static_cast<EditTexto &>(c);
+    ++espelhando_;
+    if (le->text() != e.texto())
+        le->setText(e.texto());
+    if (e.temFoco() && e.tudoSelecionado())
+        le->selectAll();
+    else if (le->hasSelectedText() || le->cursorPosition() != le->text().size())
+        le->setCursorPosition(le->text().size());
+    --espelhando_;
+}
+
+void VistaForm::focoMudou(Controle *novo)
+{
+    sincronizarFoco();
+    // The model tells the view before it marks the fields: the one that loses the focus
+    // keeps its caret at the end, the one that gets it has everything selected.
+    if (focoMostrado_ && focoMostrado_ != novo)
+        espelharSelecao(*focoMostrado_);
+    focoMostrado_ = novo;
+    if (novo && ehEdicao(*novo)) {
+        if (auto *le = qobject_cast<QLineEdit *>(widgets_.value(novo))) {
+            ++espelhando_;
+            le->setText(static_cast<EditTexto *>(novo)->texto());
+            le->selectAll();
+            --espelhando_;
+        }
+    }
+}
+
+void VistaForm::sincronizarFoco()
+{
+    Controle *f = form_.foco();
+    QWidget *alvo = f ? widgets_.value(f) : this;
+    if (!alvo)
+        alvo = this;
+    if (window()->focusWidget() == alvo && (!isActiveWindow() || alvo->hasFocus()))
+        return;
+    ++espelhando_;
+    alvo->setFocus(Qt::OtherFocusReason);
+    --espelhando_;
+}
+
+void VistaForm::formMudou()
+{
+    if (size() != QSize(form_.width(), form_.height())) {
+        setMinimumSize(form_.width(), form_.height());
+        resize(form_.width(), form_.height());
+    }
+    if (isWindow()) {
+        setWindowTitle(form_.caption());
+        setVisible(form_.visible());
+    }
+    emit formAlterado();
+}
+
+void VistaForm::processarMensagens()
+{
+    // Paints and timers only: a key typed meanwhile waits until the running handler ends.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// --- widgets to model ----------------------------------------------------------
+
+template <class F>
+void VistaForm::acaoDoUsuario(Controle *c, F acao)
+{
+    try {
+        form_.despachar(acao);
+    } catch (const std::exception &e) {
+        // Only without an error handler: an exception must not cross the event loop.
+        qCritical("%s: %s", qPrintable(c ? c->nome() : form_.nome()), e.what());
+    }
+    if (c)
+        espelhar(*c);
+    sincronizarFoco();
+    if (Controle *f = form_.foco(); f && f != c)
+        espelharSelecao(*f);
+}
+
+bool VistaForm::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == this) {
+        // Keys with no control focused still reach the form's keyboard preview. A key a
+        // control's widget left unhandled comes here too: the preview has seen it already.
+        if (ev->type() == QEvent::KeyPress && hasFocus()) {
+            const Tecla t = Form::criarTecla(static_cast<QKeyEvent *>(ev)->key(),
+                                             caractereDe(static_cast<QKeyEvent *>(ev)));
+            acaoDoUsuario(nullptr, [this, t] { form_.preverTecla(t); });
+            return true;
+        }
+        return false;
+    }
+
+    Controle *c = controlePorWidget_.value(obj);
+    if (!c) {
+        // The label above an input: a click on it is nobody's.
+        switch (ev->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return true;
+        default: return false;
+        }
+    }
+
+    switch (ev->type()) {
+    case QEvent::KeyPress: return tecla(c, static_cast<QKeyEvent *>(ev));
+    case QEvent::FocusIn: return focoEntrou(*c, static_cast<QFocusEvent *>(ev));
+    case QEvent::InputMethod:
+        if (ehEdicao(*c)) {
+            // Composed characters (dead keys, input methods) are typed through the model too.
+            const QString texto = static_cast<QInputMethodEvent *>(ev)->commitString();
+            if (!texto.isEmpty())
+                acaoDoUsuario(c, [this, texto] {
+                    for (QChar ch : texto)
+                        form_.teclar(ch.toUpper().unicode(), ch);
+                });
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return mouse(*c, ev);
+    case QEvent::Wheel:
+        // The wheel turns a list or a date only where the focus is, as the keys do.
+        return (c->tipo() == TipoControle::Lista || c->tipo() == TipoControle::Data) && form_.foco() != c;
+    default: return false;
+    }
+}
+
+bool VistaForm::tecla(Controle *c, QKeyEvent *ev)
+{
+    // A key reaches the control the model has focused; a widget that got the key without
+    // the model's focus asks for it first.
+    if (form_.foco() != c) {
+        acaoDoUsuario(c, [this, c] { form_.setFocus(c); });
+        if (form_.foco() != c)
+            return true;
+    }
+    const Tecla t = Form::criarTecla(ev->key(), caractereDe(ev));
+
+    if (ehEdicao(*c)) {
+        auto &e = static_cast<EditTexto &>(*c);
+        acaoDoUsuario(c, [&] {
+            if (ev->matches(QKeySequence::Paste) || ev->matches(QKeySequence::SelectAll)) {
+                // The key runs the handlers first; then the edit pastes (one key per
+                // character, so the field's rules apply) or selects its text.
+                if (form_.preverTecla(t).consumida || form_.foco() != c)
+                    return;
+                if (ev->matches(QKeySequence::SelectAll)) {
+                    e.selecionarTudo();
+                    return;
+                }
+                const QString texto = QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
+                for (QChar ch : texto)
+                    if (ch.isPrint())
+                        form_.teclar(ch.toUpper().unicode(), ch);
+                return;
+            }
+            form_.teclar(t);
+        });
+        return true;
+    }
+
+    Tecla resposta;
+    acaoDoUsuario(c, [&] { resposta = form_.preverTecla(t); });
+    if (resposta.consumida)
+        return true;
+    if (c->tipo() == TipoControle::Botao && (t.codigo == Qt::Key_Return || t.codigo == Qt::Key_Enter)) {
+        // Enter presses the focused button, unless a handler sent the focus elsewhere.
+        if (form_.foco() == c)
+            acaoDoUsuario(c, [this, c] { form_.clicar(*c); });
+        return true;
+    }
+    if (form_.foco() != c)
+        return true;
+    // Whatever the handlers let through works the widget itself (space bar, arrows in a
+    // list, digits in a date); its signals bring the result back to the model.
+    return false;
+}
+
+bool VistaForm::focoEntrou(Controle &c, QFocusEvent *ev)
+{
+    if (espelhando_ || form_.foco() == &c)
+        return false;
+    switch (ev->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        // The user put the focus here: the model decides (exit, then enter handlers).
+        if (ev->reason() == Qt::MouseFocusReason)
+            focoPorClique_ = &c;
+        acaoDoUsuario(&c, [this, &c] { form_.setFocus(c); });
+        break;
+    default:
+        // The window or a popup moved it: the model's focus stands.
+        sincronizarFoco();
+        break;
+    }
+    return false;
+}
+
+bool VistaForm::mouse(Controle &c, QEvent *ev)
+{
+    if (!c.habilitadoDeFato())
+        return false;
+    const auto *me = static_cast<QMouseEvent *>(ev);
+    switch (c.tipo()) {
+    case TipoControle::Rotulo:
+    case TipoControle::Painel:
+        if (ev->type() == QEvent::MouseButtonDblClick)
+            ignorarSoltura_ = true; // the second click of a double click is not a click
+        else if (ev->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+            if (ignorarSoltura_)
+                ignorarSoltura_ = false;
+            else if (widgets_.value(&c)->rect().contains(me->position().toPoint()))
+                acaoDoUsuario(&c, [this, &c] { form_.clicar(c); });
+        }
+        // Not handed on to the panel behind it.
+        return ev->type() != QEvent::MouseMove;
+    case TipoControle::Texto:
+    case TipoControle::Numero: {
+        auto &e = static_cast<EditTexto &>(c);
+        if (ev->type() == QEvent::MouseButtonPress && form_.foco() == &c) {
+            // The press that brought the focus keeps the selection the model made; a press
+            // on a field that already had it puts the caret at the end.
+            if (focoPorClique_ != &c)
+                e.setSelecionadoPelaVista(false);
+            focoPorClique_ = nullptr;
+            espelharSelecao(c);
+        } else if (ev->type() == QEvent::MouseButtonDblClick && form_.foco() == &c) {
+            e.selecionarTudo();
+        }
+        // The caret and the selection are the model's: the widget does not place them.
+        return true;
+    }
+    default: return false;
+    }
+}

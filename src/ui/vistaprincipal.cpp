@@ -1,0 +1,76 @@
+#include "ui/vistaprincipal.h"
+#include "ui/vistaform.h"
+#include "worksheet/formprincipal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+VistaPrincipal::VistaPrincipal(TFormPrincipal &f, QWidget *parent)
+    : QWidget(parent, Qt::Window), form_(f)
+{
+    setObjectName(QStringLiteral("VistaPrincipal"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rolagem_ = new QScrollArea(this);
+    rolagem_->setFrameShape(QFrame::NoFrame);
+    rolagem_->setWidgetResizable(false);
+    rolagem_->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(rolagem_);
+    vista_ = new VistaForm(f, rolagem_);
+    rolagem_->setWidget(vista_);
+    rolagem_->setBackgroundRole(QPalette::Window);
+    connect(vista_, &VistaForm::formAlterado, this, &VistaPrincipal::formAlterado);
+    formAlterado();
+}
+
+VistaPrincipal::~VistaPrincipal() = default;
+
+void VistaPrincipal::formAlterado()
+{
+    setWindowTitle(form_.caption());
+    const QSize tamanhoForm(form_.width(), form_.height());
+    if (tamanhoForm != tamanhoForm_) {
+        // Sized to the worksheet, but never beyond the screen: the rest scrolls.
+        tamanhoForm_ = tamanhoForm;
+        QSize tamanho = tamanhoForm;
+        if (const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen())
+            tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+        resize(tamanho);
+    }
+    if (form_.visible() != isVisible()) {
+        if (!form_.visible())
+            ativarAoVoltar_ = true;
+        setVisible(form_.visible());
+    }
+}
+
+bool VistaPrincipal::event(QEvent *ev)
+{
+    switch (ev->type()) {
+    case QEvent::WindowActivate:
+        if (ativarAoVoltar_ && form_.visible()) {
+            ativarAoVoltar_ = false;
+            form_.ativar();
+        }
+        break;
+    case QEvent::WindowDeactivate: {
+        // By now the application already knows the window that takes over.
+        QWidget *nova = QApplication::activeWindow();
+        ativarAoVoltar_ = nova && nova != this && nova->findChild<VistaForm *>() != nullptr;
+        break;
+    }
+    default: break;
+    }
+    return QWidget::event(ev);
+}
+
+void VistaPrincipal::closeEvent(QCloseEvent *ev)
+{
+    // The usual window close is the form's: its close handler runs, then it hides.
+    if (form_.visible())
+        form_.fechar();
+    ev->accept();
+}

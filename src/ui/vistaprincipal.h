@@ -1,0 +1,35 @@
+#pragma once
+// The calculation worksheet on the screen: a normal top-level window holding the form's
+// view, scrolled when the screen is smaller than the worksheet.
+#include <QWidget>
+
+class QScrollArea;
+class TFormPrincipal;
+class VistaForm;
+
+class VistaPrincipal : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VistaPrincipal(TFormPrincipal &f, QWidget *parent = nullptr);
+    ~VistaPrincipal() override;
+
+    VistaForm &vista() const { return *vista_; }
+
+protected:
+    bool event(QEvent *ev) override;
+    void closeEvent(QCloseEvent *ev) override;
+
+private:
+    void formAlterado();
+
+    TFormPrincipal &form_;
+    VistaForm *vista_;
+    QScrollArea *rolagem_;
+    // The next activation of the window is the form's activation: the first one after it
+    // is shown, and the return from one of the module's own modal forms. Message boxes
+    // and windows of other programs do not count, so a message shown by the activation
+    // handler cannot start it again.
+    bool ativarAoVoltar_ = true;
+    QSize tamanhoForm_;
+};

@@ -1,0 +1,668 @@
+#include "worksheet/carregamentoproduto.h"
+#include "forms/dialogs.h"
+#include "forms/formatonumero.h"
+#include "stores/lojas.h"
+#include "stores/permissoes.h"
+#include "stores/trocatemporaria.h"
+#include "worksheet/formprincipal.h"
+
+#include <QSqlRecord>
+#include <QtCore/qnamespace.h>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString Matriz = QString::fromUtf8(Lojas::Matriz);
+
+// Field groups of the worksheet reset.
+const char *const CamposZerados[] = {
+    "eNF", "ePedido",
+    "eIPI_Entrada", "eSubstituicao", "ePIS_Entrada", "eCofins_Entrada", "eFrete", "eICMS_Entrada",
+    "eValorFabrica", "eFilial", "eCAT",
+    "eIPI_Saida", "eICMS_Saida", "ePIS_Saida", "eCofins_Saida", "eIRPJ", "eCSLL", "ePREVIDENCIA", "eFGTS",
+    "eDespesas", "eCusto", "eLucro", "ePromoNumerica",
+    "vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4",
+    "vlAtual1", "vlAtual2", "vlAtual3", "vlAtual4", "VlAtual5", "VlAtual6",
+    "vlDunmir1", "vlDunmir2", "vlDunmir3", "vlDunmir4", "VlDunmir5", "VlDunmir6",
+    "vIPI_Entrada", "vSubstituicao", "vPIS_Entrada", "vCofins_Entrada", "vFrete", "vICMS_Entrada",
+    "vIPI_Saida", "vICMS_Saida", "vPIS_Saida", "vCofins_Saida", "vIRPJ", "vCSLL", "vPrevidencia", "vFGTS",
+    "vDespesas"};
+// The six sale prices, and the current and head-store prices beside them.
+const char *const PrecosCalculados[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3",
+                                        "VlCalculado4", "VlBalcao5", "VlBalcao6"};
+const char *const PrecosAtuais[] = {"vlAtual1", "vlAtual2", "vlAtual3", "vlAtual4", "VlAtual5", "VlAtual6"};
+const char *const PrecosMatriz[] = {"vlDunmir1", "vlDunmir2", "vlDunmir3", "vlDunmir4", "VlDunmir5", "VlDunmir6"};
+const char *const PrecosFora[] = {"vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4"};
+const char *const CamposRestricaoPromocao[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4",
+                                               "VlBalcao5", "VlBalcao6", "ePromoNumerica", "ePromoComissao"};
+// The dollar rates of an imported product, their date pickers and history-row columns.
+struct Dolar {
+    const char *campo, *data, *coluna, *colunaData;
+};
+const Dolar Dolares[] = {
+    {"eDolarNegociado", "eDtDolarNegociado", "dola_negociado", "dola_dt_negociado"},
+    {"eDolarCalculado", "eDtDolarCalculado", "dola_calculado", "dola_dt_calculado"},
+    {"eDolarPago", "eDtDolarPago", "dola_pago", "dola_dt_pago"},
+    {"eDolarRecalculado", "eDtDolarRecalculado", "dola_recalculado", "dola_dt_recalculado"},
+};
+
+// The values of the last calculation that go back into the worksheet.
+struct CampoCalculo {
+    const char *coluna, *campo;
+};
+const CampoCalculo CamposCalculo[] = {
+    {"nota_fiscal", "eNF"},          {"pedido", "ePedido"},           {"ipi", "eIPI_Entrada"},
+    {"substituicao", "eSubstituicao"}, {"pis", "ePIS_Entrada"},      {"cofins", "eCofins_Entrada"},
+    {"frete", "eFrete"},             {"icm_entrada", "eICMS_Entrada"}, {"valor_fabrica", "eValorFabrica"},
+    {"vlr_filial", "eFilial"},       {"icm_saida", "eICMS_Saida"},   {"vlr_financeiro", "vSubstituicao"},
+    {"vlr_pis", "vPIS_Entrada"},     {"vlr_cofins", "vCofins_Entrada"}, {"vlr_ipi", "vIPI_Entrada"},
+    {"vlr_frete", "vFrete"},         {"vlr_icme", "vICMS_Entrada"},  {"vlr_icms", "vICMS_Saida"},
+    {"vlr_ipi_saida", "vIPI_Saida"}, {"vlr_fgts", "vFGTS"},
+};
+
+// The ICMS hints by origin shown after a load. Rows are tested in this order; each one
+// whose store and condition hold shows its dialog.
+enum class CondicaoOrigem {
+    ForaDeMSemLubrificante,   // line not "M", not a lubricant
+    MSemPneuCamaraLubrificante,
+    MCamara,
+    MPneu,
+    Lubrificante,
+    ForaDeMOuCarroMao,        // line not "M", or the caption holds "CARRO MAO"
+};
+struct AvisoOrigem {
+    const char *lojas[3];
+    CondicaoOrigem condicao;
+    const char *linhas[5];
+};
+// clang-format off
+const AvisoOrigem AvisosOrigem[] = {
+    {{"DUNMIR"}, CondicaoOrigem::ForaDeMSemLubrificante,
+     {"Dentro UF - 1,00%", "Crédito 4/7/0 -  3,50%", "Crédito 12 -  3,00%", "Imp.Direta - 3,50%", "Imp.Nacional -  3,50%"}},
+    {{"DUNMIR"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+     {"Dentro UF - 0,00%", "N/NE - 3,00%", "S/SE - 3,50%", "Imp.Direta - 3,50%", "Imp.Nacional - 3,50%"}},
+    {{"DUNMIR"}, CondicaoOrigem::MCamara,
+     {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,67%"}},
+    {{"DUNMIR"}, CondicaoOrigem::MPneu,
+     {"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 0,00%", "Imp.Nacional - 32,17%"}},
+    {{"DUNMIR", "BERVINAG", "MIRTO"}, CondicaoOrigem::Lubrificante,
+     {"Dentro UF - 0,00%", "N/NE - 35,41%", "S/SE - 35,41%"}},
+    {{"DUNMIR"}, CondicaoOrigem::MCamara,
+     {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,88%"}},
+    {{"BERVINAG"}, CondicaoOrigem::ForaDeMOuCarroMao,
+     {"Dentro UF - 0,00%", "N/NE -  2,00%", "S/SE -  3,00%", "Imp.Direta - 2,50%", "Imp.Nacional -  3,00%"}},
+    {{"BERVINAG"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+     {"Dentro UF - 0,00%", "N/NE - 9,22%", "S/SE - 9,74%", "Imp.Direta - 2,50%", "Imp.Nacional - 10,06%"}},
+    {{"BERVINAG"}, CondicaoOrigem::MCamara,
+     {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 2,50%", "Imp.Nacional - 28,88%"}},
+    {{"BERVINAG"}, CondicaoOrigem::MPneu,
+     {"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 2,50%", "Imp.Nacional - 32,17%"}},
+    {{"MIRTO"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+     {"Dentro UF - 0,00%", "N/NE - 20,07%", "S/SE - 25,71%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,71%"}},
+    {{"MIRTO"}, CondicaoOrigem::MCamara,
+     {"Dentro UF - 0,00%", "N/NE - 16,74", "S/SE - 23,20%", "Imp.Direta - 0,00%", "Imp.Nacional - 26,88%"}},
+    {{"MIRTO"}, CondicaoOrigem::MPneu,
+     {"Dentro UF - 0,00%", "N/NE - 19,60%", "S/SE - 26,26%", "Imp.Direta - 0,00%", "Imp.Nacional - 30,03%"}},
+};
+// clang-format on
+
+// The product, its family row, the family's flags, promotion members and minimum prices,
+// and the dollar rates of the product's last calculation.
+const char *const ConsultaProduto =
+    "select p.Codigo, p.Codigo_Referencia,"
+    " p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, p.Estoque_Maximo,"
+    " p.Pradolino1, p.Pradolino2, p.Pradolino3, p.Pradolino4, p.Custo_Filial, p.despesa,"
+    " case when p.Cat is null or p.Cat = 0 then 100 else p.Cat end as Cat, p.custo_Saida,"
+    " pNR.Nome, pNR.Tipo, pNR.Cor, pNR.Cor_id, pNR.Classe, pNR.classe_id, pNR.Estoque_Atual as Estoque,"
+    " pNR.Filo, pNR.Origem_Produto as Origem, pNR.Fabricante, pNR.Fabricante_id, pNR.Unidade, pNR.EAN,"
+    " pNR.Cest, pNR.NCM, pNR.Tabela, pNR.cfop_dentro_uf, pNR.cfop_fora_uf, pNR.icms_fuf_cpf,"
+    " pNR.icms_fuf_cnpj, pNR.icms_duf_cpf, pNR.icms_duf_cnpj, pNR.Dunmir1 as Preco1_NR, pNR.quant1,"
+    " pNR.Embalagem, pNR.Obs, pNR.ultima_chegada, pNR.Dolar_Entrada, pNR.Novidades,"
+    " pNR.despesa as Desp_Normal, pNR.ipi as Ipi_Saida, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,"
+    " pNR.cst_icms, pNR.cst_ipi, pNR.cst_pis, pNR.cst_cofins,"
+    " coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto, pNR.Dolar_Entrada_Calculado,"
+    " coalesce(pNR.Site, 'N') as Site,"
+    " coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,"
+    " coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, coalesce(n.flag6, 0) as flag6,"
+    " n.flag_abc as flagAbc,"
+    " coalesce(c.dola_negociado, 0) as dola_negociado, coalesce(c.dola_calculado, 0) as dola_calculado,"
+    " coalesce(c.dola_pago, 0) as dola_pago, coalesce(c.dola_recalculado, 0) as dola_recalculado,"
+    " c.dola_dt_negociado, c.dola_dt_calculado, c.dola_dt_pago, c.dola_dt_recalculado,"
+    " p50.codigo as cod50, p60.codigo as cod60, p70.codigo as cod70, p80.codigo as cod80,"
+    " p90.codigo as cod90,"
+    " coalesce(pm.valor, 0) as preco_minimo, coalesce(pm.valor2, 0) as preco_minimo2"
+    " from Produtos p"
+    " join Produtos pNR on pNR.Codigo = p.Codigo_Referencia"
+    " left join Calculo c on c.codigo = p.Codigo"
+    " left join N_Promocao n on n.produto = p.Codigo_Referencia"
+    " left join Produtos p50 on p50.codigo_referencia = p.Codigo_Referencia"
+    "   and p50.codigo between 5000000 and 5999999"
+    " left join Produtos p60 on p60.codigo_referencia = p.Codigo_Referencia"
+    "   and p60.codigo between 6000000 and 6999999"
+    " left join Produtos p70 on p70.codigo_referencia = p.Codigo_Referencia"
+    "   and p70.codigo between 7000000 and 7999999"
+    " left join Produtos p80 on p80.codigo_referencia = p.Codigo_Referencia"
+    "   and p80.codigo between 8000000 and 8999999"
+    " left join Produtos p90 on p90.codigo_referencia = p.Codigo_Referencia"
+    "   and p90.codigo between 9000000 and 9999999"
+    " left join produtos_preco_minimo pm on pm.produto = p.Codigo_Referencia"
+    " where p.Codigo = :Codigo";
+
+const char *const ConsultaUltimoCalculo =
+    "select codigo, cat, novo_calculo, calculo_lote, nota_fiscal, pedido, ipi, substituicao, pis,"
+    " cofins, frete, icm_entrada, valor_fabrica, vlr_filial, icm_saida, vlr_financeiro, vlr_pis,"
+    " pis_saida, vlr_cofins, cofins_saida, vlr_ipi, vlr_frete, vlr_icme, vlr_icms, vlr_ipi_saida,"
+    " vlr_fgts, coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
+    " from Calculo where Codigo = :codigo";
+
+double numero(const QSqlRecord &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
+// NULL reads as an empty text, also in a number column (a family without that member).
+QString texto(const QSqlRecord &r, const char *coluna)
+{
+    const QVariant v = r.value(QLatin1String(coluna));
+    return v.isNull() ? QString() : v.toString();
+}
+// A float column read as a whole number, rounding as the database layer of the ERP does
+// (halves to the even neighbour).
+int inteiro(const QSqlRecord &r, const char *coluna)
+{
+    return static_cast<int>(std::nearbyint(numero(r, coluna)));
+}
+
+// Stock as "#,###,###,###": thousands points, and nothing at all for zero.
+QString formatarEstoque(int estoque)
+{
+    return estoque == 0 ? QString() : FormatoNumero::formatar(estoque, 0, true);
+}
+
+} // namespace
+
+void CarregamentoProduto::instalar(TFormPrincipal &f)
+{
+    auto c = std::make_shared<CarregamentoProduto>(f);
+    EditTexto &codigo = f.edit(QStringLiteral("eCodigo"));
+    auto entrar = std::move(codigo.onEnter);
+    codigo.onEnter = [c, entrar] {
+        TFormPrincipal::chamar(entrar);
+        c->PrepararCodigo();
+    };
+    auto sair = std::move(codigo.onExit);
+    codigo.onExit = [c, sair] {
+        TFormPrincipal::chamar(sair);
+        c->SairCodigo();
+    };
+    auto tecla = std::move(codigo.onKeyPress);
+    codigo.onKeyPress = [c, tecla](Tecla &t) {
+        if (tecla)
+            tecla(t);
+        if (!t.consumida && !t.caractere.isNull())
+            c->TeclaCodigo(t);
+    };
+    Controle &data = f.data(QStringLiteral("eData"));
+    auto entrarData = std::move(data.onEnter);
+    data.onEnter = [c, entrarData] {
+        TFormPrincipal::chamar(entrarData);
+        c->CarregarProduto();
+    };
+}
+
+int CarregamentoProduto::codigoProduto() const
+{
+    return FormatoNumero::paraInteiro(f_.edit(QStringLiteral("eCodigo")).texto());
+}
+
+void CarregamentoProduto::PrepararCodigo()
+{
+    f_.dialogs().cursorEspera(false);
+    f_.DesabilitarAreaPromocao();
+    for (const char *b : {"btGravar", "btRepetir", "Button7", "btCalcular", "btFlags"})
+        f_.botao(QLatin1String(b)).setEnabled(false);
+
+    Painel &status = f_.painel(QStringLiteral("Panel1"));
+    const int largura = status.pai() ? status.pai()->width() : f_.width();
+    status.setBounds(0, 0, largura, status.height());
+    Painel &geral = f_.painel(QStringLiteral("panCompras"));
+    if (geral.visible()) {
+        geral.setVisible(false);
+        f_.setFocus(f_.data(QStringLiteral("eDataEntrada")));
+    }
+
+    f_.parIPI.zerar();
+    f_.parST.zerar();
+    f_.parICMS.zerar();
+    f_.IcmsSaidaDigitado = 0;
+    f_.produto.limparFlags();
+    status.setVisible(false);
+
+    TFormPrincipal::chamar(f_.acoes.LimparRodape);
+    for (const char *r : {"eBikeUsada", "Label61", "Label57", "Label30", "LabelLucroDunmir"})
+        f_.rotulo(QLatin1String(r)).setCaption(QString());
+    f_.lista(QStringLiteral("eAutomatico")).setItemIndex(-1);
+    LimparPlanilha();
+    f_.LojaSelecionada = f_.lista(QStringLiteral("eLojas")).texto();
+    f_.CalculoAlterado = false;
+}
+
+void CarregamentoProduto::LimparPlanilha()
+{
+    f_.data(QStringLiteral("eData")).setData(QDate::currentDate());
+    // The prices first: the counter margins that follow a change of eCusto divide by them.
+    for (const char *c : PrecosCalculados)
+        f_.num(QLatin1String(c)).setValor(0.01);
+    for (const char *c : CamposZerados)
+        f_.num(QLatin1String(c)).setValor(0);
+    for (const char *c : PrecosFora)
+        f_.num(QLatin1String(c)).setReadOnly(true);
+    for (const char *c : {"eICMS_Saida", "ePIS_Saida", "eCofins_Saida"}) {
+        EditNumero &e = f_.num(QLatin1String(c));
+        e.setCor(Cor::Branco);
+        e.setTabStop(true);
+        e.setReadOnly(false);
+    }
+    // Disabled before unchecking: the paid-tax marks are written only by enabled boxes.
+    for (const char *c : {"eSTPago", "eIcmsPago"}) {
+        CaixaMarcacao &cx = f_.caixa(QLatin1String(c));
+        cx.setEnabled(false);
+        cx.setChecked(false);
+    }
+}
+
+void CarregamentoProduto::TeclaCodigo(Tecla &t)
+{
+    const ushort c = t.caractere.unicode();
+    const bool enter = c == 13, esc = c == 27, apagar = c == 8;
+    if (!(t.caractere.isDigit() && c < 128) && !enter && !esc && !apagar) {
+        t.caractere = QChar();
+        return;
+    }
+    if (esc) {
+        f_.edit(QStringLiteral("eCodigo")).selecionarTudo();
+        t.consumida = true;
+    } else if (enter) {
+        t.consumida = true;
+        IcmsEntradaPadrao = 0;
+        SeletorData &data = f_.data(QStringLiteral("eData"));
+        data.setData(QDate::currentDate());
+        f_.setFocus(data);
+    }
+}
+
+void CarregamentoProduto::SairCodigo()
+{
+    if (FormatoNumero::inteiroPositivo(f_.edit(QStringLiteral("eCodigo")).texto()))
+        TFormPrincipal::chamar(f_.acoes.LimparRodape);
+}
+
+void CarregamentoProduto::CarregarProduto()
+{
+    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    if (!FormatoNumero::inteiroPositivo(eCodigo.texto())) {
+        f_.setFocus(eCodigo);
+        return;
+    }
+
+    f_.botao(QStringLiteral("Button7")).setEnabled(true);
+    f_.botao(QStringLiteral("btCalcular")).setEnabled(true);
+    f_.DesabilitarAreaPromocao();
+    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    f_.painel(QStringLiteral("eDolar")).setVisible(false);
+    LimparPlanilha();
+    f_.atributos.IpiSaidaProduto = 0;
+    for (const Dolar &d : Dolares)
+        f_.data(QLatin1String(d.data)).setData(QDate::currentDate());
+    f_.botao(QStringLiteral("btFlags")).setEnabled(true);
+    f_.num(QStringLiteral("eDolarEntrada")).setEnabled(false);
+    f_.num(QStringLiteral("eDolarEntradaCalculado")).setEnabled(false);
+    f_.produto.limparCodigosVinculados();
+
+    ListaSuspensa &lojas = f_.lista(QStringLiteral("eLojas"));
+    if (lojas.itemIndex() < 0) {
+        f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("Escolha uma loja"));
+        f_.setFocus(lojas);
+        return;
+    }
+    f_.AtualizarBotoes();
+
+    if (!f_.FlagLote) {
+        LerUltimoUsuario();
+        LerPrecosMatriz();
+        IcmsEntradaPadrao = 6.0;
+    }
+    if (!LerProduto()) {
+        f_.dialogs().bip(TipoBip::Erro);
+        f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("Código não encontrado"));
+        f_.setFocus(eCodigo);
+        return;
+    }
+    if (!f_.FlagLote)
+        AvisarOrigem();
+    LerUltimoCalculo();
+
+    if (f_.caixa(QStringLiteral("eRodape")).checked()) {
+        if (const Loja *l = Lojas::porNome(lojas.texto()))
+            f_.caixa(QLatin1String(l->radio)).setChecked(true);
+        f_.painel(QStringLiteral("Panel1")).setVisible(false);
+        TFormPrincipal::chamar(f_.acoes.AtualizarRodape);
+    }
+    if (f_.lista(QStringLiteral("eAutomatico")).texto() == QLatin1String("SIM"))
+        HabilitarAreaPromocao();
+    TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
+
+    // A new product starts with no typed ST or purchase ICMS rate.
+    f_.parST.zerar();
+    f_.parICMS.zerar();
+    TFormPrincipal::chamar(f_.acoes.CalcularMargemBalcao);
+    if (f_.caixa(QStringLiteral("chCalculado")).checked())
+        TFormPrincipal::chamar(f_.acoes.Calcular);
+
+    f_.PromocaoArmada = true;
+    f_.setFocus(f_.data(QStringLiteral("eData")));
+}
+
+void CarregamentoProduto::HabilitarAreaPromocao()
+{
+    f_.PromocaoArmada = false;
+    for (const QStringList *nomes : {&TFormPrincipal::caixasPromocao(), &TFormPrincipal::rotulosCodigoVinculado(),
+                                     &TFormPrincipal::camposAreaPromocao()})
+        for (const QString &n : *nomes)
+            f_.obter<Controle>(n).setEnabled(true);
+}
+
+void CarregamentoProduto::LerUltimoUsuario()
+{
+    f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
+    const QSqlRecord r = f_.Qry_Geral.primeira(
+        QStringLiteral("select first 1 usuario, data_hora from log_calculo where codigo = :codigo"
+                       " order by data_hora desc"),
+        {{QStringLiteral("codigo"), codigoProduto()}});
+    const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
+    f_.rotulo(QStringLiteral("Label57"))
+        .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, "usuario") + QStringLiteral(" em ")
+                    + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString()));
+    f_.CalculoAlterado = false;
+}
+
+void CarregamentoProduto::LerPrecosMatriz()
+{
+    f_.MostrarStatus(QStringLiteral("Colhendo informações da Dunmir"));
+    const QString localMatriz = f_.locais.daLoja(Matriz);
+    const auto naMatriz = [&] { return f_.AIBZEK.local().compare(localMatriz, Qt::CaseInsensitive) == 0; };
+    // The head store's prices come from its own database. The connection goes back to
+    // the store it was on, unless the head store is the selected one: then it stays.
+    std::unique_ptr<TrocaTemporaria> troca;
+    if (!naMatriz())
+        troca = std::make_unique<TrocaTemporaria>(f_.AIBZEK, localMatriz);
+    if (troca && f_.lista(QStringLiteral("eLojas")).texto() == Matriz)
+        troca->ficar();
+
+    const QSqlRecord r = f_.Qry_Geral.primeira(
+        QStringLiteral("select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
+                       " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo"),
+        {{QStringLiteral("codigo"), codigoProduto()}});
+    Rotulo &lucro = f_.rotulo(QStringLiteral("LabelLucroDunmir"));
+    if (r.isEmpty()) {
+        for (const char *c : PrecosMatriz)
+            f_.num(QLatin1String(c)).setValor(0);
+        lucro.setCaption(QStringLiteral("Produtos não calculado na Dunmir"));
+    } else {
+        for (int i = 0; i < 6; ++i)
+            f_.num(QLatin1String(PrecosMatriz[i])).setValor(r.value(i).toDouble());
+        lucro.setCaption(QStringLiteral("Lucro Dunmir: ") + FormatoNumero::formatar(numero(r, "Lucro"), 2, true));
+    }
+    if (troca)
+        troca->voltar();
+}
+
+void CarregamentoProduto::AvisarOrigem()
+{
+    const QString loja = f_.lista(QStringLiteral("eLojas")).texto();
+    const AtributosProduto &a = f_.atributos;
+    const bool m = a.ProdutoFilo == QLatin1String("M");
+    const bool carroMao = f_.rotulo(QStringLiteral("lblProduto")).caption().contains(QLatin1String("CARRO MAO"));
+    const auto vale = [&](CondicaoOrigem c) {
+        switch (c) {
+        case CondicaoOrigem::ForaDeMSemLubrificante: return !m && !a.FlagLubrificante;
+        case CondicaoOrigem::MSemPneuCamaraLubrificante:
+            return m && !a.FlagPneu && !a.FlagCamara && !a.FlagLubrificante;
+        case CondicaoOrigem::MCamara: return m && a.FlagCamara;
+        case CondicaoOrigem::MPneu: return m && a.FlagPneu;
+        case CondicaoOrigem::Lubrificante: return a.FlagLubrificante;
+        case CondicaoOrigem::ForaDeMOuCarroMao: return !m || carroMao;
+        }
+        return false;
+    };
+    for (const AvisoOrigem &aviso : AvisosOrigem) {
+        bool daLoja = false;
+        for (const char *l : aviso.lojas)
+            daLoja = daLoja || (l && loja == QString::fromUtf8(l));
+        if (!daLoja || !vale(aviso.condicao))
+            continue;
+        QStringList linhas;
+        for (const char *linha : aviso.linhas)
+            if (linha)
+                linhas << QString::fromUtf8(linha);
+        f_.dialogs().mensagem(TipoMensagem::Informacao,
+                              QStringLiteral("ORIGEM DO PRODUTO\r\r") + linhas.join(QLatin1Char('\r')));
+    }
+}
+
+bool CarregamentoProduto::LerProduto()
+{
+    f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));
+    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto),
+                                               {{QStringLiteral("Codigo"), codigoProduto()}});
+    if (r.isEmpty())
+        return false;
+
+    ProdutoCarregado &p = f_.produto;
+    p.Codigo = r.value(QStringLiteral("Codigo")).toInt();
+    p.Codigo_Referencia = r.value(QStringLiteral("Codigo_Referencia")).toInt();
+    p.Nome = texto(r, "Nome");
+    p.Tipo = texto(r, "Tipo");
+    p.Cor = texto(r, "Cor");
+    p.Cor_id = r.value(QStringLiteral("Cor_id")).toInt();
+    p.Fabricante = texto(r, "Fabricante");
+    p.Fabricante_id = r.value(QStringLiteral("Fabricante_id")).toInt();
+    p.Unidade = texto(r, "Unidade");
+    p.Filo = texto(r, "Filo");
+    p.Classe = texto(r, "Classe");
+    p.Classe_id = r.value(QStringLiteral("classe_id")).toInt();
+    p.EAN = texto(r, "EAN");
+    p.Cest = texto(r, "Cest");
+    p.NCM = texto(r, "NCM");
+    p.Tabela = texto(r, "Tabela");
+    p.Origem = r.value(QStringLiteral("Origem")).toInt();
+    p.Embalagem = r.value(QStringLiteral("Embalagem")).toInt();
+    p.Despesa = numero(r, "despesa");
+    p.Quant1 = r.value(QStringLiteral("quant1")).toInt();
+    p.Preco_Minimo = numero(r, "preco_minimo");
+    p.Preco_Minimo2 = numero(r, "preco_minimo2");
+    for (int i = 0; i < 6; ++i)
+        p.Dunmir[i] = r.value(QStringLiteral("Dunmir%1").arg(i + 1)).toDouble();
+    p.cfop_fora_uf = r.value(QStringLiteral("cfop_fora_uf")).toInt();
+    p.icms_fuf_cpf = numero(r, "icms_fuf_cpf");
+    p.icms_fuf_cnpj = numero(r, "icms_fuf_cnpj");
+    p.icms_duf_cpf = numero(r, "icms_duf_cpf");
+    p.icms_duf_cnpj = numero(r, "icms_duf_cnpj");
+    p.cst_icms = texto(r, "cst_icms");
+    p.cst_ipi = texto(r, "cst_ipi");
+    p.cst_pis = texto(r, "cst_pis");
+    p.cst_cofins = texto(r, "cst_cofins");
+    p.Ipi_saida = numero(r, "Ipi_Saida");
+    p.Pis_saida = numero(r, "PIS_Saida");
+    p.Cofins_saida = numero(r, "cofins_Saida");
+    p.Preco1_NR = numero(r, "Preco1_NR");
+    p.Desp_Normal = inteiro(r, "Desp_Normal");
+    p.Ultima_Chegada = r.value(QStringLiteral("ultima_chegada")).toDate();
+    p.Estoque = inteiro(r, "Estoque");
+    // An empty code when the family has no member in that table.
+    p.cod50 = texto(r, "cod50");
+    p.cod60 = texto(r, "cod60");
+    p.cod70 = texto(r, "cod70");
+    p.cod80 = texto(r, "cod80");
+    p.cod90 = texto(r, "cod90");
+
+    if (p.Origem == 1) {
+        f_.painel(QStringLiteral("eDolar")).setVisible(true);
+        f_.num(QStringLiteral("eDolarEntrada")).setEnabled(true);
+        f_.num(QStringLiteral("eDolarEntradaCalculado")).setEnabled(true);
+        for (const Dolar &d : Dolares)
+            f_.num(QLatin1String(d.campo)).setValor(numero(r, d.coluna));
+        if (numero(r, "dola_negociado") > 0)
+            for (const Dolar &d : Dolares) {
+                const QDate dia = r.value(QLatin1String(d.colunaData)).toDateTime().date();
+                if (dia.isValid())
+                    f_.data(QLatin1String(d.data)).setData(dia);
+            }
+        // Editable but painted and skipped as fixed: the import rules set these values.
+        for (const char *c : {"eIPI_Saida", "ePIS_Saida", "eCofins_Saida", "eDespesas", "eCusto"}) {
+            EditNumero &e = f_.num(QLatin1String(c));
+            e.setReadOnly(false);
+            e.setCor(Cor::CinzaClaro);
+            e.setTabStop(false);
+        }
+    }
+
+    for (int i = 0; i < 6; ++i)
+        p.Flag[i] = r.value(QStringLiteral("flag%1").arg(i + 1)).toInt();
+    p.FlagAbc = texto(r, "flagAbc");
+    f_.atributos.IpiSaidaProduto = p.Ipi_saida;
+    p.Custo_Filial = numero(r, "Custo_Filial");
+
+    f_.num(QStringLiteral("eDespesas")).setValor(inteiro(r, "despesa"));
+    f_.num(QStringLiteral("ePromoNumerica")).setValor(p.Flag[1]);
+    f_.num(QStringLiteral("ePromoComissao")).setValor(p.Flag[0]);
+    p.Flag2Lembrado = p.Flag[1];
+    p.Flag1Lembrado = p.Flag[0];
+
+    const bool podeGravar = f_.direitos.PermissaoCalculo;
+    const bool exibirCalculado = f_.caixa(QStringLiteral("chCalculado")).checked();
+    f_.botao(QStringLiteral("btGravar")).setEnabled(podeGravar && exibirCalculado);
+    f_.botao(QStringLiteral("btRepetir")).setEnabled(podeGravar && exibirCalculado);
+    f_.botao(QStringLiteral("Button5")).setEnabled(podeGravar);
+
+    AplicarRestricaoPromocao();
+
+    const bool foraEditavel = f_.lista(QStringLiteral("eLojas")).texto() == QLatin1String("BERVINAG")
+                              && p.Codigo >= 1000000 && p.Codigo <= 4999999;
+    for (int i = 0; i < 4; ++i) {
+        EditNumero &e = f_.num(QLatin1String(PrecosFora[i]));
+        e.setValor(r.value(QStringLiteral("Pradolino%1").arg(i + 1)).toDouble());
+        if (foraEditavel)
+            e.setReadOnly(false);
+    }
+    f_.num(QStringLiteral("eDolarEntrada")).setValor(numero(r, "Dolar_Entrada"));
+    f_.num(QStringLiteral("eDolarEntradaCalculado")).setValor(numero(r, "Dolar_Entrada_Calculado"));
+    for (int i = 0; i < 6; ++i) {
+        f_.num(QLatin1String(PrecosAtuais[i])).setValor(p.Dunmir[i]);
+        f_.num(QLatin1String(PrecosCalculados[i])).setValor(p.Dunmir[i]);
+    }
+
+    AtributosProduto &a = f_.atributos;
+    a.ProdutoOrigem = p.Origem;
+    a.ProdutoFilo = p.Filo;
+    a.CstIcms = p.cst_icms;
+    a.CstPis = p.cst_pis;
+
+    const QString sep = QStringLiteral("  -  ");
+    f_.rotulo(QStringLiteral("lblCodigo")).setCaption(QString::number(p.Codigo_Referencia) + QLatin1Char(' '));
+    Rotulo &lblProduto = f_.rotulo(QStringLiteral("lblProduto"));
+    lblProduto.setCaption(p.Nome + QLatin1Char(' ') + p.Fabricante);
+    f_.rotulo(QStringLiteral("lblItens"))
+        .setCaption(QStringLiteral("ESTOQUE: ") + QString::number(p.Estoque) + sep
+                    + QStringLiteral("EMBALAGEM: ") + QString::number(p.Embalagem) + sep
+                    + QStringLiteral("COR: ") + p.Cor + sep + QStringLiteral("FILO: ") + p.Filo + sep
+                    + QStringLiteral("TIPO: ") + p.Tipo + sep + QStringLiteral("ORIGEM: ")
+                    + QString::number(p.Origem) + sep + QStringLiteral("CST ICMS: ") + p.cst_icms + sep
+                    + QStringLiteral("CST PIS/COFINS: ") + p.cst_pis + QStringLiteral("  "));
+
+    ListaSuspensa &automatico = f_.lista(QStringLiteral("eAutomatico"));
+    automatico.setItemIndex(automatico.itens().indexOf(texto(r, "Calc_Auto")));
+
+    const QString legenda = lblProduto.caption();
+    const auto tem = [&](const char *palavra) { return legenda.contains(QLatin1String(palavra)); };
+    a.FlagBicicletaUsada = p.Classe_id == 1016;
+    a.FlagLubrificante = tem("GRAXA") || tem("OLEO");
+    a.FlagBicicletaEletrica = tem("BICICLETA") && tem("ELETRICA");
+    a.FlagBicicleta = tem("BICICLETA") || tem("KIT MONT");
+    a.FlagTinta = tem("TINTA");
+    a.FlagPneu = p.Nome.left(4) == QLatin1String("PNEU");
+    a.FlagCamara = p.Nome.left(6) == QLatin1String("CAMARA");
+    a.FlagPneuCamara = a.FlagPneu || a.FlagCamara;
+    f_.rotulo(QStringLiteral("eBikeUsada"))
+        .setCaption(a.FlagBicicletaUsada ? QStringLiteral("- BICICLETA USADA -") : QString());
+
+    f_.rotulo(QStringLiteral("Label15")).setCaption(formatarEstoque(p.Estoque));
+    f_.num(QStringLiteral("eQuantMaxima")).setValor(p.Quant1);
+
+    f_.num(QStringLiteral("ePIS_Saida")).setValor(p.Pis_saida);
+    f_.num(QStringLiteral("eCofins_Saida")).setValor(p.Cofins_saida);
+    f_.num(QStringLiteral("eCusto")).setValor(numero(r, "custo_Saida"));
+    if (f_.acoes.CalcularMargem)
+        f_.num(QStringLiteral("eLucro"))
+            .setValor(f_.acoes.CalcularMargem(f_.num(QStringLiteral("VlCalculado1")).valor(),
+                                              f_.num(QStringLiteral("eCusto")).valor()));
+
+    p.Cat = numero(r, "Cat");
+    EditNumero &cat = f_.num(QStringLiteral("eCAT"));
+    cat.setValor(p.Cat);
+    // Only MIRTO works with a CAT other than 100.
+    if ((f_.lista(QStringLiteral("eLojas")).texto() != QLatin1String("MIRTO") && p.Cat != 100) || p.Cat == 0)
+        cat.setValor(100);
+    return true;
+}
+
+void CarregamentoProduto::AplicarRestricaoPromocao()
+{
+    const bool liberado =
+        Permissoes::promocaoLiberada(f_.direitos, f_.num(QStringLiteral("ePromoNumerica")).texto());
+    for (const char *c : CamposRestricaoPromocao)
+        f_.num(QLatin1String(c)).setEnabled(liberado);
+}
+
+void CarregamentoProduto::LerUltimoCalculo()
+{
+    f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
+    const int referencia = FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
+                                               {{QStringLiteral("codigo"), referencia}});
+    EditNumero &cat = f_.num(QStringLiteral("eCAT"));
+    if (cat.valor() < 1)
+        cat.setValor(numero(r, "cat"));
+    Rotulo &marcas = f_.rotulo(QStringLiteral("Label30"));
+    marcas.setVisible(false);
+
+    if (r.isEmpty()) {
+        f_.num(QStringLiteral("eICMS_Entrada")).setValor(IcmsEntradaPadrao);
+        f_.data(QStringLiteral("eDataEntrada")).setData(QDate::currentDate());
+    } else {
+        QStringList textos;
+        if (texto(r, "novo_calculo") == QLatin1String("S"))
+            textos << QStringLiteral("NOVO CÁLCULO");
+        if (texto(r, "calculo_lote") == QLatin1String("S"))
+            textos << QStringLiteral("CÁLCULO EM LOTE");
+        marcas.setCaption(textos.join(QStringLiteral(" - ")));
+        marcas.setVisible(true);
+        for (const CampoCalculo &c : CamposCalculo)
+            f_.num(QLatin1String(c.campo)).setValor(numero(r, c.coluna));
+        EditNumero &filial = f_.num(QStringLiteral("eFilial"));
+        if (filial.valor() != 0)
+            f_.produto.Custo_Filial = filial.valor();
+        else
+            filial.setValor(f_.produto.Custo_Filial);
+        CaixaMarcacao &stPago = f_.caixa(QStringLiteral("eSTPago"));
+        CaixaMarcacao &icmsPago = f_.caixa(QStringLiteral("eIcmsPago"));
+        stPago.setChecked(texto(r, "st_pago") == QLatin1String("S"));
+        icmsPago.setChecked(texto(r, "icms_pago") == QLatin1String("S"));
+        stPago.setEnabled(true);
+        icmsPago.setEnabled(true);
+        EditNumero &despesas = f_.num(QStringLiteral("eDespesas"));
+        EditNumero &vDespesas = f_.num(QStringLiteral("vDespesas"));
+        vDespesas.setValor(0);
+        if (despesas.valor() > 0)
+            vDespesas.setValor(f_.num(QStringLiteral("VlCalculado1")).valor() * despesas.valor() / 100);
+    }
+    // What the load wrote is no change of the user's.
+    f_.CalculoAlterado = false;
+}

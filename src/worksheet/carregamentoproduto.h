@@ -1,0 +1,50 @@
+#pragma once
+// Loading a product into the worksheet. The load follows the focus: entering eCodigo
+// prepares a new product (PrepararCodigo), Enter in eCodigo moves on to eData, and
+// entering eData loads the product of the typed code (CarregarProduto) from the selected
+// store, with the head store's prices, the family, the last calculation and who made it.
+// The batch run drives the same focus moves.
+#include <QString>
+
+class TFormPrincipal;
+struct Tecla;
+
+class CarregamentoProduto {
+public:
+    // Attaches the enter, exit and key handlers of eCodigo and the enter handler of eData.
+    // The object lives as long as the handlers that hold it.
+    static void instalar(TFormPrincipal &f);
+
+    explicit CarregamentoProduto(TFormPrincipal &f) : f_(f) {}
+
+    // Focus enters eCodigo: the worksheet is cleared for a new code.
+    void PrepararCodigo();
+    // Keys of eCodigo: digits, Backspace, Enter (on to eData) and Esc (select all) only.
+    void TeclaCodigo(Tecla &t);
+    // Focus leaves eCodigo: a valid code clears the store summary footer.
+    void SairCodigo();
+    // Focus enters eData: loads the product of eCodigo.
+    void CarregarProduto();
+
+    // Enables or disables the price fields by the product's numeric promotion and the
+    // user's promotions right.
+    void AplicarRestricaoPromocao();
+
+    // Purchase ICMS rate written for a product without a previous calculation: 6 in an
+    // interactive load, 0 from Enter in eCodigo until the load sets it. A batch run
+    // presses no Enter and skips the setting: it keeps what the last load left.
+    double IcmsEntradaPadrao = 0;
+
+private:
+    void LimparPlanilha();
+    void LerUltimoUsuario();
+    void LerPrecosMatriz();
+    void AvisarOrigem();
+    // False when the store has no product of that code.
+    bool LerProduto();
+    void LerUltimoCalculo();
+    void HabilitarAreaPromocao();
+    int codigoProduto() const;
+
+    TFormPrincipal &f_;
+};

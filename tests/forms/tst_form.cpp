@@ -1,0 +1,550 @@
+// The form toolkit without a screen: focus moves and their handlers, tab order, keyboard
+// preview, typing into text and number fields, clicks, the dispatcher, the scripted dialogs.
+#include "common/erros.h"
+#include "forms/aplicacao.h"
+#include "forms/dialogosroteiro.h"
+#include "forms/form.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+// A small window whose handlers write what ran into a log.
+struct Janela {
+    DialogosRoteiro dialogos;
+    Aplicacao app{dialogos};
+    Form form{app, QStringLiteral("Teste")};
+    QStringList log;
+
+    EditTexto &texto(const QString &nome, Controle *pai = nullptr)
+    {
+        auto &e = form.criar<EditTexto>(nome, pai);
+        registrar(e);
+        return e;
+    }
+    EditNumero &numero(const QString &nome, int decimais, bool milhares = false, Controle *pai = nullptr)
+    {
+        auto &e = form.criar<EditNumero>(nome, decimais, milhares, pai);
+        registrar(e);
+        return e;
+    }
+    void registrar(Controle &c)
+    {
+        c.onEnter = [this, &c] { log << "entra " + c.nome(); };
+        c.onExit = [this, &c] { log << "sai " + c.nome(); };
+    }
+};
+
+} // namespace
+
+class TstForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void focoSaiAntesDeEntrar();
+    void focoRecusado_data();
+    void focoRecusado();
+    void saidaQueDesviaOFoco();
+    void saidaVeCampoFormatado();
+    void ocultarTiraFocoSemEventos();
+    void ordemTab_data();
+    void ordemTab();
+    void ordemTabDefinida();
+    void previaTeclado();
+    void previaDesligada();
+    void teclaConsumidaPeloForm();
+    void tabMoveFoco();
+    void digitarTexto();
+    void digitarNumero_data();
+    void digitarNumero();
+    void valorArredondadoNaEscrita();
+    void inteiroComMilhares();
+    void textoIlegivel();
+    void cliques();
+    void botoesDeOpcao();
+    void listaEData();
+    void errosVaoAoTratador();
+    void dialogosRoteiro();
+};
+
+void TstForm::focoSaiAntesDeEntrar()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &b = j.texto(QStringLiteral("b"));
+    QVERIFY(j.form.setFocus(a));
+    QVERIFY(j.form.setFocus(b));
+    QCOMPARE(j.log, QStringList({"entra a", "sai a", "entra b"}));
+    QVERIFY(b.temFoco());
+
+    // Moving to the control that has the focus runs nothing.
+    j.log.clear();
+    QVERIFY(j.form.setFocus(b));
+    QVERIFY(j.log.isEmpty());
+}
+
+void TstForm::focoRecusado_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("label") << "rotulo";
+    QTest::newRow("disabled") << "desabilitado";
+    QTest::newRow("hidden") << "oculto";
+    QTest::newRow("in a hidden panel") << "painelOculto";
+    QTest::newRow("in a disabled panel") << "painelDesabilitado";
+}
+
+void TstForm::focoRecusado()
+{
+    QFETCH(QString, caso);
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &painel = j.form.criar<Painel>(QStringLiteral("painel"));
+    Controle *alvo = nullptr;
+    if (caso == "rotulo") {
+        alvo = &j.form.criar<Rotulo>(QStringLiteral("alvo"));
+        j.registrar(*alvo);
+    } else {
+        auto &e = j.texto(QStringLiteral("alvo"), caso.startsWith("painel") ? &painel : nullptr);
+        alvo = &e;
+        if (caso == "desabilitado")
+            e.setEnabled(false);
+        else if (caso == "oculto")
+            e.setVisible(false);
+        else if (caso == "painelOculto")
+            painel.setVisible(false);
+        else
+            painel.setEnabled(false);
+    }
+    j.form.setFocus(a);
+    j.log.clear();
+    QVERIFY(!j.form.setFocus(alvo));
+    QCOMPARE(j.form.foco(), &a);
+    QVERIFY(j.log.isEmpty());
+}
+
+void TstForm::saidaQueDesviaOFoco()
+{
+    // An exit handler that sends the focus elsewhere wins; the intended target never enters.
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &b = j.texto(QStringLiteral("b"));
+    auto &c = j.texto(QStringLiteral("c"));
+    j.form.setFocus(a);
+    a.onExit = [&] {
+        j.log << "sai a";
+        j.form.setFocus(c);
+    };
+    j.log.clear();
+    QVERIFY(!j.form.setFocus(b));
+    QCOMPARE(j.form.foco(), &c);
+    QCOMPARE(j.log, QStringList({"sai a", "entra c"}));
+}
+
+void TstForm::saidaVeCampoFormatado()
+{
+    // Leaving a number field formats it before its exit handler reads it.
+    Janela j;
+    auto &n = j.numero(QStringLiteral("n"), 2);
+    auto &b = j.texto(QStringLiteral("b"));
+    QString visto;
+    n.onExit = [&] { visto = n.texto(); };
+    j.form.setFocus(n);
+    j.form.digitar(QStringLiteral("12,5"));
+    QCOMPARE(n.texto(), QStringLiteral("12,5"));
+    j.form.setFocus(b);
+    QCOMPARE(visto, QStringLiteral("12,50"));
+    QCOMPARE(n.texto(), QStringLiteral("12,50"));
+}
+
+void TstForm::ocultarTiraFocoSemEventos()
+{
+    Janela j;
+    auto &painel = j.form.criar<Painel>(QStringLiteral("painel"));
+    auto &a = j.texto(QStringLiteral("a"), &painel);
+    j.form.setFocus(a);
+    j.log.clear();
+    painel.setVisible(false);
+    QCOMPARE(j.form.foco(), nullptr);
+    QVERIFY(j.log.isEmpty());
+
+    painel.setVisible(true);
+    j.form.setFocus(a);
+    j.log.clear();
+    a.setEnabled(false);
+    QCOMPARE(j.form.foco(), nullptr);
+    QVERIFY(j.log.isEmpty());
+}
+
+void TstForm::ordemTab_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<bool>("avancar");
+    QTest::addColumn<QString>("esperado");
+
+    // Order of creation: a, semTab, desab, oculto (in a hidden panel), rotulo, e.
+    QTest::newRow("forward skips what takes no keyboard focus") << "a" << true << "e";
+    QTest::newRow("forward wraps") << "e" << true << "a";
+    QTest::newRow("backward skips too") << "e" << false << "a";
+    QTest::newRow("backward wraps") << "a" << false << "e";
+    QTest::newRow("from nothing forward") << "" << true << "a";
+    QTest::newRow("from nothing backward") << "" << false << "e";
+    QTest::newRow("from a control out of the order") << "semTab" << true << "e";
+}
+
+void TstForm::ordemTab()
+{
+    QFETCH(QString, de);
+    QFETCH(bool, avancar);
+    QFETCH(QString, esperado);
+    Janela j;
+    j.texto(QStringLiteral("a"));
+    j.texto(QStringLiteral("semTab")).setTabStop(false);
+    j.texto(QStringLiteral("desab")).setEnabled(false);
+    auto &painel = j.form.criar<Painel>(QStringLiteral("painel"));
+    painel.setVisible(false);
+    j.texto(QStringLiteral("oculto"), &painel);
+    j.form.criar<Rotulo>(QStringLiteral("rotulo"));
+    j.texto(QStringLiteral("e"));
+    Controle *r = j.form.proximo(de.isEmpty() ? nullptr : j.form.controle(de), avancar);
+    QVERIFY(r);
+    QCOMPARE(r->nome(), esperado);
+}
+
+void TstForm::ordemTabDefinida()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &b = j.texto(QStringLiteral("b"));
+    auto &c = j.texto(QStringLiteral("c"));
+    j.form.definirOrdemTab({&c, &a, &b});
+    QCOMPARE(j.form.proximo(&c), &a);
+    QCOMPARE(j.form.proximo(&b), &c);
+    QCOMPARE(j.form.proximo(&c, false), &b);
+
+    // Only one control can take the focus: there is nowhere else to go.
+    a.setEnabled(false);
+    b.setEnabled(false);
+    QCOMPARE(j.form.proximo(&c), nullptr);
+}
+
+void TstForm::previaTeclado()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    j.form.setFocus(a);
+    j.log.clear();
+    j.form.onKeyDown = [&](Tecla &) { j.log << "form down"; };
+    j.form.onKeyPress = [&](Tecla &) { j.log << "form press"; };
+    a.onKeyDown = [&](Tecla &) { j.log << "a down"; };
+    a.onKeyPress = [&](Tecla &t) {
+        j.log << "a press";
+        if (t.caractere == QLatin1Char('x'))
+            t.caractere = QLatin1Char('y');
+        else if (t.caractere == QLatin1Char('z'))
+            t.caractere = QChar();
+    };
+    j.form.teclar('X', QLatin1Char('x'));
+    QCOMPARE(j.log, QStringList({"form down", "a down", "form press", "a press"}));
+    QCOMPARE(a.texto(), QStringLiteral("y"));
+
+    // A null character discards the key; a key without a character has no key press.
+    j.log.clear();
+    j.form.teclar('Z', QLatin1Char('z'));
+    QCOMPARE(a.texto(), QStringLiteral("y"));
+    j.log.clear();
+    j.form.teclar(Qt::Key_F5);
+    QCOMPARE(j.log, QStringList({"form down", "a down"}));
+}
+
+void TstForm::previaDesligada()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    j.form.setFocus(a);
+    j.log.clear();
+    j.form.keyPreview = false;
+    j.form.onKeyDown = [&](Tecla &) { j.log << "form down"; };
+    a.onKeyDown = [&](Tecla &) { j.log << "a down"; };
+    j.form.teclar(Qt::Key_F5);
+    QCOMPARE(j.log, QStringList({"a down"}));
+}
+
+void TstForm::teclaConsumidaPeloForm()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    j.form.setFocus(a);
+    bool controleViu = false;
+    j.form.onKeyDown = [](Tecla &t) { t.consumida = true; };
+    a.onKeyDown = [&](Tecla &) { controleViu = true; };
+    a.onKeyPress = [&](Tecla &) { controleViu = true; };
+    j.form.teclar('1', QLatin1Char('1'));
+    QVERIFY(!controleViu);
+    QCOMPARE(a.texto(), QString());
+}
+
+void TstForm::tabMoveFoco()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &b = j.texto(QStringLiteral("b"));
+    j.form.setFocus(a);
+    j.form.teclar(Qt::Key_Tab);
+    QCOMPARE(j.form.foco(), &b);
+    j.form.teclar(Qt::Key_Backtab);
+    QCOMPARE(j.form.foco(), &a);
+    QCOMPARE(a.texto(), QString());
+}
+
+void TstForm::digitarTexto()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &b = j.texto(QStringLiteral("b"));
+    a.setTexto(QStringLiteral("antigo"));
+    int mudancas = 0;
+    a.onChange = [&] { ++mudancas; };
+
+    // Entering a field selects its text: the first key replaces it, the next ones append.
+    j.form.setFocus(a);
+    QVERIFY(a.tudoSelecionado());
+    j.form.digitar(QStringLiteral("no"));
+    QCOMPARE(a.texto(), QStringLiteral("no"));
+    QCOMPARE(mudancas, 2);
+    j.form.teclar(Qt::Key_Backspace);
+    QCOMPARE(a.texto(), QStringLiteral("n"));
+
+    a.maxLength = 3;
+    a.maiusculas = true;
+    j.form.digitar(QStringLiteral("xyz"));
+    QCOMPARE(a.texto(), QStringLiteral("nXY"));
+
+    // Writing the same text again is no change.
+    mudancas = 0;
+    a.setTexto(QStringLiteral("nXY"));
+    QCOMPARE(mudancas, 0);
+
+    b.setTexto(QStringLiteral("fixo"));
+    b.setReadOnly(true);
+    j.form.setFocus(b);
+    j.form.digitar(QStringLiteral("x"));
+    j.form.teclar(Qt::Key_Backspace);
+    QCOMPARE(b.texto(), QStringLiteral("fixo"));
+}
+
+void TstForm::digitarNumero_data()
+{
+    QTest::addColumn<int>("decimais");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("texto");
+
+    QTest::newRow("digits and comma") << 2 << "12,5" << "12,5";
+    QTest::newRow("letters and points are dropped") << 2 << "1a2.5" << "125";
+    QTest::newRow("a second comma is dropped") << 2 << "1,2,3" << "1,23";
+    QTest::newRow("sign") << 2 << "-4" << "-4";
+    QTest::newRow("no comma in a whole-number field") << 0 << "1,5" << "15";
+}
+
+void TstForm::digitarNumero()
+{
+    QFETCH(int, decimais);
+    QFETCH(QString, teclas);
+    QFETCH(QString, texto);
+    Janela j;
+    auto &n = j.numero(QStringLiteral("n"), decimais);
+    j.form.setFocus(n);
+    j.form.digitar(teclas);
+    QCOMPARE(n.texto(), texto);
+}
+
+void TstForm::valorArredondadoNaEscrita()
+{
+    Janela j;
+    auto &v = j.numero(QStringLiteral("v"), 4);
+    auto &p = j.numero(QStringLiteral("p"), 2, true);
+    QCOMPARE(v.texto(), QStringLiteral("0,0000"));
+    v.setValor(1.23456);
+    QCOMPARE(v.texto(), QStringLiteral("1,2346"));
+    QVERIFY(v.valor() == 1.2346);
+    p.setValor(2.675);
+    QCOMPARE(p.texto(), QStringLiteral("2,68"));
+    p.setValor(1234.56);
+    QCOMPARE(p.texto(), QStringLiteral("1.234,56"));
+    QVERIFY(p.valor() == 1234.56);
+    p.setValor(-12.75);
+    QCOMPARE(p.inteiro(), -12);
+}
+
+void TstForm::inteiroComMilhares()
+{
+    // "1.234" in a whole-number field with thousands is one thousand two hundred and thirty-four.
+    Janela j;
+    auto &n = j.numero(QStringLiteral("n"), 0, true);
+    n.setValor(1234);
+    QCOMPARE(n.texto(), QStringLiteral("1.234"));
+    QVERIFY(n.valor() == 1234.0);
+    QCOMPARE(n.inteiro(), 1234);
+    n.setValor(1234567);
+    QCOMPARE(n.inteiro(), 1234567);
+}
+
+void TstForm::textoIlegivel()
+{
+    Janela j;
+    auto &n = j.numero(QStringLiteral("n"), 2);
+    n.setTexto(QStringLiteral("abc"));
+    QVERIFY_THROWS_EXCEPTION(EConvertError, n.valor());
+    n.reformatar(); // left as it is; the next read reports it
+    QCOMPARE(n.texto(), QStringLiteral("abc"));
+    n.setTexto(QStringLiteral("-"));
+    QVERIFY(n.valor() == 0.0);
+}
+
+void TstForm::cliques()
+{
+    Janela j;
+    auto &caixa = j.form.criar<CaixaMarcacao>(QStringLiteral("caixa"));
+    auto &botao = j.form.criar<Botao>(QStringLiteral("botao"));
+    auto &rotulo = j.form.criar<Rotulo>(QStringLiteral("rotulo"));
+    QStringList eventos;
+    caixa.onMouseDown = [&] { eventos << "down " + QString::number(caixa.checked()); };
+    caixa.onClick = [&] { eventos << "click " + QString::number(caixa.checked()); };
+    caixa.onMouseUp = [&] { eventos << "up"; };
+    j.form.clicar(caixa);
+    QCOMPARE(eventos, QStringList({"down 0", "click 1", "up"}));
+    QCOMPARE(j.form.foco(), &caixa);
+
+    // Setting the state from code reports it as a click; the same state reports nothing.
+    eventos.clear();
+    caixa.setChecked(false);
+    caixa.setChecked(false);
+    QCOMPARE(eventos, QStringList({"click 0"}));
+
+    int cliquesRotulo = 0;
+    rotulo.onClick = [&] { ++cliquesRotulo; };
+    j.form.clicar(rotulo);
+    QCOMPARE(cliquesRotulo, 1);
+    QCOMPARE(j.form.foco(), &caixa);
+
+    int cliquesBotao = 0;
+    botao.onClick = [&] { ++cliquesBotao; };
+    botao.resultadoModal = ResultadoModal::Ok;
+    j.form.clicar(botao);
+    QCOMPARE(cliquesBotao, 1);
+    QCOMPARE(j.form.resultadoModal(), ResultadoModal::Ok);
+
+    botao.setEnabled(false);
+    j.form.clicar(botao);
+    QCOMPARE(cliquesBotao, 1);
+}
+
+void TstForm::botoesDeOpcao()
+{
+    Janela j;
+    auto &g1 = j.form.criar<Painel>(QStringLiteral("g1"));
+    auto &g2 = j.form.criar<Painel>(QStringLiteral("g2"));
+    auto &a = j.form.criar<BotaoOpcao>(QStringLiteral("a"), &g1);
+    auto &b = j.form.criar<BotaoOpcao>(QStringLiteral("b"), &g1);
+    auto &c = j.form.criar<BotaoOpcao>(QStringLiteral("c"), &g2);
+    int cliquesA = 0;
+    a.onClick = [&] { ++cliquesA; };
+    j.form.clicar(a);
+    j.form.clicar(c);
+    QVERIFY(a.checked() && c.checked());
+    j.form.clicar(b);
+    QVERIFY(!a.checked() && b.checked() && c.checked());
+    // Becoming unchecked is not a click; clicking a checked one is.
+    QCOMPARE(cliquesA, 1);
+    j.form.clicar(b);
+    QVERIFY(b.checked());
+}
+
+void TstForm::listaEData()
+{
+    Janela j;
+    auto &l = j.form.criar<ListaSuspensa>(QStringLiteral("l"));
+    QStringList eventos;
+    l.onClick = [&] { eventos << "click"; };
+    l.onChange = [&] { eventos << "change"; };
+    l.setItens({QStringLiteral("SIM"), QStringLiteral("NAO")});
+    QCOMPARE(l.itemIndex(), -1);
+    QCOMPARE(l.texto(), QString());
+    l.setItemIndex(1);
+    QCOMPARE(l.texto(), QStringLiteral("NAO"));
+    QVERIFY(eventos.isEmpty());
+    l.escolher(0);
+    QCOMPARE(eventos, QStringList({"click", "change"}));
+    l.setItemIndex(7);
+    QCOMPARE(l.itemIndex(), -1);
+
+    auto &d = j.form.criar<SeletorData>(QStringLiteral("d"));
+    QCOMPARE(d.data(), QDate::currentDate());
+    int mudancas = 0;
+    d.onChange = [&] { ++mudancas; };
+    d.setData(QDate(2015, 4, 23));
+    d.setData(QDate(2015, 4, 23));
+    QCOMPARE(mudancas, 1);
+}
+
+void TstForm::errosVaoAoTratador()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &b = j.texto(QStringLiteral("b"));
+    a.onExit = [] { throw EConvertError(QStringLiteral("'x' is not a valid integer value")); };
+    j.form.setFocus(a);
+
+    // Without a handler the error reaches the caller.
+    QVERIFY_THROWS_EXCEPTION(EConvertError, j.form.setFocus(b));
+
+    QStringList erros;
+    j.app.setTratadorErros([&](const std::exception &e) { erros << QString::fromUtf8(e.what()); });
+    j.form.setFocus(a);
+    j.form.setFocus(b);
+    QCOMPARE(erros, QStringList({"'x' is not a valid integer value"}));
+
+    b.onKeyPress = [](Tecla &) { throw std::runtime_error("tecla"); };
+    j.form.teclar('1', QLatin1Char('1'));
+    QCOMPARE(erros.last(), QStringLiteral("tecla"));
+}
+
+void TstForm::dialogosRoteiro()
+{
+    DialogosRoteiro d;
+    Aplicacao app(d);
+    Form modal(app, QStringLiteral("Modal"));
+    modal.setCaption(QStringLiteral("Flags"));
+    auto &ok = modal.criar<Botao>(QStringLiteral("ok"));
+    ok.resultadoModal = ResultadoModal::Ok;
+
+    d.responderPergunta(true);
+    d.responderArquivo(QStringLiteral("/tmp/lista.xlsx"));
+    d.responderModal([&](Form &f) {
+        f.clicar(f.obter<Botao>(QStringLiteral("ok")));
+        return ResultadoModal::Cancelar; // the button's result wins
+    });
+    int aposModal = 0;
+    d.aposModal = [&] { ++aposModal; };
+
+    QVERIFY(d.pergunta(QStringLiteral("Deseja?"), QStringLiteral("Confirmação"), true));
+    QVERIFY(!d.pergunta(QStringLiteral("De novo?"), QStringLiteral("Confirmação"), false)); // nothing queued: No
+    QCOMPARE(d.abrirArquivo(QStringLiteral("Abrir"), QStringLiteral("*.xlsx")), QStringLiteral("/tmp/lista.xlsx"));
+    QCOMPARE(d.salvarArquivo(QStringLiteral("Salvar"), QStringLiteral("*.xlsx"), QString()), QString());
+    d.mensagem(TipoMensagem::Erro, QStringLiteral("Escolha uma loja"), QString());
+    d.bip(TipoBip::Erro);
+    QCOMPARE(d.executarModal(modal), ResultadoModal::Ok);
+    QVERIFY(!modal.visible());
+    QCOMPARE(d.executarModal(modal), ResultadoModal::Cancelar); // nothing queued
+    QCOMPARE(aposModal, 2);
+
+    QCOMPARE(d.textos(), QStringList({"Deseja?", "De novo?", QString(), QString(), "Escolha uma loja"}));
+    QStringList tipos;
+    for (const RegistroDialogo &r : d.registros())
+        tipos << r.tipo + ":" + r.resposta;
+    QCOMPARE(tipos, QStringList({"pergunta:Sim", "pergunta:Não", "abrir:/tmp/lista.xlsx", "salvar:",
+                                 QString::fromUtf8("erro:OK"), "bip:", "modal:OK", "modal:Cancelar"}));
+}
+
+QTEST_GUILESS_MAIN(TstForm)
+#include "tst_form.moc"

@@ -1,0 +1,119 @@
+#include "bancadagravacao.h"
+#include "bancosteste.h"
+#include "modulotest.h"
+
+#include "forms/dialogosroteiro.h"
+#include "persist/persistencia.h"
+#include "stores/lojas.h"
+#include "summary/areapromocao.h"
+#include "worksheet/carregamentoproduto.h"
+#include "worksheet/formprincipal.h"
+
+#include <QTest>
+#include <stdexcept>
+
+namespace {
+
+int indiceLoja(const QString &nome)
+{
+    const int i = Lojas::nomes().indexOf(nome);
+    if (i < 0)
+        throw std::logic_error("unknown store " + nome.toStdString());
+    return i;
+}
+
+} // namespace
+
+BancadaGravacao::BancadaGravacao(const QString &loja, Matriz matriz) : modulo_(montarModulo())
+{
+    TFormPrincipal &f = this->f();
+    // Whatever the module does not install yet, the bench does.
+    if (!f.acoes.GravarCalculo)
+        Persistencia::instalar(f);
+    if (!f.data(QStringLiteral("eData")).onEnter)
+        CarregamentoProduto::instalar(f);
+    if (!f.acoes.PreencherAreaPromocao)
+        AreaPromocao::instalar(f);
+
+    banco_ = BancosTeste::novaLoja(matriz == Matriz::EstaLoja);
+    matriz_ = matriz == Matriz::EstaLoja ? banco_ : BancosTeste::novaLoja(true);
+    db_ = BancosTeste::abrir(banco_);
+
+    f.locais.BancoLoja[indiceLoja(QLatin1String(Lojas::Matriz))] = matriz_;
+    f.locais.BancoLoja[indiceLoja(loja)] = banco_;
+    f.AIBZEK.setLocal(banco_);
+    f.AIBZEK.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
+    f.AIBZEK.conectar();
+
+    f.lista(QStringLiteral("eLojas")).setItemIndex(indiceLoja(loja));
+    f.LojaSelecionada = loja;
+    f.FlagLojaBike = Lojas::porNome(loja)->bike;
+    f.direitos.PermissaoCalculo = true;
+    f.direitos.PermissaoCalculo50000 = true;
+    f.direitos.PermissaoNegativo = true;
+    f.direitos.PermissaoPromocoes = true;
+    f.caixa(QStringLiteral("chPrecoPadrao")).setChecked(false);
+    f.caixa(QStringLiteral("ePrecoMinimo")).setChecked(true);
+    f.caixa(QStringLiteral("eRodape")).setChecked(false);
+    f.caixa(QStringLiteral("chCalculado")).setChecked(true);
+    for (const char *b : {"btGravar", "Button5", "btRepetir"})
+        f.botao(QLatin1String(b)).setVisible(true);
+    // What the set-up itself showed is no concern of the tests.
+    d().limpar();
+}
+
+BancadaGravacao::~BancadaGravacao()
+{
+    const QString nome = db_.connectionName();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nome);
+}
+
+TFormPrincipal &BancadaGravacao::f() const { return modulo_->form(); }
+
+DialogosRoteiro &BancadaGravacao::d() const { return *modulo_->dialogosRoteiro(); }
+
+void BancadaGravacao::inserirFamilia(int referencia, std::initializer_list<int> membros, const QVariantMap &extra)
+{
+    // Prices 1 .. 6 unless given: the counter margins divide by the loaded prices.
+    QVariantMap colunas;
+    for (int i = 1; i <= 6; ++i)
+        colunas.insert(QStringLiteral("DUNMIR%1").arg(i), double(i));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        colunas.insert(it.key().toUpper(), it.value());
+    BancosTeste::inserirProduto(db_, referencia, referencia, colunas);
+    for (int m : membros)
+        BancosTeste::inserirProduto(db_, m, referencia, colunas);
+}
+
+void BancadaGravacao::carregar(int codigo)
+{
+    TFormPrincipal &f = this->f();
+    EditTexto &eCodigo = f.edit(QStringLiteral("eCodigo"));
+    // Entering the code field prepares a new product only when the focus comes from elsewhere.
+    if (f.foco() == &eCodigo)
+        f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(eCodigo);
+    eCodigo.setTexto(QString::number(codigo));
+    f.teclar(Qt::Key_Return);
+    if (f.produto.Codigo != codigo)
+        throw std::runtime_error("the load did not show product " + std::to_string(codigo) + ": "
+                                 + d().textos().join(QStringLiteral(" | ")).toStdString());
+    d().limpar();
+}
+
+void BancadaGravacao::zerarImpostosVenda(double valorFabrica)
+{
+    TFormPrincipal &f = this->f();
+    for (const char *c : {"eICMS_Saida", "ePIS_Saida", "eCofins_Saida", "eIRPJ", "eCSLL", "ePREVIDENCIA", "vIPI_Saida",
+                          "vICMS_Entrada", "vPIS_Entrada", "vCofins_Entrada"})
+        f.num(QLatin1String(c)).setValor(0);
+    f.num(QStringLiteral("eCAT")).setValor(100);
+    f.num(QStringLiteral("eValorFabrica")).setValor(valorFabrica);
+}
+
+QVariantMap BancadaGravacao::linha(const QString &sql, const QVariantMap &params)
+{
+    return BancosTeste::linha(db_, sql, params);
+}

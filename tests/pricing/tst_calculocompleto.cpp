@@ -1,0 +1,111 @@
+// Whole calculations as a person makes them: the purchase values and rates typed into the
+// worksheet field by field (each exit recalculates), then the cash price, whose exit runs
+// the ladder and the store formula. The expected values are worked out step by step in the
+// comments, with every intermediate value rounded to its field.
+#include "bancadacalculo.h"
+
+class TstCalculoCompleto : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calculo_data();
+    void calculo();
+};
+
+void TstCalculoCompleto::calculo_data()
+{
+    QTest::addColumn<QString>("loja");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QStringList>("digitado"); // "field=text", in the order typed
+    QTest::addColumn<QVariantMap>("esperado");
+
+    // FERVANTO, national, line O, general category. Purchase: IPI 5 % of 1000 = 50; PIS
+    // 1.5 % and COFINS 7.6 % of 1050 = 15.75 and 79.8; freight 2 % of (950 + 50) = 20; ICMS
+    // 12 % of 1050 = 126; cost (variant B, national) 950 + 50 + 126 + 20 = 1146.
+    // Sale at 2500: PIS 16.25 − 15.75 = 0.5; COFINS 75 − 79.8 = −4.8; IRPJ 45; CSLL 30;
+    // expenses 17 % = 425; Previdência 27.5; FGTS 9.5: cost 1678.70;
+    // branch 1146 + (125 + 107.7) / 2 = 1262.35; margin 100 − 67.148 = 32.85.
+    QTest::newRow("FERVANTO")
+        << "FERVANTO" << 2000000 << "PARAFUSO SEXTAVADO ACME" << "O"
+        << QStringList{"eNF=1000", "ePedido=950", "eIPI_Entrada=5", "ePIS_Entrada=1,5", "eCofins_Entrada=7,6",
+                       "eFrete=2", "eICMS_Entrada=12", "VlCalculado1=2500"}
+        << campos({{"eValorFabrica", 1146}, {"eCusto", 1678.70}, {"eFilial", 1262.35}, {"eLucro", 32.85},
+                   {"VlCalculado2", 2577.32}, {"VlCalculado3", 2712.97}, {"VlCalculado4", 2712.97},
+                   {"VlBalcao5", 2794.36}, {"VlBalcao6", 2930.01}, {"eDifBalcao1", 39.93}, {"eDifBalcao2", 42.71}});
+
+    // DUNMIR, imported tyre of line M (ladder group 1). Purchase: IPI 50; PIS 2.1 % and
+    // COFINS 9.6 % of 550 = 11.55 and 52.8; freight 1.5 % of 550 = 8.25; ICMS 4 % of 550 = 22
+    // (line M keeps its rate); cost (variant B, imported) 500 + 50 + 22 + 11.55 + 52.8 + 8.25
+    // = 644.6. Sale at 1200: no ICMS, PIS or COFINS for a tyre of line M; IRPJ 21.6; CSLL
+    // 14.4; expenses 15 % (tyre) = 180; Previdência 25.2; FGTS 6.6: cost 892.40;
+    // branch 644.6 + (90 + 67.8) / 2 = 723.50; margin 100 − 74.3667 = 25.63.
+    QTest::newRow("DUNMIR")
+        << "DUNMIR" << 3000000 << "PNEU 90/90-18 ACME" << "M importado pneu"
+        << QStringList{"eNF=500", "ePedido=500", "eIPI_Entrada=10", "ePIS_Entrada=2,1", "eCofins_Entrada=9,6",
+                       "eFrete=1,5", "eICMS_Entrada=4", "VlCalculado1=1200"}
+        << campos({{"eValorFabrica", 644.6}, {"eCusto", 892.40}, {"eFilial", 723.50}, {"eLucro", 25.63},
+                   {"VlCalculado2", 1237.11}, {"VlCalculado3", 1268.83}, {"VlCalculado4", 1302.22},
+                   {"VlBalcao5", 1341.29}, {"VlBalcao6", 1406.40}, {"eDifBalcao1", 33.47}, {"eDifBalcao2", 36.55}});
+
+    // MIRTO, imported, line M, product IPI 10, code 5100000. Purchase: IPI 10 % of 200 = 20;
+    // ICMS 12 % of 220 = 26.4; cost (variant A) 210 + 20 + 26.4 = 256.4. Sale at 640, CAT 50:
+    // IPI on the sale 5 %: 32 − 20 = 12, halved to 6; ICMS 19 % of 320 = 60.8; expenses 13 %
+    // = 83.2: cost 406.40; branch 256.4 + (48 + 66.8) / 2 = 313.80; margin 100 − 63.5 = 36.50.
+    QTest::newRow("MIRTO")
+        << "MIRTO" << 5100000 << "RETROVISOR CROMADO ACME" << "M importado ipi=10"
+        << QStringList{"eNF=200", "ePedido=210", "eIPI_Entrada=10", "eICMS_Entrada=12", "VlCalculado1=640"}
+        << campos({{"eValorFabrica", 256.4}, {"eIPI_Saida", 5}, {"vIPI_Saida", 6}, {"vICMS_Saida", 60.8},
+                   {"eCusto", 406.40}, {"eFilial", 313.80}, {"eLucro", 36.50}, {"VlCalculado2", 659.79},
+                   {"VlCalculado3", 676.71}, {"VlCalculado4", 694.52}, {"VlBalcao5", 715.36}, {"VlBalcao6", 750.08},
+                   {"eDifBalcao1", 43.19}, {"eDifBalcao2", 45.82}});
+
+    // TARMELO, bicycle of line B (ladder group 1, lower-rate expenses). Purchase: freight 3 %
+    // of 780 = 23.4; cost 803.4. Sale at 1600, CAT 50: ICMS 10 % = 160; IRPJ 50 × 1600 ×
+    // 0.01 × 1.2 × 0.01 = 9.6, halved to 4.8; CSLL 8.64 halved to 4.32; expenses 15 % = 240:
+    // cost 1212.52; branch 803.4 + (80 + 169.12) / 2 = 927.96; margin 100 − 75.7825 = 24.22.
+    QTest::newRow("TARMELO")
+        << "TARMELO" << 2000000 << "BICICLETA ARO 26 ACME" << "B bicicleta"
+        << QStringList{"eNF=800", "ePedido=780", "eFrete=3", "VlCalculado1=1600"}
+        << campos({{"eValorFabrica", 803.4}, {"vIRPJ", 4.8}, {"vCSLL", 4.32}, {"eCusto", 1212.52}, {"eFilial", 927.96},
+                   {"eLucro", 24.22}, {"VlCalculado2", 1649.48}, {"VlCalculado3", 1691.77}, {"VlCalculado4", 1736.29},
+                   {"VlBalcao5", 1788.38}, {"VlBalcao6", 1875.19}, {"eDifBalcao1", 32.20}, {"eDifBalcao2", 35.34}});
+
+    // PXN-1, used bicycle: no purchase tax; cost 600. Sale at 900: ICMS 5 % = 45; PIS 1 % = 9;
+    // COFINS 2 % = 18; no IRPJ, CSLL or Previdência; expenses 5 % = 45; FGTS 0.4 % = 3.6:
+    // cost 720.60; branch 600 + (45 + 75.6) / 2 = 660.30; margin 100 − 80.0667 = 19.93.
+    QTest::newRow("PXN-1 bicicleta usada")
+        << "PXN-1" << 2500000 << "BICICLETA USADA ARO 29 ACME" << "B bicicleta usada"
+        << QStringList{"eNF=600", "ePedido=600", "VlCalculado1=900"}
+        << campos({{"eValorFabrica", 600}, {"eCusto", 720.60}, {"eFilial", 660.30}, {"eLucro", 19.93},
+                   {"VlCalculado2", 927.84}, {"VlCalculado3", 951.63}, {"VlCalculado4", 976.67},
+                   {"VlBalcao5", 1005.97}, {"VlBalcao6", 1054.80}, {"eDifBalcao1", 28.37}, {"eDifBalcao2", 31.68}});
+}
+
+void TstCalculoCompleto::calculo()
+{
+    QFETCH(QString, loja);
+    QFETCH(int, codigo);
+    QFETCH(QString, legenda);
+    QFETCH(QString, descricao);
+    QFETCH(QStringList, digitado);
+    QFETCH(QVariantMap, esperado);
+
+    BancadaCalculo b;
+    b.produto(loja, codigo, legenda, descricao);
+    for (const QString &d : digitado) {
+        const QStringList campoTexto = d.split(QLatin1Char('='));
+        b.digitarEm(campoTexto[0].toUtf8().constData(), campoTexto[1]);
+    }
+    b.sair();
+
+    CONFERIR_CAMPOS(b, esperado);
+    QCOMPARE(b.num("eLucro").corFonte(), Cor::Azul);
+    QVERIFY(b.f.CalculoAlterado);
+    QVERIFY(b.dialogos.registros().empty());
+    QCOMPARE(b.erros, QStringList{});
+}
+
+QTEST_GUILESS_MAIN(TstCalculoCompleto)
+#include "tst_calculocompleto.moc"

@@ -1,0 +1,69 @@
+// dbconfig.ini: the location of each store comes from its key (LUÇENTRA reads LUCENTRA,
+// BERVINAG reads BERVINA), a missing key gives its built-in default, a missing file
+// changes nothing.
+#include "stores/locaisbanco.h"
+#include "stores/lojas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstLocaisBanco : public QObject {
+    Q_OBJECT
+
+private slots:
+    void localDaLoja_data();
+    void localDaLoja();
+    void semArquivoNadaMuda();
+};
+
+void TstLocaisBanco::localDaLoja_data()
+{
+    QTest::addColumn<QString>("conteudo");
+    QTest::addColumn<QString>("loja");
+    QTest::addColumn<QString>("local");
+    const QString padraoMirto = QString::fromUtf8(Lojas::porNome(QStringLiteral("MIRTO"))->localPadrao);
+    QTest::newRow("LUÇENTRA pela chave LUCENTRA")
+        << "[DB]\nLUCENTRA=srv:/l.fdb\nLUÇENTRA=srv:/errado.fdb\n" << "LUÇENTRA" << "srv:/l.fdb";
+    QTest::newRow("BERVINAG pela chave BERVINA")
+        << "[DB]\nBERVINAG=srv:/errado.fdb\nBERVINA=srv:/b.fdb\n" << "BERVINAG" << "srv:/b.fdb";
+    QTest::newRow("seção e chave sem distinção de caixa") << "[db]\nfervanto = srv:/f.fdb\n" << "FERVANTO"
+                                                          << "srv:/f.fdb";
+    QTest::newRow("chave ausente dá o padrão") << "[DB]\nDUNMIR=srv:/d.fdb\n" << "MIRTO" << padraoMirto;
+    QTest::newRow("outra seção não conta") << "[OUTRA]\nMIRTO=srv:/x.fdb\n" << "MIRTO" << padraoMirto;
+    QTest::newRow("loja desconhecida") << "[DB]\nDUNMIR=srv:/d.fdb\n" << "Dunmir" << "";
+}
+
+void TstLocaisBanco::localDaLoja()
+{
+    QFETCH(QString, conteudo);
+    QFETCH(QString, loja);
+    QFETCH(QString, local);
+    QTemporaryDir pasta;
+    QFile f(QDir(pasta.path()).filePath(QStringLiteral("dbconfig.ini")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo.toUtf8());
+    f.close();
+    LocaisBanco l;
+    l.LerConfiguracaoBanco(pasta.path());
+    QCOMPARE(l.daLoja(loja), local);
+    QCOMPARE(l.BancoSuporte, QString::fromUtf8(Lojas::LocalPadraoSuporte));
+}
+
+void TstLocaisBanco::semArquivoNadaMuda()
+{
+    QTemporaryDir pasta;
+    LocaisBanco l;
+    l.LerConfiguracaoBanco(pasta.path());
+    QVERIFY(l.BancoSuporte.isEmpty());
+    QVERIFY(l.daLoja(QStringLiteral("DUNMIR")).isEmpty());
+    l.BancoSuporte = QStringLiteral("srv:/s.fdb");
+    l.BancoLoja[3] = QStringLiteral("srv:/f.fdb");
+    l.LerConfiguracaoBanco(pasta.path());
+    QCOMPARE(l.BancoSuporte, QStringLiteral("srv:/s.fdb"));
+    QCOMPARE(l.daLoja(QStringLiteral("FERVANTO")), QStringLiteral("srv:/f.fdb"));
+}
+
+QTEST_GUILESS_MAIN(TstLocaisBanco)
+#include "tst_locaisbanco.moc"

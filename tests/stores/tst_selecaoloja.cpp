@@ -1,0 +1,225 @@
+// Choosing a store and activating the window: which database the shared connection ends
+// on, the settings keys that differ from the store names, the bicycle stores, the rights
+// and standard prices read at each activation, and what a database that does not answer
+// leaves behind.
+#include "stores/janelateste.h"
+#include "common/inifile.h"
+#include "stores/lojas.h"
+#include "worksheet/selecaoloja.h"
+
+#include <QtTest>
+
+class TstSelecaoLoja : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { todas_.reset(); }
+    void lojaConectaNoBancoDaSuaChave_data();
+    void lojaConectaNoBancoDaSuaChave();
+    void mesmaLojaNaoReconecta();
+    void semDbconfigAJanelaFicaNaSessaoEATrocaFalha();
+    void lojaQueNaoAbreFicaDesconectadaEAAtivacaoNaoInsiste();
+    void ativacaoLeDireitosEPrecosEVoltaAoBanco_data();
+    void ativacaoLeDireitosEPrecosEVoltaAoBanco();
+    void ativacaoReleArquivoEDireitos();
+    void suporteComFalhaVoltaAoBancoEGuardaDireitos();
+
+private:
+    // One window for all rows of the store table, every store with a database of its own.
+    std::unique_ptr<JanelaTeste> todas_;
+};
+
+void TstSelecaoLoja::lojaConectaNoBancoDaSuaChave_data()
+{
+    QTest::addColumn<QString>("loja");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<bool>("bike");
+    for (const Loja &l : Lojas::Tabela)
+        QTest::newRow(l.nome) << Lojas::nome(l) << Lojas::chave(l) << l.bike;
+}
+
+void TstSelecaoLoja::lojaConectaNoBancoDaSuaChave()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, chave);
+    QFETCH(bool, bike);
+    if (!todas_) {
+        todas_ = std::make_unique<JanelaTeste>(Lojas::nomes());
+        SelecaoLoja::instalar(*todas_->f);
+        todas_->f->ativar();
+        // Start in a store that is not the one of the first row.
+        todas_->escolherLoja(QStringLiteral("TARMELO"));
+    }
+    JanelaTeste *j = todas_.get();
+    // The file was written by key: read it back to see the key the store uses.
+    const IniFile ini(QDir(j->pasta()).filePath(QStringLiteral("dbconfig.ini")));
+    j->escolherLoja(loja);
+    QVERIFY2(j->erros.isEmpty(), qPrintable(j->erros.join('\n')));
+    QCOMPARE(j->bancoConectado(), JanelaTeste::canonico(ini.lerTexto(QStringLiteral("DB"), chave)));
+    QCOMPARE(j->bancoConectado(), JanelaTeste::canonico(j->banco(loja)));
+    QCOMPARE(j->f->FlagLojaBike, bike);
+    QCOMPARE(j->f->LojaSelecionada, loja);
+    QCOMPARE(j->f->foco(), &j->f->edit(QStringLiteral("eCodigo")));
+}
+
+void TstSelecaoLoja::mesmaLojaNaoReconecta()
+{
+    JanelaTeste j;
+    SelecaoLoja::instalar(*j.f);
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    const qint64 antes = j.conexaoAtual();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QCOMPARE(j.conexaoAtual(), antes);
+    // Attachment numbers count per database: back in FERVANTO, a reconnection shows.
+    j.escolherLoja(QStringLiteral("DUNMIR"));
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("DUNMIR"))));
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QVERIFY(j.conexaoAtual() != antes);
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+}
+
+void TstSelecaoLoja::semDbconfigAJanelaFicaNaSessaoEATrocaFalha()
+{
+    JanelaTeste j({QStringLiteral("FERVANTO")}, false);
+    SelecaoLoja::instalar(*j.f);
+    j.f->LojaSelecionada = QStringLiteral("DUNMIR");
+    j.f->ativar();
+    // The support database has no location: the activation reports it and stays put.
+    QCOMPARE(j.erros.size(), 1);
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.sessao));
+
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QCOMPARE(j.erros.size(), 2);
+    QVERIFY(!j.f->AIBZEK.conectado());
+    // The failed choice is not taken as the selected store: choosing it again retries.
+    QCOMPARE(j.f->LojaSelecionada, QStringLiteral("DUNMIR"));
+
+    j.escreverDbconfig();
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 2);
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QCOMPARE(j.erros.size(), 2);
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+}
+
+void TstSelecaoLoja::lojaQueNaoAbreFicaDesconectadaEAAtivacaoNaoInsiste()
+{
+    JanelaTeste j({QStringLiteral("FERVANTO")});
+    j.escreverDbconfig(QStringLiteral("MIRTO=") + j.pasta() + QStringLiteral("/nao-existe.fdb\r\n"));
+    SelecaoLoja::instalar(*j.f);
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("MIRTO"));
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY(!j.f->AIBZEK.conectado());
+    QCOMPARE(j.f->AIBZEK.local(), j.pasta() + QStringLiteral("/nao-existe.fdb"));
+
+    // Reading the support database must not turn the closed store into another error.
+    j.f->direitos.PermissaoCalculo = false;
+    j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), QStringLiteral("ANA"));
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY(j.f->direitos.PermissaoCalculo);
+    QVERIFY(!j.f->AIBZEK.conectado());
+    QCOMPARE(j.f->AIBZEK.local(), j.pasta() + QStringLiteral("/nao-existe.fdb"));
+
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QCOMPARE(j.erros.size(), 1);
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+}
+
+void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco_data()
+{
+    QTest::addColumn<QString>("valorCalculo");
+    QTest::addColumn<bool>("escolherLoja");
+    QTest::addColumn<bool>("botoesVisiveis");
+    QTest::newRow("direito, banco da sessão") << QStringLiteral("JOSE;ANA") << false << true;
+    QTest::newRow("direito, loja escolhida") << QStringLiteral("ANA") << true << true;
+    QTest::newRow("sem direito, loja escolhida") << QStringLiteral("JOSE;ANAMARIA") << true << false;
+}
+
+void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco()
+{
+    QFETCH(QString, valorCalculo);
+    QFETCH(bool, escolherLoja);
+    QFETCH(bool, botoesVisiveis);
+    JanelaTeste j;
+    j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), valorCalculo);
+    j.direito(2, QStringLiteral("PERMISSAO_CALCULO_50000"), QStringLiteral("ANA"));
+    QSqlDatabase suporte = j.abrir(j.suporte);
+    for (double v : {10.9, 9.9, 11.9, 10.9})
+        BancosTeste::inserir(suporte, QStringLiteral("VALORES_PADRAO"), {{QStringLiteral("VALOR"), v}});
+    SelecaoLoja::instalar(*j.f);
+    if (escolherLoja) {
+        j.f->ativar();
+        j.escolherLoja(QStringLiteral("FERVANTO"));
+    }
+    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+        j.f->botao(QLatin1String(b)).setVisible(!botoesVisiveis);
+    j.f->caixa(QStringLiteral("ePrecoMinimo")).setChecked(false);
+    j.f->FlagPromocoesLote = true;
+    const QString antes = j.bancoConectado();
+
+    j.f->ativar();
+
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QCOMPARE(j.bancoConectado(), antes);
+    QCOMPARE(antes, JanelaTeste::canonico(escolherLoja ? j.banco(QStringLiteral("FERVANTO")) : j.sessao));
+    QCOMPARE(j.f->direitos.PermissaoCalculo, botoesVisiveis);
+    QVERIFY(j.f->direitos.PermissaoCalculo50000);
+    QVERIFY(!j.f->direitos.PermissaoNegativo);
+    QVERIFY(j.f->direitos.PermissaoPromocoes); // no row: never restricted
+    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+        QCOMPARE(j.f->botao(QLatin1String(b)).visible(), botoesVisiveis);
+    QVERIFY(j.f->caixa(QStringLiteral("ePrecoMinimo")).checked());
+    QVERIFY(!j.f->FlagPromocoesLote);
+    QCOMPARE(j.f->ListaPrecosPadrao, (std::vector<double>{9.9, 10.9, 11.9}));
+}
+
+void TstSelecaoLoja::ativacaoReleArquivoEDireitos()
+{
+    JanelaTeste j({QStringLiteral("FERVANTO")});
+    SelecaoLoja::instalar(*j.f);
+    j.f->ativar();
+    QVERIFY(!j.f->direitos.PermissaoNegativo);
+    QVERIFY(j.f->ListaPrecosPadrao.empty());
+
+    // As after a dialog of the module closed: another support database, another right.
+    const QString outro = BancosTeste::novoSuporte();
+    {
+        QSqlDatabase db = j.abrir(outro);
+        BancosTeste::inserir(db, QStringLiteral("Propriedade"),
+                             {{QStringLiteral("ID"), 7}, {QStringLiteral("NOME"), QStringLiteral("PERMISSAO_CALCULO_NEGATIVO")},
+                              {QStringLiteral("VALOR"), QStringLiteral("ANA")}});
+        BancosTeste::inserir(db, QStringLiteral("VALORES_PADRAO"), {{QStringLiteral("VALOR"), 1.9}});
+    }
+    j.suporte = outro;
+    j.escreverDbconfig();
+    j.f->ativar();
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QVERIFY(j.f->direitos.PermissaoNegativo);
+    QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{1.9});
+}
+
+void TstSelecaoLoja::suporteComFalhaVoltaAoBancoEGuardaDireitos()
+{
+    JanelaTeste j({QStringLiteral("FERVANTO")});
+    SelecaoLoja::instalar(*j.f);
+    j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), QStringLiteral("ANA"));
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QVERIFY(j.f->direitos.PermissaoCalculo);
+    j.f->ListaPrecosPadrao = {5.9};
+
+    // A "support database" that opens but has none of the support tables.
+    j.suporte = BancosTeste::novaLoja();
+    j.escreverDbconfig();
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+    QVERIFY(j.f->direitos.PermissaoCalculo);
+    QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{5.9});
+}
+
+QTEST_GUILESS_MAIN(TstSelecaoLoja)
+#include "tst_selecaoloja.moc"
