@@ -1,5 +1,7 @@
 #include "ui/vistaform.h"
 #include "forms/aplicacao.h"
+#include "common/erros.h"
+#include "forms/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -452,8 +454,11 @@ void VistaForm::acaoDoUsuario(Controle *c, F acao)
     try {
         form_.despachar(acao);
     } catch (const std::exception &e) {
-        // Only without an error handler: an exception must not cross the event loop.
+        // What no handler took (no handler installed, or the handler's own reconnection
+        // failed): an exception must not cross the event loop, so it ends here as a plain
+        // message, the way a host shows an error of its own.
         qCritical("%s: %s", qPrintable(c ? c->nome() : form_.nome()), e.what());
+        form_.aplicacao().dialogs().mensagem(TipoMensagem::Simples, mensagemErro(e));
     }
     if (c)
         espelhar(*c);
