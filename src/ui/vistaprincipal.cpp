@@ -44,6 +44,12 @@ void VistaPrincipal::formAlterado()
         if (!form_.visible())
             ativarAoVoltar_ = true;
         setVisible(form_.visible());
+        // A window that is shown becomes the active one, as a window manager would make
+        // it; without one (a bare X server) activation would never come.
+        if (form_.visible()) {
+            raise();
+            activateWindow();
+        }
     }
 }
 
