@@ -92,6 +92,8 @@ private slots:
     }
 
     void cadaComponenteTemSeuWidget();
+    void componentesDaPlanilha_data();
+    void componentesDaPlanilha();
     void teclasDaPlanilha_data();
     void teclasDaPlanilha();
     void mostrarAtivarEFechar();
@@ -113,6 +115,46 @@ void TstVistaPrincipal::cadaComponenteTemSeuWidget()
     QVERIFY(w(QStringLiteral("eProgressBar"))->isHidden());
     QVERIFY(!w(QStringLiteral("eDolarEntrada"))->isEnabled());
     QVERIFY(qobject_cast<QLineEdit *>(w(QStringLiteral("vFrete")))->isReadOnly());
+}
+
+// Every component the worksheet is known by, as the other subsystems address it.
+void TstVistaPrincipal::componentesDaPlanilha_data()
+{
+    QTest::addColumn<QString>("nome");
+    const char *nomes[] = {
+    "FCaption", "AdvPanel1", "Grupo", "eLojas", "eCodigo", "lblCodigo", "lblProduto", "lblItens",
+    "eProgressBar", "eData", "eDataEntrada", "eNF", "ePedido", "eIPI_Entrada", "vIPI_Entrada",
+    "eSubstituicao", "vSubstituicao", "ePIS_Entrada", "vPIS_Entrada", "eCofins_Entrada", "vCofins_Entrada",
+    "eFrete", "vFrete", "eICMS_Entrada", "vICMS_Entrada", "eValorFabrica", "eCAT", "eIPI_Saida", "vIPI_Saida",
+    "eICMS_Saida", "vICMS_Saida", "ePIS_Saida", "vPIS_Saida", "eCofins_Saida", "vCofins_Saida", "eIRPJ",
+    "vIRPJ", "eCSLL", "vCSLL", "ePREVIDENCIA", "vPrevidencia", "eFGTS", "vFGTS", "eDespesas", "vDespesas",
+    "eCusto", "eFilial", "eLucro", "VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4",
+    "VlBalcao5", "VlBalcao6", "vlAtual1", "vlAtual2", "vlAtual3", "vlAtual4", "VlAtual5", "VlAtual6",
+    "vlDunmir1", "vlDunmir2", "vlDunmir3", "vlDunmir4", "VlDunmir5", "VlDunmir6", "eDifBalcao1",
+    "eDifBalcao2", "vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4", "eQuantMaxima", "eDolar",
+    "eDolarNegociado", "eDtDolarNegociado", "eDolarCalculado", "eDtDolarCalculado", "eDolarPago",
+    "eDtDolarPago", "eDolarRecalculado", "eDtDolarRecalculado", "eDolarEntrada", "eDolarEntradaCalculado",
+    "ePromoComissao", "ePromoNumerica", "btFlags", "eAutomatico", "cb50000", "cb60000", "cb70000", "cb80000",
+    "cb90000", "Label84", "Label90", "Label106", "Label118", "Label121", "eVlr50", "eVlr60", "eVlr602",
+    "eVlr70", "eVlr80", "eVlr90", "eQde501", "eQde502", "eQde503", "eQde60", "eQde701", "eQde702", "eQde703",
+    "eQde704", "eQde80", "chCalculado", "chPrecoPadrao", "ePrecoMinimo", "chFora", "eRodape", "eSTPago",
+    "eIcmsPago", "btCalcular", "btGravar", "btRepetir", "Button5", "Button7", "Button1", "panEmbalagem",
+    "eEmbalagem", "eEstoqueMinimo", "eEstoqueMaximo", "Panel2", "Button2", "Button8", "Label57", "Label30",
+    "LabelLucroDunmir", "eBikeUsada", "Label15", "Panel1",
+    };
+    for (const char *n : nomes)
+        QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+void TstVistaPrincipal::componentesDaPlanilha()
+{
+    QFETCH(QString, nome);
+    const Controle *c = j->form.controle(nome);
+    QVERIFY2(c, "missing in the model");
+    QWidget *widget = w(nome);
+    QVERIFY2(widget, "no widget");
+    QCOMPARE(widget->objectName(), nome);
+    QCOMPARE(widget->metaObject()->className(), classeDe(c->tipo()));
 }
 
 void TstVistaPrincipal::teclasDaPlanilha_data()
