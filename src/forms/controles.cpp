@@ -3,7 +3,6 @@
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
-#include <cmath>
 
 Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
     : form_(form), tipo_(tipo), nome_(std::move(nome)), pai_(pai)
@@ -186,7 +185,7 @@ double EditNumero::valor() const
     return FormatoNumero::ler(texto_);
 }
 
-int EditNumero::inteiro() const { return static_cast<int>(std::trunc(valor())); }
+int EditNumero::inteiro() const { return FormatoNumero::parteInteira(valor(), texto_); }
 
 void EditNumero::setValor(double v) { setTexto(FormatoNumero::formatar(v, decimais_, milhares_)); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -138,10 +139,14 @@ double ler(const QString &texto)
     return v;
 }
 
-int lerInteiro(const QString &texto)
+int lerInteiro(const QString &texto) { return parteInteira(ler(texto), texto); }
+
+int parteInteira(double valor, const QString &texto)
 {
-    const double v = ler(texto);
-    return static_cast<int>(std::trunc(v));
+    const double inteiro = std::trunc(valor);
+    if (!(inteiro >= std::numeric_limits<int>::min() && inteiro <= std::numeric_limits<int>::max()))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    return static_cast<int>(inteiro);
 }
 
 int paraInteiro(const QString &texto)

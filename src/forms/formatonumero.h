@@ -19,6 +19,9 @@ double ler(const QString &texto);
 
 // The whole number before the decimal comma ("12,75" gives 12); throws EConvertError otherwise.
 int lerInteiro(const QString &texto);
+// The whole part of a value read from `texto`; a value beyond the integer range throws
+// EConvertError "'<texto>' is not a valid integer value" instead of wrapping around.
+int parteInteira(double valor, const QString &texto);
 
 // Strict integer conversion of a text (surrounding blanks not allowed), as the host language's
 // StrToInt: throws EConvertError "'<texto>' is not a valid integer value".

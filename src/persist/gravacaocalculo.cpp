@@ -100,14 +100,14 @@ void GravacaoCalculo::GravarCalculo()
         if (!promocao.ConferirPrecoMinimo(TabelasPreco::nomeDe(codigo), p[0], p[1], p[2], p[3]))
             return;
         if (regular && presente(produto.cod50)) {
-            const auto d = promocao.DerivarPrecosPromocao(QStringLiteral("50000")).p;
+            const auto d = promocao.PrecosDaTabela(QStringLiteral("50000"));
             if (!promocao.ConferirPrecoMinimo(QStringLiteral("50.000"), d[0], d[1], d[2], d[3]))
                 return;
         }
         if (regular && presente(produto.cod70)) {
             // The check of the 70000 prices fixes the single 60000 price as their floor.
             promocao.PrecoUnico60000();
-            const auto d = promocao.DerivarPrecosPromocao(QStringLiteral("70000")).p;
+            const auto d = promocao.PrecosDaTabela(QStringLiteral("70000"));
             if (!promocao.ConferirPrecoMinimo(QStringLiteral("70.000"), d[0], d[1], d[2], d[3]))
                 return;
         }

@@ -2,6 +2,7 @@
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "persist/gravadorproduto.h"
+#include "persist/tabelapreco.h"
 #include "pricing/calculadora.h"
 #include "pricing/planilha.h"
 #include "worksheet/formprincipal.h"
@@ -34,15 +35,14 @@ double PrecosPromocao::PrecoUnico60000()
     return *precoX_;
 }
 
-PrecosDerivados PrecosPromocao::DerivarPrecosPromocao(const QString &tabela)
+std::array<double, 6> PrecosPromocao::PrecosDaTabela(const QString &tabela)
 {
     const double v1 = v("VlCalculado1");
     const double base = v1 - v1 * 0.07;
     const FatoresGrupo g = f_.atributos.grupo1() ? FatoresGrupo1 : FatoresGrupo2;
     const double k = f_.FlagLojaBike ? KLojaBike : KOutrasLojas;
 
-    PrecosDerivados r;
-    auto &p = r.p;
+    std::array<double, 6> p{};
     if (tabela == QLatin1String("50000")) {
         p[0] = snap(base - base * 0.03, 0);
         p[1] = snap(p[0] / g.a, p[0]);
@@ -50,10 +50,8 @@ PrecosDerivados PrecosPromocao::DerivarPrecosPromocao(const QString &tabela)
         p[3] = snap(p[1] / g.c, p[2]); // from P2, with P3 as its floor
         p[4] = snap(p[3] * 1.03, p[3]);
         p[5] = snap(p[3] * k, p[3]);
-        r.custo = CustoPromocao(tabela, p[0]);
     } else if (tabela == QLatin1String("60000")) {
         p.fill(PrecoUnico60000());
-        r.custo = CustoPromocao(tabela, p[0]);
     } else if (tabela == QLatin1String("70000")) {
         p[0] = snap(base, precoX_.value_or(0));
         p[1] = snap(p[0] * 1.01, p[0]);
@@ -61,16 +59,14 @@ PrecosDerivados PrecosPromocao::DerivarPrecosPromocao(const QString &tabela)
         p[3] = snap(p[2] * 1.01, p[2]);
         p[4] = snap(p[3] * 1.03, p[3]);
         p[5] = snap(p[3] * k, p[4]); // floor P5, where 50000 takes P4
-        r.custo = CustoPromocao(tabela, p[0]);
     } else if (tabela == QLatin1String("80000")) {
-        // Not snapped; the cost goes by P2.
+        // Not snapped.
         p[0] = base - base * 0.03;
         p[1] = p[0] * 1.01;
         p[2] = p[1] * 1.01;
         p[3] = p[2] * 1.01;
         p[4] = p[3];
         p[5] = p[3] * 1.1;
-        r.custo = CustoPromocao(tabela, p[1]);
     } else if (tabela == QLatin1String("90000")) {
         p[0] = snap(v1, 0);
         p[1] = snap(v("VlCalculado2"), p[0]);
@@ -78,8 +74,20 @@ PrecosDerivados PrecosPromocao::DerivarPrecosPromocao(const QString &tabela)
         p[3] = snap(v("VlCalculado4"), p[2]);
         p[4] = snap(v("VlBalcao5"), p[3]);
         p[5] = snap(v("VlBalcao6"), p[4]);
-        r.custo = CustoPromocao(tabela, p[0]);
     }
+    return p;
+}
+
+PrecosDerivados PrecosPromocao::DerivarPrecosPromocao(const QString &tabela)
+{
+    PrecosDerivados r;
+    r.p = PrecosDaTabela(tabela);
+    // Only the five promotion tables have rules; anything else derives nothing.
+    const TabelaPreco *t = TabelasPreco::porCodigo(tabela);
+    if (!t || t == &TabelasPreco::Normal)
+        return r;
+    // The 80000 cost goes by P2; every other table's by P1.
+    r.custo = CustoPromocao(tabela, tabela == QLatin1String("80000") ? r.p[1] : r.p[0]);
     return r;
 }
 

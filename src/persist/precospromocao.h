@@ -20,6 +20,9 @@ public:
 
     // P1 .. P6 and the cost of the table "50000" .. "90000".
     PrecosDerivados DerivarPrecosPromocao(const QString &tabela);
+    // P1 .. P6 alone, as the minimum-price check compares them: without the cost, a price
+    // 1 of 0 cannot fail the save before anything is written.
+    std::array<double, 6> PrecosDaTabela(const QString &tabela);
     // The single 60000 price X; computing it makes it the floor of the first 70000 price.
     double PrecoUnico60000();
 

@@ -399,6 +399,11 @@ void TstForm::textoIlegivel()
     QCOMPARE(n.texto(), QStringLiteral("abc"));
     n.setTexto(QStringLiteral("-"));
     QVERIFY(n.valor() == 0.0);
+    // A whole number too large for an integer is refused as a whole number.
+    auto &q = j.numero(QStringLiteral("q"), 0);
+    j.form.setFocus(q);
+    j.form.digitar(QStringLiteral("99999999999"));
+    QVERIFY_THROWS_EXCEPTION(EConvertError, q.inteiro());
 }
 
 void TstForm::cliques()

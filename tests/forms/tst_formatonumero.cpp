@@ -143,6 +143,17 @@ void TstFormatoNumero::inteiros()
     QCOMPARE(FormatoNumero::lerInteiro(QStringLiteral("12,75")), 12);
     QCOMPARE(FormatoNumero::lerInteiro(QStringLiteral("-12,75")), -12);
     QVERIFY_THROWS_EXCEPTION(EConvertError, FormatoNumero::lerInteiro(QStringLiteral("x")));
+    // The integer range holds to its ends; beyond them the number is refused, never wrapped.
+    QCOMPARE(FormatoNumero::lerInteiro(QStringLiteral("2147483647,9")), 2147483647);
+    QCOMPARE(FormatoNumero::lerInteiro(QStringLiteral("-2147483648")), -2147483647 - 1);
+    for (const char *grande : {"2147483648", "-2147483649", "99999999999"}) {
+        try {
+            FormatoNumero::lerInteiro(QString::fromUtf8(grande));
+            QFAIL(grande);
+        } catch (const EConvertError &e) {
+            QCOMPARE(e.mensagem(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(grande)));
+        }
+    }
 
     QCOMPARE(FormatoNumero::paraInteiro(QStringLiteral("1234567")), 1234567);
     for (const char *ruim : {"", " 1234567", "1234567 ", "12,5", "abc"}) {

@@ -534,32 +534,52 @@ void TstGravacaoCalculo::seguimentoForaDoEstadoEmBervinag()
     QVERIFY(!bipou(b.d()));
 }
 
+namespace {
+enum class Falha { RecusaDoBanco, CodigoNaoNumerico, PrecoZero };
+}
+Q_DECLARE_METATYPE(Falha)
+
 void TstGravacaoCalculo::falhaNoMeioDaGravacao_data()
 {
-    QTest::addColumn<bool>("recusaDoBanco");
+    QTest::addColumn<Falha>("falha");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("histórico 70000 recusado") << true << "linha recusada";
-    QTest::newRow("linha 50000 com código que não é número") << false << "'50000X1' is not a valid integer value";
+    QTest::newRow("histórico 70000 recusado") << Falha::RecusaDoBanco << "linha recusada";
+    QTest::newRow("linha 50000 com código que não é número") << Falha::CodigoNaoNumerico
+                                                             << "'50000X1' is not a valid integer value";
+    // The minimum-price check of the 50000 prices needs no cost: the division by price 1
+    // fails in the 50000 block, after the regular product's rows.
+    QTest::newRow("preço 1 zero com CAT abaixo de 100") << Falha::PrecoZero << "Floating point division by zero";
 }
 
 void TstGravacaoCalculo::falhaNoMeioDaGravacao()
 {
-    QFETCH(bool, recusaDoBanco);
+    QFETCH(Falha, falha);
     QFETCH(QString, mensagem);
     BancadaGravacao b;
     TFormPrincipal &f = b.f();
     b.inserirFamilia(Ref, {5000001, 6000001, 7000001});
     inserirTabela(b.db(), 9000099, "NULO");
-    if (recusaDoBanco) {
+    if (falha == Falha::RecusaDoBanco) {
         BancosTeste::executar(b.db(), QStringLiteral("create exception e_recusa 'linha recusada'"));
         BancosTeste::executar(b.db(), QStringLiteral("create trigger t_recusa for Calculo before insert or update as "
                                                      "begin if (new.codigo = 7000001) then exception e_recusa; end"));
     }
     b.carregar(Ref);
     prepararPlanilha(f, b);
-    if (!recusaDoBanco) {
+    switch (falha) {
+    case Falha::RecusaDoBanco: break;
+    case Falha::CodigoNaoNumerico:
         f.FlagPromocoesLote = true;
         f.produto.cod50 = QStringLiteral("50000X1");
+        break;
+    case Falha::PrecoZero:
+        f.caixa(QStringLiteral("ePrecoMinimo")).setChecked(false);
+        f.produto.Preco_Minimo = 10;
+        f.num(QStringLiteral("VlCalculado1")).setValor(0);
+        f.num(QStringLiteral("eCAT")).setValor(50);
+        f.num(QStringLiteral("eNF")).setValor(10);
+        f.num(QStringLiteral("ePedido")).setValor(12);
+        break;
     }
     f.CalculoAlterado = true;
     f.teclar(Qt::Key_F5);
@@ -573,16 +593,18 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
     QVERIFY(!b.d().cursorEsperaAtivo());
     QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
     // what was committed before the failure stays, nothing after it was written,
+    const bool recusaDoBanco = falha == Falha::RecusaDoBanco;
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from Calculo where codigo = :c"), {{"c", Ref}}), 1);
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from Calculo where codigo = 6000001")), recusaDoBanco ? 1 : 0);
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from Calculo where codigo = 7000001")), 0);
     QCOMPARE(promocoesRestantes(b.db()), QStringList{QStringLiteral("9000099:NULO")});
 
     // ... and the failed statement left no transaction open: the next save goes through.
-    if (recusaDoBanco)
-        BancosTeste::executar(b.db(), QStringLiteral("drop trigger t_recusa"));
-    else
-        f.produto.cod50 = QStringLiteral("5000001");
+    switch (falha) {
+    case Falha::RecusaDoBanco: BancosTeste::executar(b.db(), QStringLiteral("drop trigger t_recusa")); break;
+    case Falha::CodigoNaoNumerico: f.produto.cod50 = QStringLiteral("5000001"); break;
+    case Falha::PrecoZero: f.num(QStringLiteral("VlCalculado1")).setValor(100); break;
+    }
     b.d().limpar();
     f.acoes.GravarCalculo();
     QVERIFY(b.d().textos().isEmpty());
