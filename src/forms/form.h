@@ -82,6 +82,8 @@ public:
     void clicar(Controle &c);
 
     bool keyPreview = true;
+    // Whether the window's title bar offers its close and other buttons.
+    bool iconesBorda = true;
     Controle::EventoTecla onKeyDown, onKeyPress;
     Controle::Evento onActivate, onClose, onShow;
 

@@ -11,6 +11,7 @@ TFormFlags::TFormFlags(Aplicacao &app) : Form(app, QStringLiteral("FormFlags"))
 {
     setCaption(QStringLiteral("Flags"));
     setTamanho(238, 310);
+    iconesBorda = false; // a fixed dialog: OK or Cancel close it
 
     // Two columns of three flags, the class letter below them, the buttons at the foot;
     // each labelled input keeps 15 px above it for its label.

@@ -111,6 +111,8 @@ int DialogosQt::executarModal(Form &form)
     form.setResultadoModal(ResultadoModal::Nenhum);
     DialogoForm dialogo(form, janela());
     dialogo.setModal(true);
+    if (!form.iconesBorda)
+        dialogo.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *layout = new QVBoxLayout(&dialogo);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
