@@ -4,6 +4,8 @@
 // script prints it; the password shows up nowhere.
 #include "bancosteste.h"
 
+#include "hostteste.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,10 +23,7 @@ bool servidorDisponivel()
            && qEnvironmentVariableIsSet("FIREBIRD_TEST_PASSWORD");
 }
 
-struct Execucao {
-    int codigo = -1;
-    QString saida, erros;
-};
+using Execucao = ExecucaoHost;
 
 } // namespace
 
@@ -61,33 +60,7 @@ void TstHost::initTestCase()
 // The password travels in the environment (--senha-env) or through standard input.
 Execucao TstHost::rodar(const QStringList &argumentos, const QString &senha, bool pelaEntrada)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QStringList args = argumentos;
-    if (pelaEntrada) {
-        args << QStringLiteral("--senha-stdin");
-    } else {
-        env.insert(QStringLiteral("CALCULOS_SENHA_TESTE"), senha);
-        args << QStringLiteral("--senha-env") << QStringLiteral("CALCULOS_SENHA_TESTE");
-    }
-    p.setProcessEnvironment(env);
-    p.start(host_, args);
-    if (pelaEntrada) {
-        p.write(senha.toUtf8() + '\n');
-        p.closeWriteChannel();
-    }
-    Execucao r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.erros = QStringLiteral("o host não terminou");
-        return r;
-    }
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erros = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return executarHost(host_, argumentos, senha, pelaEntrada);
 }
 
 void TstHost::sessaoRoteirizada_data()

@@ -6,6 +6,8 @@
 #include "bancosteste.h"
 #include "stores/lojas.h"
 
+#include "hostteste.h"
+
 #include <QDate>
 #include <QImage>
 #include <QLocale>
@@ -26,11 +28,7 @@ namespace {
 // The brake pad family: a regular product with a member in every promotion table.
 constexpr int CodigoPastilha = 1010101;
 
-struct Execucao {
-    int codigo = -1;
-    QString saida, erros;
-    QString tudo() const { return saida + erros; }
-};
+using Execucao = ExecucaoHost;
 
 // What the script printed, by the section names it echoed ("## nome"): for each section
 // the fields shown, as the text shown without the state marks, and the other lines
@@ -198,27 +196,12 @@ Execucao TstSessoesDemo::rodar(const QString &roteiro, const QStringList &opcoes
             return {};
         f.write(roteiro.toUtf8());
     }
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("CALCULOS_SENHA_E2E"), senha_);
-    p.setProcessEnvironment(env);
-    p.start(host_,
-            QStringList{QStringLiteral("--banco"), banco.isEmpty() ? arquivoDaLoja(QStringLiteral("DUNMIR")) : banco,
-                        QStringLiteral("--usuario"), usuario, QStringLiteral("--senha-env"),
-                        QStringLiteral("CALCULOS_SENHA_E2E"), QStringLiteral("--roteiro"), arquivo}
-                + opcoes);
-    Execucao r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        r.erros = QStringLiteral("o host não terminou");
-        return r;
-    }
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erros = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return executarHost(
+        host_,
+        QStringList{QStringLiteral("--banco"), banco.isEmpty() ? arquivoDaLoja(QStringLiteral("DUNMIR")) : banco,
+                    QStringLiteral("--usuario"), usuario, QStringLiteral("--roteiro"), arquivo}
+            + opcoes,
+        senha_, false, 60000);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,15 @@
+#pragma once
+// Runs the built stand-in host as a separate process, off-screen, the way the end-to-end
+// tests drive it. The password never goes on the command line: it travels in an
+// environment variable (--senha-env) or through standard input (--senha-stdin).
+#include <QString>
+#include <QStringList>
+
+struct ExecucaoHost {
+    int codigo = -1;       // exit code; -1 when the host crashed or did not end
+    QString saida, erros;  // standard output and standard error
+    QString tudo() const { return saida + erros; }
+};
+
+ExecucaoHost executarHost(const QString &host, QStringList argumentos, const QString &senha,
+                          bool pelaEntrada = false, int esperaMs = 120000);
