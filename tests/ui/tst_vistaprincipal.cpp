@@ -232,7 +232,7 @@ void TstVistaPrincipal::captura()
     f.rotulo(QStringLiteral("FCaption")).setCaption(QString::fromUtf8("Cálculos de Produtos"));
     f.edit(QStringLiteral("eCodigo")).setTexto(QStringLiteral("1234567"));
     f.rotulo(QStringLiteral("lblCodigo")).setCaption(QStringLiteral("1234560 "));
-    f.rotulo(QStringLiteral("lblProduto")).setCaption(QString::fromUtf8("PNEU TRASEIRO 90/90-18 PIRELLI"));
+    f.rotulo(QStringLiteral("lblProduto")).setCaption(QString::fromUtf8("PNEU TRASEIRO 90/90-18 RODAFORTE"));
     f.rotulo(QStringLiteral("Label57")).setCaption(QString::fromUtf8("Último Cálculo: ANA em 05/03/2024 10:12:00"));
     f.num(QStringLiteral("eNF")).setValor(1234.5);
     f.num(QStringLiteral("eICMS_Entrada")).setValor(12);
