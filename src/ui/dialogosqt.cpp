@@ -38,6 +38,19 @@ private:
     Form &form_;
 };
 
+// Runs a dialog modally as the window manager would: the dialog takes the keyboard while
+// it is open and gives it back to the window it belongs to when it closes. Without a
+// window manager (a bare X server) neither would happen and keys would go nowhere.
+int executarAtivo(QDialog &dialogo)
+{
+    dialogo.show();
+    dialogo.activateWindow();
+    const int resultado = dialogo.exec();
+    if (QWidget *dono = dialogo.parentWidget())
+        dono->window()->activateWindow();
+    return resultado;
+}
+
 } // namespace
 
 // A window that is not on the screen (the worksheet before it opens) owns no dialog.
@@ -53,7 +66,7 @@ void DialogosQt::mensagem(TipoMensagem tipo, const QString &texto, const QString
                       titulo.isEmpty() ? QGuiApplication::applicationDisplayName() : titulo, texto,
                       QMessageBox::Ok, janela());
     caixa.setTextFormat(Qt::PlainText); // messages carry database texts
-    caixa.exec();
+    executarAtivo(caixa);
 }
 
 bool DialogosQt::pergunta(const QString &texto, const QString &titulo, bool padraoNao)
@@ -64,7 +77,7 @@ bool DialogosQt::pergunta(const QString &texto, const QString &titulo, bool padr
     caixa.button(QMessageBox::No)->setText(QString::fromUtf8("&Não"));
     caixa.setDefaultButton(padraoNao ? QMessageBox::No : QMessageBox::Yes);
     caixa.setEscapeButton(QMessageBox::No);
-    return caixa.exec() == QMessageBox::Yes;
+    return executarAtivo(caixa) == QMessageBox::Yes;
 }
 
 void DialogosQt::bip(TipoBip) { QApplication::beep(); }
@@ -141,10 +154,13 @@ int DialogosQt::executarModal(Form &form)
     form.mostrar();
     if (!fim) {
         dialogo.show();
+        dialogo.activateWindow();
         form.ativar();
     }
     if (!fim)
         dialogo.exec();
+    if (QWidget *dono = dialogo.parentWidget())
+        dono->window()->activateWindow();
     if (form.visible())
         form.ocultar();
     delete vista; // gives the form back its observer before the dialog goes
