@@ -205,6 +205,9 @@ void EditNumero::digitar(QChar c)
         return;
     if (c == QLatin1Char(',') && (decimais_ == 0 || (!tudoSelecionado_ && texto_.contains(QLatin1Char(',')))))
         return;
+    // The sign only leads the number: anywhere else it would make the text unreadable.
+    if (c == QLatin1Char('-') && !tudoSelecionado_ && !texto_.isEmpty())
+        return;
     EditTexto::digitar(c);
 }
 

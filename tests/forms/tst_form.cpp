@@ -343,6 +343,8 @@ void TstForm::digitarNumero_data()
     QTest::newRow("letters and points are dropped") << 2 << "1a2.5" << "125";
     QTest::newRow("a second comma is dropped") << 2 << "1,2,3" << "1,23";
     QTest::newRow("sign") << 2 << "-4" << "-4";
+    QTest::newRow("a sign after the first character is dropped") << 2 << "12-5-" << "125";
+    QTest::newRow("a second sign is dropped") << 2 << "--4" << "-4";
     QTest::newRow("no comma in a whole-number field") << 0 << "1,5" << "15";
 }
 

@@ -118,7 +118,9 @@ void TstEventosCalculo::falhaDosPrazosNaoCalcula()
     b.produto(QStringLiteral("DUNMIR"), 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("O"));
     int calculos = 0;
     b.f.acoes.Calcular = [&] { ++calculos; };
-    b.digitarEm("VlCalculado1", QStringLiteral("5-"));
+    // Typing cannot make the text unreadable any more; a text written into the field can.
+    QVERIFY(b.f.setFocus(b.num("VlCalculado1")));
+    b.num("VlCalculado1").setTexto(QStringLiteral("5-"));
     b.sair();
     QCOMPARE(calculos, 0);
     QCOMPARE(b.erros, QStringList{"EConvertError: '5-' is not a valid floating point value"});
