@@ -46,10 +46,8 @@ void VistaPrincipal::formAlterado()
         setVisible(form_.visible());
         // A window that is shown becomes the active one, as a window manager would make
         // it; without one (a bare X server) activation would never come.
-        if (form_.visible()) {
-            raise();
+        if (form_.visible())
             activateWindow();
-        }
     }
 }
 
