@@ -216,6 +216,11 @@ void Form::setTamanho(int w, int h)
 void Form::mostrar()
 {
     visible_ = true;
+    // A window opens with the focus somewhere: where it was put, else on the first
+    // control of the tab order.
+    if (!foco_)
+        if (Controle *primeiro = proximo(nullptr))
+            setFocus(primeiro);
     if (observador_) {
         observador_->formMudou();
         despachar(onShow);

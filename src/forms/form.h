@@ -94,7 +94,8 @@ public:
     int height() const { return height_; }
     void setTamanho(int w, int h);
 
-    // Shows the form (not modal). Without a view, showing activates it at once.
+    // Shows the form (not modal), with the focus on the first control of the tab order when
+    // nothing has it yet. Without a view, showing activates it at once.
     void mostrar();
     void ocultar();
     // Becoming the active window: runs onActivate through the dispatcher.

@@ -51,6 +51,7 @@ private slots:
     void ordemTab_data();
     void ordemTab();
     void ordemTabDefinida();
+    void mostrarFocaOPrimeiro();
     void previaTeclado();
     void previaDesligada();
     void teclaConsumidaPeloForm();
@@ -226,6 +227,28 @@ void TstForm::ordemTabDefinida()
     a.setEnabled(false);
     b.setEnabled(false);
     QCOMPARE(j.form.proximo(&c), nullptr);
+}
+
+// A window opens with the focus on the first control of its tab order that takes it,
+// unless the focus was already put somewhere.
+void TstForm::mostrarFocaOPrimeiro()
+{
+    Janela j;
+    auto &a = j.texto(QStringLiteral("a"));
+    auto &b = j.texto(QStringLiteral("b"));
+    auto &c = j.texto(QStringLiteral("c"));
+    j.form.definirOrdemTab({&c, &a, &b});
+    c.setEnabled(false);
+    j.form.mostrar();
+    QCOMPARE(j.form.foco(), &a);
+    QCOMPARE(j.log, QStringList{"entra a"});
+
+    Janela k;
+    k.texto(QStringLiteral("a"));
+    auto &y = k.texto(QStringLiteral("y"));
+    k.form.setFocus(y);
+    k.form.mostrar();
+    QCOMPARE(k.form.foco(), &y);
 }
 
 void TstForm::previaTeclado()
