@@ -64,13 +64,7 @@ void medir(const char *nome, int n, const std::function<void()> &trabalho)
 class ConexaoLocal {
 public:
     explicit ConexaoLocal(const QString &arquivo) : db(BancosTeste::abrir(arquivo)) {}
-    ~ConexaoLocal()
-    {
-        const QString nome = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nome);
-    }
+    ~ConexaoLocal() { BancosTeste::fechar(db); }
     QSqlDatabase db;
 };
 

@@ -17,13 +17,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <dlfcn.h>
-#include <exception>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -42,25 +40,26 @@ void escrever(const QString &texto, std::FILE *saida = stdout)
     std::fflush(saida);
 }
 
-// Ends the host when the last of its windows has closed (the owner window is never shown).
+// The first of the module's windows on the screen (the owner window is never shown).
+QWidget *janelaVisivel(const QWidget *dono)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != dono && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Ends the host when the last of its windows has closed.
 class VigiaJanelas : public QObject {
 public:
     explicit VigiaJanelas(const QWidget *dono) : dono_(dono) {}
-
-    static bool algumaVisivel(const QWidget *dono)
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != dono && w->isVisible())
-                return true;
-        return false;
-    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
         if (ev->type() == QEvent::Hide && obj->isWidgetType() && static_cast<QWidget *>(obj)->isWindow())
             QTimer::singleShot(0, this, [this] {
-                if (!algumaVisivel(dono_))
+                if (!janelaVisivel(dono_))
                     QCoreApplication::quit();
             });
         return false;
@@ -95,10 +94,8 @@ std::string lerSenhaDaEntrada()
 bool capturar(const QWidget *dono, const QString &png)
 {
     QCoreApplication::processEvents();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != dono && w->isVisible())
-            return w->grab().save(png);
-    return false;
+    QWidget *w = janelaVisivel(dono);
+    return w && w->grab().save(png);
 }
 
 struct Plugin {
@@ -236,7 +233,7 @@ int main(int argc, char *argv[])
     }
     if (!p.isSet(optRoteiro) && !p.isSet(optCaptura) && !p.isSet(optSemJanela)) {
         QCoreApplication::processEvents();
-        if (VigiaJanelas::algumaVisivel(dono)) {
+        if (janelaVisivel(dono)) {
             app.installEventFilter(&vigia);
             rc = app.exec();
         } else {

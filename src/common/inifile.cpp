@@ -52,7 +52,6 @@ QStringList IniFile::linhas() const
 
 QString IniFile::lerTexto(const QString &secao, const QString &chave, const QString &padrao) const
 {
-    QString atual;
     bool dentro = false;
     for (const QString &l : linhas()) {
         QString nome, k, v;

@@ -31,9 +31,6 @@ const std::array<BlocoPromocao, 5> Blocos{{
     {"90000", &ProdutoCarregado::cod90, {nullptr, nullptr, nullptr, nullptr}, BlocoPromocao::NuncaLinha},
 }};
 
-// A linked code counts only when it has exactly seven characters.
-bool presente(const QString &vinculado) { return vinculado.size() == 7; }
-
 const char *const Precos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4"};
 const char *const PrecosFora[] = {"vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4"};
 
@@ -83,7 +80,7 @@ void GravacaoCalculo::GravarCalculo()
     if (!f_.botao(QStringLiteral("btGravar")).enabled())
         return;
     for (const BlocoPromocao &b : Blocos)
-        if (!presente(produto.*b.vinculado))
+        if (!TabelaPromocao::temCodigoVinculado(produto.*b.vinculado))
             f_.rotulo(QLatin1String(TabelaPromocao::painel(QLatin1String(b.tabela)).rotulo)).setCaption(QStringLiteral("0"));
     if (codigo == 7000000 || codigo == 9000000) {
         dialogos.mensagem(TipoMensagem::Simples,
@@ -99,12 +96,12 @@ void GravacaoCalculo::GravarCalculo()
         const auto &p = planilha.p;
         if (!promocao.ConferirPrecoMinimo(TabelasPreco::nomeDe(codigo), p[0], p[1], p[2], p[3]))
             return;
-        if (regular && presente(produto.cod50)) {
+        if (regular && TabelaPromocao::temCodigoVinculado(produto.cod50)) {
             const auto d = promocao.PrecosDaTabela(QStringLiteral("50000"));
             if (!promocao.ConferirPrecoMinimo(QStringLiteral("50.000"), d[0], d[1], d[2], d[3]))
                 return;
         }
-        if (regular && presente(produto.cod70)) {
+        if (regular && TabelaPromocao::temCodigoVinculado(produto.cod70)) {
             // The check of the 70000 prices fixes the single 60000 price as their floor.
             promocao.PrecoUnico60000();
             const auto d = promocao.PrecosDaTabela(QStringLiteral("70000"));
@@ -147,7 +144,7 @@ void GravacaoCalculo::GravarCalculo()
         const QString tabela = QString::fromLatin1(b.tabela);
         const QString &vinculado = produto.*b.vinculado;
         const bool daTabela = TabelasPreco::porCodigo(tabela)->contem(codigo);
-        if (!(regular && presente(vinculado)) && !daTabela)
+        if (!(regular && TabelaPromocao::temCodigoVinculado(vinculado)) && !daTabela)
             continue;
         const int alvo = FormatoNumero::paraInteiroOu(vinculado, 0);
         const PrecosDerivados precos = daTabela ? planilha : promocao.DerivarPrecosPromocao(tabela);

@@ -1,5 +1,4 @@
 #include "persist/gravadorhistorico.h"
-#include "forms/formatonumero.h"
 #include "persist/gravadorproduto.h"
 #include "persist/textobanco.h"
 #include "pricing/calculadora.h"

@@ -1,5 +1,6 @@
 #include "persist/gravadorproduto.h"
 #include "persist/tabelapreco.h"
+#include "pricing/planilha.h"
 #include "worksheet/formprincipal.h"
 
 #include <array>
@@ -60,10 +61,7 @@ double GravadorProduto::CalcularComissao(int codigo, const QString &nome, const 
 
 double GravadorProduto::PercentualDespesa(const QString &tabela)
 {
-    EditNumero &despesas = f_.num(QStringLiteral("eDespesas"));
-    despesas.setReadOnly(true);
-    despesas.setCor(Cor::CinzaClaro);
-    despesas.setTabStop(false);
+    Planilha::bloquear(f_.num(QStringLiteral("eDespesas")));
 
     const DespesaTabela *linha = nullptr;
     for (const DespesaTabela &d : Despesas)

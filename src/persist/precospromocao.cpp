@@ -27,18 +27,23 @@ double PrecosPromocao::snap(double valor, double piso) const
     return Calculadora(f_).AjustarPrecoPadrao(valor, piso);
 }
 
-double PrecosPromocao::PrecoUnico60000()
+// The 50000 to 80000 prices start 7% below the cash price.
+double PrecosPromocao::precoBase() const
 {
     const double v1 = v("VlCalculado1");
-    const double base = v1 - v1 * 0.07;
-    precoX_ = snap(base * 0.99, 0);
+    return v1 - v1 * 0.07;
+}
+
+double PrecosPromocao::PrecoUnico60000()
+{
+    precoX_ = snap(precoBase() * 0.99, 0);
     return *precoX_;
 }
 
 std::array<double, 6> PrecosPromocao::PrecosDaTabela(const QString &tabela)
 {
     const double v1 = v("VlCalculado1");
-    const double base = v1 - v1 * 0.07;
+    const double base = precoBase();
     const FatoresGrupo g = f_.atributos.grupo1() ? FatoresGrupo1 : FatoresGrupo2;
     const double k = f_.FlagLojaBike ? KLojaBike : KOutrasLojas;
 

@@ -35,6 +35,7 @@ public:
 
 private:
     double snap(double valor, double piso) const;
+    double precoBase() const;
     double v(const char *campo) const;
 
     TFormPrincipal &f_;

@@ -3,7 +3,6 @@
 #include "stores/lojas.h"
 #include "worksheet/formprincipal.h"
 
-#include <QStringList>
 #include <initializer_list>
 #include <memory>
 

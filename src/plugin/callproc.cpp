@@ -1,6 +1,5 @@
 #include "plugin/callproc.h"
 #include "common/erros.h"
-#include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 #include "plugin/automacao.h"
 #include "worksheet/formprincipal.h"
@@ -10,7 +9,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <cstdio>
 #include <dlfcn.h>
 
 namespace EntradaModulo {

@@ -66,7 +66,6 @@ TFormPrincipal &Modulo::criarJanela()
     }
     if (opcoes_.comJanela) {
         auto *vista = new VistaPrincipal(*form_, opcoes_.dono);
-        vista->setWindowFlag(Qt::Window);
         vista_ = vista;
         // Message boxes belong to the worksheet's window.
         if (auto *qt = dynamic_cast<DialogosQt *>(dialogos_.get()))

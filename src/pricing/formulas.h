@@ -2,8 +2,6 @@
 // The store formulas as data: which formula each store runs with its four store rates,
 // and the parts of a formula that are data (purchase-cost variant, PIS/COFINS on the sale).
 // The ICMS rules on the sale are code (formulas.cpp), one function per formula.
-#include "worksheet/produto.h"
-
 #include <QString>
 
 class Planilha;

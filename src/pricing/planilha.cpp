@@ -17,12 +17,13 @@ double Planilha::v(const char *campo) const { return form_.num(QLatin1String(cam
 
 void Planilha::w(const char *campo, double valor) { form_.num(QLatin1String(campo)).setValor(valor); }
 
-void Planilha::bloquear(const char *campo)
+void Planilha::bloquear(const char *campo) { bloquear(form_.num(QLatin1String(campo))); }
+
+void Planilha::bloquear(EditNumero &campo)
 {
-    EditNumero &e = form_.num(QLatin1String(campo));
-    e.setReadOnly(true);
-    e.setCor(Cor::CinzaClaro);
-    e.setTabStop(false);
+    campo.setReadOnly(true);
+    campo.setCor(Cor::CinzaClaro);
+    campo.setTabStop(false);
 }
 
 void Planilha::desbloquear(const char *campo)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class EditNumero;
 class TFormPrincipal;
 
 class Planilha {
@@ -19,6 +20,7 @@ public:
     void w(const char *campo, double valor);
     // A field fixed by a rule: read-only, light grey, out of the tab order.
     void bloquear(const char *campo);
+    static void bloquear(EditNumero &campo);
     void desbloquear(const char *campo);
 
     const QString &loja() const { return loja_; }

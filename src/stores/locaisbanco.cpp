@@ -5,10 +5,8 @@
 
 QString LocaisBanco::daLoja(const QString &nomeLoja) const
 {
-    for (int i = 0; i < Lojas::Quantidade; ++i)
-        if (Lojas::nome(Lojas::Tabela[i]) == nomeLoja)
-            return BancoLoja[i];
-    return QString();
+    const Loja *l = Lojas::porNome(nomeLoja);
+    return l ? BancoLoja[l - Lojas::Tabela.data()] : QString();
 }
 
 void LocaisBanco::LerConfiguracaoBanco(const QString &pastaExecutavel)

@@ -12,7 +12,7 @@ QString textoErro(const QSqlError &e)
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-// Starts the transaction, prepares and binds; the caller executes and commits.
+// The statement's own transaction: rolled back unless commit() ran.
 class Transacao {
 public:
     explicit Transacao(QSqlDatabase db) : db_(std::move(db))
@@ -43,6 +43,7 @@ private:
     bool fechada_ = false;
 };
 
+// Prepares, binds every value and executes.
 QSqlQuery preparar(QSqlDatabase &db, const QString &sql, const Parametros &parametros)
 {
     QSqlQuery q(db);

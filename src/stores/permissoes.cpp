@@ -11,6 +11,8 @@ bool caractereDeNome(QChar c)
         || c == QLatin1Char('@') || c == QLatin1Char('$');
 }
 
+const QString ConsultaPermissao = QStringLiteral("select ID, VALOR from Propriedade where NOME = :nome");
+
 } // namespace
 
 namespace Permissoes {
@@ -42,8 +44,7 @@ QStringList promocoesRestritas(const QString &valor)
 
 bool LerPermissao(ParConsulta &q, const QString &nome, const QString &usuario)
 {
-    const auto linhas = q.selecionar(QStringLiteral("select ID, VALOR from Propriedade where NOME = :nome"),
-                                     {{QStringLiteral("nome"), nome}});
+    const auto linhas = q.selecionar(ConsultaPermissao, {{QStringLiteral("nome"), nome}});
     for (const QSqlRecord &r : linhas)
         if (nomeiaUsuario(r.value(QStringLiteral("VALOR")).toString(), usuario))
             return r.value(QStringLiteral("ID")).toInt() > 0;
@@ -52,8 +53,7 @@ bool LerPermissao(ParConsulta &q, const QString &nome, const QString &usuario)
 
 bool LerPermissaoPromocoes(ParConsulta &q, const QString &usuario, QStringList &restritas)
 {
-    const QSqlRecord r = q.primeira(QStringLiteral("select ID, VALOR from Propriedade where NOME = :nome"),
-                                    {{QStringLiteral("nome"), QLatin1String(Promocoes)}});
+    const QSqlRecord r = q.primeira(ConsultaPermissao, {{QStringLiteral("nome"), QLatin1String(Promocoes)}});
     if (r.isEmpty()) {
         restritas.clear();
         return true;

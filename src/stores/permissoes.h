@@ -5,7 +5,6 @@
 // does not. The user name is compared in the program, never put into a LIKE pattern.
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 class ParConsulta;
 

@@ -21,8 +21,6 @@ TrocaTemporaria::TrocaTemporaria(Conexao &conexao, const QString &destino)
 
 TrocaTemporaria::~TrocaTemporaria()
 {
-    if (voltou_)
-        return;
     try {
         voltar();
     } catch (const std::exception &) {
@@ -32,7 +30,7 @@ TrocaTemporaria::~TrocaTemporaria()
 
 void TrocaTemporaria::voltar()
 {
-    if (ficou_)
+    if (voltou_)
         return;
     voltou_ = true;
     conexao_.desconectar();

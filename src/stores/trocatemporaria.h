@@ -19,17 +19,16 @@ public:
     TrocaTemporaria(const TrocaTemporaria &) = delete;
     TrocaTemporaria &operator=(const TrocaTemporaria &) = delete;
 
-    const QString &origem() const { return origem_; }
     // Disconnects and points back at the noted location, connecting when it was connected.
+    // Only the first call goes back.
     void voltar();
     // Keeps the connection on the destination for good: neither voltar() nor the
     // destructor goes back any more.
-    void ficar() { ficou_ = voltou_ = true; }
+    void ficar() { voltou_ = true; }
 
 private:
     Conexao &conexao_;
     QString origem_;
     bool estavaConectada_;
     bool voltou_ = false;
-    bool ficou_ = false;
 };

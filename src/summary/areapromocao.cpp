@@ -97,15 +97,11 @@ void AreaPromocao::Limpar()
 {
     const bool armada = f_.PromocaoArmada;
     f_.PromocaoArmada = false;
-    for (const PainelPromocao &p : Paineis) {
-        f_.caixa(QLatin1String(p.caixa)).setChecked(false);
-        f_.rotulo(QLatin1String(p.rotulo)).setCaption(QString());
-        for (const char *c : p.precos)
-            if (c)
-                f_.num(QLatin1String(c)).setValor(0);
-        for (const char *c : p.quantidades)
-            if (c)
-                f_.num(QLatin1String(c)).setValor(0);
-    }
+    for (const QString &n : TFormPrincipal::caixasPromocao())
+        f_.caixa(n).setChecked(false);
+    for (const QString &n : TFormPrincipal::rotulosCodigoVinculado())
+        f_.rotulo(n).setCaption(QString());
+    for (const QString &n : TFormPrincipal::camposAreaPromocao())
+        f_.num(n).setValor(0);
     f_.PromocaoArmada = armada;
 }

@@ -14,14 +14,14 @@ VistaPrincipal::VistaPrincipal(TFormPrincipal &f, QWidget *parent)
     setObjectName(QStringLiteral("VistaPrincipal"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    rolagem_ = new QScrollArea(this);
-    rolagem_->setFrameShape(QFrame::NoFrame);
-    rolagem_->setWidgetResizable(false);
-    rolagem_->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(rolagem_);
-    vista_ = new VistaForm(f, rolagem_);
-    rolagem_->setWidget(vista_);
-    rolagem_->setBackgroundRole(QPalette::Window);
+    auto *rolagem = new QScrollArea(this);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(false);
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(rolagem);
+    vista_ = new VistaForm(f, rolagem);
+    rolagem->setWidget(vista_);
+    rolagem->setBackgroundRole(QPalette::Window);
     connect(vista_, &VistaForm::formAlterado, this, &VistaPrincipal::formAlterado);
     formAlterado();
 }

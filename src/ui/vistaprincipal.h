@@ -3,7 +3,6 @@
 // view, scrolled when the screen is smaller than the worksheet.
 #include <QWidget>
 
-class QScrollArea;
 class TFormPrincipal;
 class VistaForm;
 
@@ -25,7 +24,6 @@ private:
 
     TFormPrincipal &form_;
     VistaForm *vista_;
-    QScrollArea *rolagem_;
     // The next activation of the window is the form's activation: the first one after it
     // is shown, and the return from one of the module's own modal forms. Message boxes
     // and windows of other programs do not count, so a message shown by the activation

@@ -428,37 +428,37 @@ void TFormPrincipal::ligarEventos()
     onKeyDown = [this](Tecla &t) { FormKeyDown(t); };
 
     // The fields that share the numeric key handling.
-    camposNumericos_ = QStringList{QStringLiteral("eData"), QStringLiteral("eDataEntrada"), QStringLiteral("eNF"),
-                                   QStringLiteral("ePedido")};
+    QStringList camposNumericos{QStringLiteral("eData"), QStringLiteral("eDataEntrada"), QStringLiteral("eNF"),
+                                QStringLiteral("ePedido")};
     for (const LinhaTaxa &l : TaxasCompra)
-        camposNumericos_ << u(l.taxa) << u(l.valor);
-    camposNumericos_ << QStringLiteral("eValorFabrica") << QStringLiteral("eCAT");
+        camposNumericos << u(l.taxa) << u(l.valor);
+    camposNumericos << QStringLiteral("eValorFabrica") << QStringLiteral("eCAT");
     for (const LinhaTaxa &l : TaxasVenda)
-        camposNumericos_ << u(l.taxa) << u(l.valor);
-    camposNumericos_ << QStringLiteral("eCusto") << QStringLiteral("eFilial") << QStringLiteral("eLucro");
+        camposNumericos << u(l.taxa) << u(l.valor);
+    camposNumericos << QStringLiteral("eCusto") << QStringLiteral("eFilial") << QStringLiteral("eLucro");
     for (const LinhaPreco &l : Precos) {
-        camposNumericos_ << u(l.calculado) << u(l.atual) << u(l.matriz);
+        camposNumericos << u(l.calculado) << u(l.atual) << u(l.matriz);
         if (l.fora)
-            camposNumericos_ << u(l.fora);
+            camposNumericos << u(l.fora);
     }
-    camposNumericos_ << QStringLiteral("eDifBalcao1") << QStringLiteral("eDifBalcao2")
-                     << QStringLiteral("eQuantMaxima");
+    camposNumericos << QStringLiteral("eDifBalcao1") << QStringLiteral("eDifBalcao2")
+                    << QStringLiteral("eQuantMaxima");
     for (const LinhaDolar &l : Dolares)
-        camposNumericos_ << u(l.taxa);
-    camposNumericos_ << QStringLiteral("eDolarEntrada") << QStringLiteral("eDolarEntradaCalculado");
+        camposNumericos << u(l.taxa);
+    camposNumericos << QStringLiteral("eDolarEntrada") << QStringLiteral("eDolarEntradaCalculado");
     for (const PainelPromocao &p : Promocoes)
         for (const char *v : p.valores)
-            camposNumericos_ << u(v);
-    for (const QString &n : std::as_const(camposNumericos_))
+            camposNumericos << u(v);
+    for (const QString &n : std::as_const(camposNumericos))
         controle(n)->onKeyPress = [this](Tecla &t) { TeclaCampoNumerico(t); };
     for (const char *n : {"eEmbalagem", "eEstoqueMinimo", "eEstoqueMaximo"})
         num(u(n)).onKeyPress = [this](Tecla &t) { NavegarTecla(t); };
 
     // Leaving the date or a current / head-store price counts as a change.
-    camposSaidaPreco_ = QStringList{QStringLiteral("eData")};
+    QStringList camposSaidaPreco{QStringLiteral("eData")};
     for (const LinhaPreco &l : Precos)
-        camposSaidaPreco_ << u(l.atual) << u(l.matriz);
-    for (const QString &n : std::as_const(camposSaidaPreco_))
+        camposSaidaPreco << u(l.atual) << u(l.matriz);
+    for (const QString &n : std::as_const(camposSaidaPreco))
         controle(n)->onExit = [this] { SairCampoPreco(); };
 
     for (const QString &n : rotulosCodigoVinculado())

@@ -109,9 +109,6 @@ public:
     void NavegarTecla(Tecla &t);
     // Exit handler of eData and of the current and head-store prices.
     void SairCampoPreco();
-    // The fields that carry TeclaCampoNumerico / SairCampoPreco.
-    const QStringList &camposNumericos() const { return camposNumericos_; }
-    const QStringList &camposSaidaPreco() const { return camposSaidaPreco_; }
 
     // Puts a linked code into eCodigo and gives it the focus (Label84 .. Label121 and
     // their twins). `rotuloPrincipal` is the primary label of the table.
@@ -149,6 +146,4 @@ private:
     void CodigoDoRotulo();
 
     AmbientePrincipal ambiente_;
-    QStringList camposNumericos_;
-    QStringList camposSaidaPreco_;
 };

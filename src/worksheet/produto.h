@@ -1,9 +1,8 @@
 #pragma once
 // What the calculation knows of the loaded product beyond the worksheet fields: the
-// attributes derived at load time, the override pairs of three purchase rates, and the
-// standard price list. The load fills them; the calculation only reads them.
+// attributes derived at load time and the override pairs of three purchase rates. The
+// load fills them; the calculation only reads them.
 #include <QString>
-#include <vector>
 
 struct AtributosProduto {
     int ProdutoOrigem = 0;          // 1: imported

@@ -7,25 +7,12 @@
 #include "hostteste.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #ifndef CALCULOS_HOST
 #error "CALCULOS_HOST and CALCULOS_PLUGIN must name the built host and plug-in"
 #endif
-
-namespace {
-
-bool servidorDisponivel()
-{
-    return !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_HOST") && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER")
-           && qEnvironmentVariableIsSet("FIREBIRD_TEST_PASSWORD");
-}
-
-using Execucao = ExecucaoHost;
-
-} // namespace
 
 class TstHost : public QObject {
     Q_OBJECT
@@ -36,8 +23,6 @@ private slots:
     void sessaoRoteirizada();
 
 private:
-    Execucao rodar(const QStringList &argumentos, const QString &senha, bool pelaEntrada);
-
     QTemporaryDir pasta_;
     QString host_;
 };
@@ -55,12 +40,6 @@ void TstHost::initTestCase()
     ini.write(QStringLiteral("[DB]\r\nSUPORTE=%1\r\nDUNMIR=%2\r\n")
                   .arg(BancosTeste::novoSuporte(), BancosTeste::novaLoja(true))
                   .toUtf8());
-}
-
-// The password travels in the environment (--senha-env) or through standard input.
-Execucao TstHost::rodar(const QStringList &argumentos, const QString &senha, bool pelaEntrada)
-{
-    return executarHost(host_, argumentos, senha, pelaEntrada);
 }
 
 void TstHost::sessaoRoteirizada_data()
@@ -95,7 +74,7 @@ void TstHost::sessaoRoteirizada()
     QString usuario = QStringLiteral("ANA");
     const QString senha = QStringLiteral("Senha-E2E-%1").arg(QDateTime::currentMSecsSinceEpoch());
     if (servidor) {
-        if (!servidorDisponivel())
+        if (!BancosTeste::servidorDisponivel())
             QSKIP("FIREBIRD_TEST_HOST/USER/PASSWORD not set (scripts/testar.sh starts the server)");
         banco = qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + banco;
         usuario = qEnvironmentVariable("FIREBIRD_TEST_USER");
@@ -112,13 +91,15 @@ void TstHost::sessaoRoteirizada()
         if (o == QLatin1String("tela.png"))
             o = captura;
 
-    const Execucao r = rodar(QStringList{QStringLiteral("--banco"), banco, QStringLiteral("--usuario"), usuario,
-                                         QStringLiteral("--titulo"), QStringLiteral("Cálculos e2e"),
-                                         QStringLiteral("--valor-host"), QStringLiteral("7"),
-                                         QStringLiteral("--roteiro"), roteiro}
-                                 + opcoes,
-                             senha, pelaEntrada);
-    const QString tudo = r.saida + r.erros;
+    // The password travels in the environment (--senha-env) or through standard input.
+    const ExecucaoHost r =
+        executarHost(host_,
+                     QStringList{QStringLiteral("--banco"), banco, QStringLiteral("--usuario"), usuario,
+                                 QStringLiteral("--titulo"), QStringLiteral("Cálculos e2e"),
+                                 QStringLiteral("--valor-host"), QStringLiteral("7"), QStringLiteral("--roteiro"), roteiro}
+                         + opcoes,
+                     senha, pelaEntrada);
+    const QString tudo = r.tudo();
     QVERIFY2(r.codigo == 0, qPrintable(tudo));
     QVERIFY2(r.saida.startsWith(QStringLiteral("Módulo: Cálculos de Produtos — Categoria: Cálculos\nSetLibOpen(7)\n")),
              qPrintable(r.saida));

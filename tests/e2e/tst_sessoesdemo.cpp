@@ -87,16 +87,8 @@ bool perto(double a, double b, double tolerancia)
 // A read-only look at one store database, closed again before the next host run.
 class Leitura {
 public:
-    explicit Leitura(const QString &arquivo)
-        : nome_(QStringLiteral("leitura-%1").arg(++contador_)), db_(BancosTeste::abrir(arquivo, nome_))
-    {
-    }
-    ~Leitura()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nome_);
-    }
+    explicit Leitura(const QString &arquivo) : db_(BancosTeste::abrir(arquivo)) {}
+    ~Leitura() { BancosTeste::fechar(db_); }
     QVariantMap linha(const QString &sql, const QVariantMap &p = {}) { return BancosTeste::linha(db_, sql, p); }
     QList<QVariantMap> linhas(const QString &sql, const QVariantMap &p = {})
     {
@@ -105,8 +97,6 @@ public:
     int contar(const QString &sql, const QVariantMap &p = {}) { return BancosTeste::contar(db_, sql, p); }
 
 private:
-    static inline int contador_ = 0;
-    QString nome_;
     QSqlDatabase db_;
 };
 

@@ -41,9 +41,7 @@ BancadaGravacao::BancadaGravacao(const QString &loja, Matriz matriz) : modulo_(m
 
     f.locais.BancoLoja[indiceLoja(QLatin1String(Lojas::Matriz))] = matriz_;
     f.locais.BancoLoja[indiceLoja(loja)] = banco_;
-    f.AIBZEK.setLocal(banco_);
-    f.AIBZEK.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
-    f.AIBZEK.conectar();
+    BancosTeste::conectar(f.AIBZEK, banco_);
 
     f.lista(QStringLiteral("eLojas")).setItemIndex(indiceLoja(loja));
     f.LojaSelecionada = loja;
@@ -62,13 +60,7 @@ BancadaGravacao::BancadaGravacao(const QString &loja, Matriz matriz) : modulo_(m
     d().limpar();
 }
 
-BancadaGravacao::~BancadaGravacao()
-{
-    const QString nome = db_.connectionName();
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(nome);
-}
+BancadaGravacao::~BancadaGravacao() { BancosTeste::fechar(db_); }
 
 TFormPrincipal &BancadaGravacao::f() const { return modulo_->form(); }
 

@@ -61,12 +61,6 @@ QString arquivoDoBanco(Conexao &c)
     return q.value(0).toString().trimmed();
 }
 
-bool servidorDisponivel()
-{
-    return !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_HOST") && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER")
-           && qEnvironmentVariableIsSet("FIREBIRD_TEST_PASSWORD");
-}
-
 // What the server answers to a connection with that password, as the database says it.
 QString mensagemDoServidor(const QString &local, const QString &usuario, const QString &senha)
 {
@@ -153,7 +147,7 @@ void TstCallProc::falhaAoConectar()
     QString usuario = QStringLiteral("ANA");
     const QString senha = QStringLiteral("senha-errada-%1").arg(QDateTime::currentMSecsSinceEpoch());
     if (servidor) {
-        if (!servidorDisponivel())
+        if (!BancosTeste::servidorDisponivel())
             QSKIP("FIREBIRD_TEST_HOST/USER/PASSWORD not set (scripts/testar.sh starts the server)");
         QVERIFY(senha != qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
         local = qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + BancosTeste::novaLoja(true);

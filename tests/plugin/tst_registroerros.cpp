@@ -35,10 +35,8 @@ qint64 numeroConexao(Conexao &c)
 
 void conectarEmbutido(TFormPrincipal &f, const QString &banco)
 {
-    f.AIBZEK.setLocal(banco);
     f.AIBZEK.limparParametros();
-    f.AIBZEK.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
-    f.AIBZEK.conectar();
+    BancosTeste::conectar(f.AIBZEK, banco);
 }
 
 void falharCom(TFormPrincipal &f, const QString &mensagem)

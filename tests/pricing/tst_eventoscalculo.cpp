@@ -408,9 +408,7 @@ void TstEventosCalculo::marcasPagas()
     };
 
     BancadaCalculo b;
-    b.f.AIBZEK.setLocal(banco);
-    b.f.AIBZEK.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
-    b.f.AIBZEK.conectar();
+    BancosTeste::conectar(b.f.AIBZEK, banco);
     b.f.edit(QStringLiteral("eCodigo")).setTexto(QStringLiteral("2000000"));
     b.f.produto.Codigo = 2000000;
     CaixaMarcacao &c = b.f.caixa(caixa);
@@ -463,9 +461,7 @@ void TstEventosCalculo::precosDaFamilia()
     produto(8000002, 1000002, 80); // another family
 
     BancadaCalculo b;
-    b.f.AIBZEK.setLocal(banco);
-    b.f.AIBZEK.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
-    b.f.AIBZEK.conectar();
+    BancosTeste::conectar(b.f.AIBZEK, banco);
     b.f.rotulo(QStringLiteral("lblCodigo")).setCaption(QStringLiteral("1000001 "));
     for (const char *c : {"eVlr50", "eVlr60", "eVlr602", "eVlr70", "eVlr80", "eVlr90"})
         acessivel(b.num(c));

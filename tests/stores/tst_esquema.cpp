@@ -513,9 +513,8 @@ void TstEsquema::textosAcentuadosVoltamIguais()
     {
         QSqlDatabase db = BancosTeste::abrir(caminho, QStringLiteral("escrita"));
         BancosTeste::inserir(db, tabela, {{chave, 1000001}, {coluna, texto}});
-        db.close();
+        BancosTeste::fechar(db);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("escrita"));
 
     QSqlDatabase db = BancosTeste::abrir(caminho);
     const QVariantMap l = BancosTeste::linha(db, QStringLiteral("SELECT %1 AS texto FROM %2").arg(coluna, tabela));

@@ -121,9 +121,7 @@ void TstPermissoes::lerTodos()
                                   {QStringLiteral("VALOR"), QString::fromUtf8(l.valor)}});
     }
     Conexao c(QStringLiteral("permissoes"));
-    c.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
-    c.setLocal(suporte);
-    c.conectar();
+    BancosTeste::conectar(c, suporte);
     ParConsulta q(c, QStringLiteral("q"));
     Direitos d;
     d.PromocoesRestritas = QStringList{"antiga"};
@@ -137,9 +135,7 @@ void TstPermissoes::leituraQueFalhaGuardaOsValores()
 {
     // A store database has no Propriedade: the first read fails, nothing is overwritten.
     Conexao c(QStringLiteral("falha"));
-    c.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
-    c.setLocal(BancosTeste::novaLoja());
-    c.conectar();
+    BancosTeste::conectar(c, BancosTeste::novaLoja());
     ParConsulta q(c, QStringLiteral("q"));
     Direitos d;
     d.PermissaoCalculo = d.PermissaoCalculo50000 = d.PermissaoNegativo = true;

@@ -1,4 +1,5 @@
 #include "bancosteste.h"
+#include "stores/conexao.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -134,6 +135,27 @@ QSqlDatabase BancosTeste::abrir(const QString &caminho, const QString &nomeConex
     if (!db.open())
         falhar(QStringLiteral("não foi possível abrir %1: %2").arg(caminho, db.lastError().text()));
     return db;
+}
+
+void BancosTeste::fechar(QSqlDatabase &db)
+{
+    const QString nome = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nome);
+}
+
+void BancosTeste::conectar(Conexao &c, const QString &caminho)
+{
+    c.setLocal(caminho);
+    c.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
+    c.conectar();
+}
+
+bool BancosTeste::servidorDisponivel()
+{
+    return !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_HOST") && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER")
+           && qEnvironmentVariableIsSet("FIREBIRD_TEST_PASSWORD");
 }
 
 void BancosTeste::inserir(QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas)

@@ -18,6 +18,8 @@
 #include <QVariantMap>
 #include <stdexcept>
 
+class Conexao;
+
 class FalhaBancoTeste : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -40,6 +42,17 @@ public:
     // rights of PUBLIC.
     static QSqlDatabase abrir(const QString &caminho, const QString &nomeConexao = {},
                               const QString &usuario = QStringLiteral("SYSDBA"));
+
+    // Closes the connection and drops it, so the file is free for another process or for
+    // the next connection under that name; db is left invalid.
+    static void fechar(QSqlDatabase &db);
+
+    // Points one of the module's connections at the file, embedded as SYSDBA, and connects.
+    static void conectar(Conexao &c, const QString &caminho);
+
+    // Whether a Firebird server is at hand: FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER and
+    // FIREBIRD_TEST_PASSWORD set, as scripts/testar.sh does.
+    static bool servidorDisponivel();
 
     // INSERT INTO tabela (keys) VALUES (:keys); an invalid QVariant is written as NULL.
     static void inserir(QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas);

@@ -683,9 +683,7 @@ void TstFormPrincipal::erroVaiAoRegistro()
 void TstFormPrincipal::fecharDesconecta()
 {
     Planilha p;
-    p.f.AIBZEK.setLocal(BancosTeste::novaLoja());
-    p.f.AIBZEK.adicionarParametro(QStringLiteral("user_name=SYSDBA"));
-    p.f.AIBZEK.conectar();
+    BancosTeste::conectar(p.f.AIBZEK, BancosTeste::novaLoja());
     QVERIFY(p.f.AIBZEK.conectado());
     p.f.mostrar();
     p.f.fechar();
