@@ -3,7 +3,6 @@
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
-
 Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
     : form_(form), tipo_(tipo), nome_(std::move(nome)), pai_(pai)
 {
@@ -192,7 +191,7 @@ void EditNumero::setValor(double v) { setTexto(FormatoNumero::formatar(v, decima
 void EditNumero::reformatar()
 {
     try {
-        setTexto(FormatoNumero::formatar(FormatoNumero::ler(texto_), decimais_, milhares_));
+        setTexto(FormatoNumero::formatar(valor(), decimais_, milhares_));
     } catch (const EConvertError &) {
         // Left as typed: the next read reports it.
     }

@@ -412,6 +412,10 @@ void TstForm::inteiroComMilhares()
     QCOMPARE(n.inteiro(), 1234);
     n.setValor(1234567);
     QCOMPARE(n.inteiro(), 1234567);
+    // Leaving the field formats what it reads, the thousands included.
+    n.setValor(1234);
+    n.reformatar();
+    QCOMPARE(n.texto(), QStringLiteral("1.234"));
 }
 
 void TstForm::textoIlegivel()
