@@ -16,19 +16,17 @@ int codigoReferencia(const TFormPrincipal &f)
     return FormatoNumero::paraInteiro(f.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
 }
 
+// The end of the status text of a box's save; only the first table writes its name with a point.
+QLatin1String sufixoStatus(const PainelPromocao &p)
+{
+    static const char *const sufixos[] = {" da tabela 50.000", " da tabela 60 000", " da tabela 70 000",
+                                          " da tabela 80 000", " da tabela 90 000"};
+    return QLatin1String(sufixos[&p - TFormPrincipal::paineisPromocao().data()]);
+}
+
 } // namespace
 
-const std::array<PainelPromocao, 5> &TabelaPromocao::Paineis()
-{
-    static const std::array<PainelPromocao, 5> paineis{{
-        {"50000", "cb50000", "Label84", " da tabela 50.000", {"eVlr50", "eQde501", "eQde502", "eQde503", nullptr}},
-        {"60000", "cb60000", "Label90", " da tabela 60 000", {"eVlr60", "eVlr602", "eQde60", nullptr, nullptr}},
-        {"70000", "cb70000", "Label106", " da tabela 70 000", {"eVlr70", "eQde701", "eQde702", "eQde703", "eQde704"}},
-        {"80000", "cb80000", "Label118", " da tabela 80 000", {"eVlr80", "eQde80", nullptr, nullptr, nullptr}},
-        {"90000", "cb90000", "Label121", " da tabela 90 000", {"eVlr90", nullptr, nullptr, nullptr, nullptr}},
-    }};
-    return paineis;
-}
+const std::array<PainelPromocao, 5> &TabelaPromocao::Paineis() { return TFormPrincipal::paineisPromocao(); }
 
 const PainelPromocao &TabelaPromocao::painel(const QString &tabela)
 {
@@ -59,8 +57,8 @@ void TabelaPromocao::armar() { f_.PromocaoArmada = true; }
 
 void TabelaPromocao::habilitarCampos(const PainelPromocao &p, bool habilitar)
 {
-    for (const char *campo : p.campos)
-        if (campo)
+    for (const auto *campos : {&p.valores, &p.quantidades})
+        for (const char *campo : *campos)
             f_.obter<Controle>(QLatin1String(campo)).setEnabled(habilitar);
 }
 
@@ -78,7 +76,7 @@ void TabelaPromocao::clicar(const PainelPromocao &p)
         cb.setChecked(false); // runs this handler again, on the unchecked path
         return;
     }
-    f_.MostrarStatus(QStringLiteral("Gravando dados na loja ") + loja(f_) + QLatin1String(p.sufixo));
+    f_.MostrarStatus(QStringLiteral("Gravando dados na loja ") + loja(f_) + sufixoStatus(p));
     const QString codigo = f_.rotulo(QLatin1String(p.rotulo)).caption();
     if (cb.checked() && temCodigoVinculado(codigo))
         inserir(p, codigo);

@@ -2,19 +2,10 @@
 // Membership of the family's promotion products in the promotion tables (table Tabela):
 // the check boxes of the promotion panels, the promotion row written by a save, and the
 // combo eAutomatico that lets a family in or out of every table.
+#include "worksheet/formprincipal.h"
+
 #include <QString>
 #include <array>
-
-class TFormPrincipal;
-
-// One promotion panel of the worksheet.
-struct PainelPromocao {
-    const char *tabela;  // "50000" .. "90000"
-    const char *caixa;   // membership check box
-    const char *rotulo;  // linked-code label
-    const char *sufixo;  // of the status text
-    std::array<const char *, 5> campos; // value and quantity fields, null-terminated
-};
 
 class TabelaPromocao {
 public:

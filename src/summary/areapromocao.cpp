@@ -6,29 +6,14 @@
 
 namespace {
 
-// One panel of the area per promotion table, in code order.
-struct PainelPromocao {
-    int inicio;                     // first product code of the table
-    const char *caixa, *rotulo;
-    const char *precos[2];          // fields of Dunmir1 and Dunmir2
-    const char *quantidades[4];     // fields of Quant1 .. Quant4
-    bool habilitaRotulo;            // a listed member also enables its code label
-};
-// clang-format off
-const PainelPromocao Paineis[] = {
-    {5000000, "cb50000", "Label84",  {"eVlr50"},            {"eQde501", "eQde502", "eQde503"},            true},
-    {6000000, "cb60000", "Label90",  {"eVlr60", "eVlr602"}, {"eQde60"},                                   false},
-    {7000000, "cb70000", "Label106", {"eVlr70"},            {"eQde701", "eQde702", "eQde703", "eQde704"}, true},
-    {8000000, "cb80000", "Label118", {"eVlr80"},            {"eQde80"},                                   false},
-    {9000000, "cb90000", "Label121", {"eVlr90"},            {},                                           false},
-};
-// clang-format on
+// A listed 50000 or 70000 member also enables its code label.
+bool habilitaRotulo(const PainelPromocao &p) { return p.inicio == 5000000 || p.inicio == 7000000; }
 
 // The table of a family member by its code; null for the regular product.
 const PainelPromocao *painelDoCodigo(int codigo)
 {
     const PainelPromocao *achado = nullptr;
-    for (const PainelPromocao &p : Paineis)
+    for (const PainelPromocao &p : TFormPrincipal::paineisPromocao())
         if (codigo >= p.inicio)
             achado = &p;
     return achado;
@@ -77,17 +62,17 @@ void AreaPromocao::Preencher()
         const bool listado = ListadoEmPromocao(codigo);
         f_.caixa(QLatin1String(p->caixa)).setChecked(listado);
         f_.rotulo(QLatin1String(p->rotulo)).setCaption(QString::number(codigo));
-        for (int i = 0; i < 2 && p->precos[i]; ++i) {
-            EditNumero &e = f_.num(QLatin1String(p->precos[i]));
+        for (std::size_t i = 0; i < p->valores.size(); ++i) {
+            EditNumero &e = f_.num(QLatin1String(p->valores[i]));
             e.setValor(r.value(QStringLiteral("Dunmir%1").arg(i + 1)).toDouble());
             e.setEnabled(listado);
         }
-        for (int i = 0; i < 4 && p->quantidades[i]; ++i) {
+        for (std::size_t i = 0; i < p->quantidades.size(); ++i) {
             EditNumero &e = f_.num(QLatin1String(p->quantidades[i]));
             e.setValor(r.value(QStringLiteral("Quant%1").arg(i + 1)).toInt());
             e.setEnabled(listado);
         }
-        if (listado && p->habilitaRotulo)
+        if (listado && habilitaRotulo(*p))
             f_.rotulo(QLatin1String(p->rotulo)).setEnabled(true);
     }
     f_.painel(QStringLiteral("Panel1")).setVisible(false);

@@ -173,21 +173,15 @@ const LinhaDolar Dolares[] = {
 };
 
 // One panel of the promotion area per promotion table.
-struct PainelPromocao {
-    const char *caixa;
-    const char *caption;
-    const char *rotulo;
-    std::vector<const char *> valores;
-    std::vector<const char *> quantidades;
-};
-
-const PainelPromocao Promocoes[] = {
-    {"cb50000", "50.000", "Label84", {"eVlr50"}, {"eQde501", "eQde502", "eQde503"}},
-    {"cb60000", "60.000", "Label90", {"eVlr60", "eVlr602"}, {"eQde60"}},
-    {"cb70000", "70.000", "Label106", {"eVlr70"}, {"eQde701", "eQde702", "eQde703", "eQde704"}},
-    {"cb80000", "80.000", "Label118", {"eVlr80"}, {"eQde80"}},
-    {"cb90000", "90.000", "Label121", {"eVlr90"}, {}},
-};
+// clang-format off
+const std::array<PainelPromocao, 5> Promocoes{{
+    {"50000", 5000000, "cb50000", "50.000", "Label84",  {"eVlr50"},            {"eQde501", "eQde502", "eQde503"}},
+    {"60000", 6000000, "cb60000", "60.000", "Label90",  {"eVlr60", "eVlr602"}, {"eQde60"}},
+    {"70000", 7000000, "cb70000", "70.000", "Label106", {"eVlr70"},            {"eQde701", "eQde702", "eQde703", "eQde704"}},
+    {"80000", 8000000, "cb80000", "80.000", "Label118", {"eVlr80"},            {"eQde80"}},
+    {"90000", 9000000, "cb90000", "90.000", "Label121", {"eVlr90"},            {}},
+}};
+// clang-format on
 
 // Cells of the footer's sales grid, by row (30, 90, 366 days, transfers) and column
 // (Normal, 50 000, 60 000, 70 000, 80 000, À VISTA, Total, sales, profit, %).
@@ -609,6 +603,8 @@ void TFormPrincipal::DesabilitarAreaPromocao()
     for (const QString &n : camposAreaPromocao())
         num(n).setEnabled(false);
 }
+
+const std::array<PainelPromocao, 5> &TFormPrincipal::paineisPromocao() { return Promocoes; }
 
 const QStringList &TFormPrincipal::caixasPromocao()
 {

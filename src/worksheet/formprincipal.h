@@ -12,6 +12,7 @@
 #include "worksheet/produtocarregado.h"
 
 #include <QString>
+#include <array>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -40,6 +41,17 @@ struct AcoesPrincipal {
     std::function<void()> ExecutarLote;          // batch: Button5
     std::function<void()> CalcularMargemBalcao;  // pricing: margins of the counter prices
     std::function<double(double, double)> CalcularMargem; // pricing: margin of a price over a cost
+};
+
+// One panel of the promotion area per promotion table, in code order.
+struct PainelPromocao {
+    const char *tabela;                    // "50000" .. "90000"
+    int inicio;                            // first product code of the table
+    const char *caixa;                     // membership check box
+    const char *caption;                   // the box's caption
+    const char *rotulo;                    // linked-code label
+    std::vector<const char *> valores;     // price fields, from price 1 on
+    std::vector<const char *> quantidades; // quantity fields, from tier 1 on
 };
 
 class TFormPrincipal : public Form {
@@ -131,8 +143,9 @@ public:
     // and disables the whole promotion area.
     void DesabilitarAreaPromocao();
 
-    // The promotion area: check boxes cb50000 .. cb90000, their linked-code labels (same
-    // order), and every price and quantity field of the area.
+    // The promotion area: its five panels; the check boxes cb50000 .. cb90000, their
+    // linked-code labels (same order), and every price and quantity field of the area.
+    static const std::array<PainelPromocao, 5> &paineisPromocao();
     static const QStringList &caixasPromocao();
     static const QStringList &rotulosCodigoVinculado();
     static const QStringList &camposAreaPromocao();
