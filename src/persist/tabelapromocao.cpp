@@ -1,4 +1,5 @@
 #include "persist/tabelapromocao.h"
+#include "common/arredondamento.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "persist/escritapromocao.h"
@@ -72,9 +73,10 @@ void TabelaPromocao::clicar(const PainelPromocao &p)
     GuardaTela guarda(f_);
     CaixaMarcacao &cb = f_.caixa(QLatin1String(p.caixa));
     const bool tabela80 = p.tabela == Paineis()[3].tabela;
-    if (tabela80 && cb.checked()
-        && f_.num(QStringLiteral("eVlr50")).valor() > f_.num(QStringLiteral("eVlr80")).valor()) {
-        // Both fields hold two decimals, so their values are already whole cents.
+    const auto centavos = [this](const char *campo) {
+        return Arredondamento::meioParaPar2(f_.num(QLatin1String(campo)).valor());
+    };
+    if (tabela80 && cb.checked() && centavos("eVlr50") > centavos("eVlr80")) {
         f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("O valor da 80.000 não pode ser inferior ao valor da 50.000"));
         cb.setChecked(false); // runs this handler again, on the unchecked path
         return;
