@@ -18,7 +18,7 @@ namespace {
 // One promotion block of a save: its table, the product's linked code in it, and the
 // fields its four quantity tiers come from (null: tier 1).
 struct BlocoPromocao {
-    const char *tabela;
+    const FaixaCodigo &faixa;
     QString ProdutoCarregado::*vinculado;
     std::array<const char *, 4> quantidades;
     // When the block also writes the promotion row.
@@ -26,11 +26,11 @@ struct BlocoPromocao {
 };
 
 const std::array<BlocoPromocao, 5> Blocos{{
-    {"50000", &ProdutoCarregado::cod50, {"eQde501", "eQde502", "eQde503", "eQde503"}, BlocoPromocao::LinhaLote},
-    {"60000", &ProdutoCarregado::cod60, {"eQde60", "eQde60", "eQde60", "eQde60"}, BlocoPromocao::NuncaLinha},
-    {"70000", &ProdutoCarregado::cod70, {"eQde701", "eQde702", "eQde703", "eQde704"}, BlocoPromocao::LinhaLoteOuAutomatico},
-    {"80000", &ProdutoCarregado::cod80, {"eQde80", "eQde80", "eQde80", "eQde80"}, BlocoPromocao::LinhaLote},
-    {"90000", &ProdutoCarregado::cod90, {nullptr, nullptr, nullptr, nullptr}, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T50000, &ProdutoCarregado::cod50, {"eQde501", "eQde502", "eQde503", "eQde503"}, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T60000, &ProdutoCarregado::cod60, {"eQde60", "eQde60", "eQde60", "eQde60"}, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T70000, &ProdutoCarregado::cod70, {"eQde701", "eQde702", "eQde703", "eQde704"}, BlocoPromocao::LinhaLoteOuAutomatico},
+    {FaixasCodigo::T80000, &ProdutoCarregado::cod80, {"eQde80", "eQde80", "eQde80", "eQde80"}, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T90000, &ProdutoCarregado::cod90, {nullptr, nullptr, nullptr, nullptr}, BlocoPromocao::NuncaLinha},
 }};
 
 const char *const Precos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4"};
@@ -83,7 +83,7 @@ void GravacaoCalculo::GravarCalculo()
         return;
     for (const BlocoPromocao &b : Blocos)
         if (!TabelaPromocao::temCodigoVinculado(produto.*b.vinculado))
-            f_.rotulo(QLatin1String(TabelaPromocao::painel(QLatin1String(b.tabela)).rotulo)).setCaption(QStringLiteral("0"));
+            f_.rotulo(QLatin1String(TabelaPromocao::painel(b.faixa.codigoTabela()).rotulo)).setCaption(QStringLiteral("0"));
     // The first codes of the 70000 and 90000 bands are retired.
     if (codigo == FaixasCodigo::T70000.de || codigo == FaixasCodigo::T90000.de) {
         dialogos.mensagem(TipoMensagem::Simples,
@@ -143,9 +143,9 @@ void GravacaoCalculo::GravarCalculo()
 
     TabelaPromocao tabelaPromocao(f_);
     for (const BlocoPromocao &b : Blocos) {
-        const QString tabela = QString::fromLatin1(b.tabela);
+        const QString tabela = b.faixa.codigoTabela();
         const QString &vinculado = produto.*b.vinculado;
-        const bool daTabela = FaixasCodigo::porTabela(tabela)->contem(codigo);
+        const bool daTabela = b.faixa.contem(codigo);
         if (!(regular && TabelaPromocao::temCodigoVinculado(vinculado)) && !daTabela)
             continue;
         const int alvo = FormatoNumero::paraInteiroOu(vinculado, 0);
@@ -158,7 +158,7 @@ void GravacaoCalculo::GravarCalculo()
 
         if (escreveLinha(f_, b)) {
             // The 50000 row takes the linked code strictly: one that is not a number fails here.
-            if (&b == &Blocos[0])
+            if (&b.faixa == &FaixasCodigo::T50000)
                 item.codigo = FormatoNumero::paraInteiro(vinculado);
             tabelaPromocao.GravarTabelaPromocao(item);
         }
