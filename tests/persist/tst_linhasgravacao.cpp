@@ -71,13 +71,13 @@ QStringList diferentes(const Colunas &colunas, const ValoresLinha &escrita, cons
 }
 
 // The module's side of a store database: a connection and one query pair on it.
-struct Loja {
-    Loja() : caminho(BancosTeste::novaLoja()), conexao(QStringLiteral("tst_linhas")), q(conexao, QStringLiteral("Qry"))
+struct BancoLoja {
+    BancoLoja() : caminho(BancosTeste::novaLoja()), conexao(QStringLiteral("tst_linhas")), q(conexao, QStringLiteral("Qry"))
     {
         BancosTeste::conectar(conexao, caminho);
         db = BancosTeste::abrir(caminho);
     }
-    ~Loja() { BancosTeste::fechar(db); }
+    ~BancoLoja() { BancosTeste::fechar(db); }
 
     QString caminho;
     Conexao conexao;
@@ -101,14 +101,14 @@ private slots:
 
 void TstLinhasGravacao::historicoEhCadaColunaDeCalculo()
 {
-    Loja l;
+    BancoLoja l;
     QCOMPARE(LinhaHistorico::colunas().size(), std::size_t(64));
     QCOMPARE(BancosTeste::colunas(l.db, QStringLiteral("Calculo")), declaradas(LinhaHistorico::colunas()));
 }
 
 void TstLinhasGravacao::produtoECadaColunaDeProdutos()
 {
-    Loja l;
+    BancoLoja l;
     const QStringList esquema = BancosTeste::colunas(l.db, QStringLiteral("Produtos"));
     for (const QString &c : declaradas(LinhaProduto::colunas()))
         QVERIFY2(esquema.contains(c), qPrintable(c + QStringLiteral(" missing from Produtos or of another type")));
@@ -133,7 +133,7 @@ void TstLinhasGravacao::produtoECadaColunaDeProdutos()
 
 void TstLinhasGravacao::escritaHistorico()
 {
-    Loja l;
+    BancoLoja l;
     const Colunas &colunas = LinhaHistorico::colunas();
     EscritaHistorico escrita(l.q);
     ValoresLinha linha = amostra(colunas, 1000001);
@@ -158,7 +158,7 @@ void TstLinhasGravacao::escritaHistorico()
 
 void TstLinhasGravacao::escritaProduto()
 {
-    Loja l;
+    BancoLoja l;
     BancosTeste::inserirProduto(l.db, 1000001, 1000001, {{QStringLiteral("NOME"), QStringLiteral("PARAFUSO")}});
     BancosTeste::inserirProduto(l.db, 5000001, 1000001);
     const Colunas &colunas = LinhaProduto::colunas();
@@ -182,7 +182,7 @@ void TstLinhasGravacao::escritaProduto()
 
 void TstLinhasGravacao::escritaPromocao()
 {
-    Loja l;
+    BancoLoja l;
     BancosTeste::inserirProduto(l.db, 5000001, 1000001,
                                 {{QStringLiteral("DUNMIR1"), 9.5}, {QStringLiteral("DUNMIR4"), 9.8},
                                  {QStringLiteral("QUANT1"), 3}, {QStringLiteral("QUANT4"), 6}});
@@ -226,7 +226,7 @@ void TstLinhasGravacao::escritaPromocao()
 
 void TstLinhasGravacao::precosFamilia()
 {
-    Loja l;
+    BancoLoja l;
     for (int c : {1000001, 5000001}) {
         const double t = c / 1000000; // 1 or 5
         BancosTeste::inserirProduto(l.db, c, 1000001,
