@@ -1,12 +1,14 @@
 #include "persist/gravacaocalculo.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "persist/escritapromocao.h"
 #include "persist/gravadorhistorico.h"
 #include "persist/gravadorproduto.h"
 #include "persist/guardatela.h"
+#include "persist/itemgravado.h"
 #include "persist/precospromocao.h"
-#include "persist/tabelapreco.h"
 #include "persist/tabelapromocao.h"
+#include "stores/faixascodigo.h"
 #include "worksheet/formprincipal.h"
 
 #include <array>
@@ -16,7 +18,7 @@ namespace {
 // One promotion block of a save: its table, the product's linked code in it, and the
 // fields its four quantity tiers come from (null: tier 1).
 struct BlocoPromocao {
-    const char *tabela;
+    const FaixaCodigo &faixa;
     QString ProdutoCarregado::*vinculado;
     std::array<const char *, 4> quantidades;
     // When the block also writes the promotion row.
@@ -24,11 +26,11 @@ struct BlocoPromocao {
 };
 
 const std::array<BlocoPromocao, 5> Blocos{{
-    {"50000", &ProdutoCarregado::cod50, {"eQde501", "eQde502", "eQde503", "eQde503"}, BlocoPromocao::LinhaLote},
-    {"60000", &ProdutoCarregado::cod60, {"eQde60", "eQde60", "eQde60", "eQde60"}, BlocoPromocao::NuncaLinha},
-    {"70000", &ProdutoCarregado::cod70, {"eQde701", "eQde702", "eQde703", "eQde704"}, BlocoPromocao::LinhaLoteOuAutomatico},
-    {"80000", &ProdutoCarregado::cod80, {"eQde80", "eQde80", "eQde80", "eQde80"}, BlocoPromocao::LinhaLote},
-    {"90000", &ProdutoCarregado::cod90, {nullptr, nullptr, nullptr, nullptr}, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T50000, &ProdutoCarregado::cod50, {"eQde501", "eQde502", "eQde503", "eQde503"}, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T60000, &ProdutoCarregado::cod60, {"eQde60", "eQde60", "eQde60", "eQde60"}, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T70000, &ProdutoCarregado::cod70, {"eQde701", "eQde702", "eQde703", "eQde704"}, BlocoPromocao::LinhaLoteOuAutomatico},
+    {FaixasCodigo::T80000, &ProdutoCarregado::cod80, {"eQde80", "eQde80", "eQde80", "eQde80"}, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T90000, &ProdutoCarregado::cod90, {nullptr, nullptr, nullptr, nullptr}, BlocoPromocao::NuncaLinha},
 }};
 
 const char *const Precos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4"};
@@ -68,11 +70,11 @@ void GravacaoCalculo::GravarCalculo()
     const ProdutoCarregado &produto = f_.produto;
     EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
     const int codigo = FormatoNumero::paraInteiroOu(eCodigo.texto(), 0);
-    const bool regular = TabelasPreco::regular(codigo);
+    const bool regular = FaixasCodigo::regular(codigo);
     const QString loja = f_.lista(QStringLiteral("eLojas")).texto();
 
     // Gates: each one stops before anything is written.
-    if (!f_.direitos.PermissaoCalculo50000 && TabelasPreco::porCodigo(QStringLiteral("50000"))->contem(codigo)) {
+    if (!f_.direitos.PermissaoCalculo50000 && FaixasCodigo::T50000.contem(codigo)) {
         dialogos.mensagem(TipoMensagem::Informacao, QStringLiteral("Usuário não tem permissão para calcular essa tabela"));
         f_.setFocus(eCodigo);
         return;
@@ -81,8 +83,9 @@ void GravacaoCalculo::GravarCalculo()
         return;
     for (const BlocoPromocao &b : Blocos)
         if (!TabelaPromocao::temCodigoVinculado(produto.*b.vinculado))
-            f_.rotulo(QLatin1String(TabelaPromocao::painel(QLatin1String(b.tabela)).rotulo)).setCaption(QStringLiteral("0"));
-    if (codigo == 7000000 || codigo == 9000000) {
+            f_.rotulo(QLatin1String(TabelaPromocao::painel(b.faixa.codigoTabela()).rotulo)).setCaption(QStringLiteral("0"));
+    // The first codes of the 70000 and 90000 bands are retired.
+    if (codigo == FaixasCodigo::T70000.de || codigo == FaixasCodigo::T90000.de) {
         dialogos.mensagem(TipoMensagem::Simples,
                           QStringLiteral("Código de tabela inexistentes....\rTabelas promocionais 70000 e 90000 não existem mais"),
                           QStringLiteral("Erro...... "));
@@ -94,7 +97,7 @@ void GravacaoCalculo::GravarCalculo()
     const PrecosDerivados planilha = precosDaPlanilha();
     if (!f_.FlagLote && (produto.Preco_Minimo > 0 || produto.Preco_Minimo2 > 0)) {
         const auto &p = planilha.p;
-        if (!promocao.ConferirPrecoMinimo(TabelasPreco::nomeDe(codigo), p[0], p[1], p[2], p[3]))
+        if (!promocao.ConferirPrecoMinimo(FaixasCodigo::nomeDe(codigo), p[0], p[1], p[2], p[3]))
             return;
         if (regular && TabelaPromocao::temCodigoVinculado(produto.cod50)) {
             const auto d = promocao.PrecosDaTabela(QStringLiteral("50000"));
@@ -129,21 +132,20 @@ void GravacaoCalculo::GravarCalculo()
         gravadorProduto.PropagarCat(
             FormatoNumero::paraInteiroOu(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(), 0), cat);
 
-    const auto gravar = [&](int alvo, const QString &tabela, const std::array<int, 4> &q, const PrecosDerivados &r) {
-        const auto &p = r.p;
-        gravadorProduto.GravarProduto(alvo, q[0], q[1], q[2], q[3], p[0], p[1], p[2], p[3], p[4], p[5], r.custo);
-        gravadorHistorico.GravarHistorico(alvo, tabela, p[0], p[1], p[2], p[3], p[4], p[5], r.custo);
+    const auto gravar = [&](const ItemGravado &item) {
+        gravadorProduto.GravarProduto(item);
+        gravadorHistorico.GravarHistorico(item);
     };
     if (regular) {
         const int q = f_.num(QStringLiteral("eQuantMaxima")).inteiro();
-        gravar(codigo, QString::fromLatin1(TabelasPreco::Normal.codigo), {q, q, q, q}, planilha);
+        gravar({codigo, FaixasCodigo::Normal.codigoTabela(), {q, q, q, q}, planilha});
     }
 
     TabelaPromocao tabelaPromocao(f_);
     for (const BlocoPromocao &b : Blocos) {
-        const QString tabela = QString::fromLatin1(b.tabela);
+        const QString tabela = b.faixa.codigoTabela();
         const QString &vinculado = produto.*b.vinculado;
-        const bool daTabela = TabelasPreco::porCodigo(tabela)->contem(codigo);
+        const bool daTabela = b.faixa.contem(codigo);
         if (!(regular && TabelaPromocao::temCodigoVinculado(vinculado)) && !daTabela)
             continue;
         const int alvo = FormatoNumero::paraInteiroOu(vinculado, 0);
@@ -151,21 +153,20 @@ void GravacaoCalculo::GravarCalculo()
         std::array<int, 4> q{};
         for (int i = 0; i < 4; ++i)
             q[i] = b.quantidades[i] ? f_.num(QLatin1String(b.quantidades[i])).inteiro() : 1;
-        gravar(alvo, tabela, q, precos);
+        ItemGravado item{alvo, tabela, q, precos};
+        gravar(item);
 
         if (escreveLinha(f_, b)) {
             // The 50000 row takes the linked code strictly: one that is not a number fails here.
-            const int codigoLinha = &b == &Blocos[0] ? FormatoNumero::paraInteiro(vinculado) : alvo;
-            const auto &p = precos.p;
-            tabelaPromocao.GravarTabelaPromocao(tabela, codigoLinha, q[0], q[1], q[2], q[3], p[0], p[1], p[2], p[3]);
+            if (&b.faixa == &FaixasCodigo::T50000)
+                item.codigo = FormatoNumero::paraInteiro(vinculado);
+            tabelaPromocao.GravarTabelaPromocao(item);
         }
     }
 
     f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
     // PXM-1 keeps its 90000 rows; every store loses its void ones.
-    f_.qryGeral.executar(loja == QLatin1String("PXM-1")
-                             ? QStringLiteral("Delete From Tabela Where promocao in ('NULO') ")
-                             : QStringLiteral("Delete From Tabela Where promocao in ('90000', 'NULO') "));
+    EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(loja == QLatin1String("PXM-1"));
 
     if (loja == QLatin1String("BERVINAG") && !f_.SeguimentoForaUF) {
         f_.SeguimentoForaUF = true;

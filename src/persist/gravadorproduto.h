@@ -1,18 +1,20 @@
 #pragma once
 // The product row of a save: prices, out-of-state and previous prices, costs, quantities,
-// commission and expense rate of one code; and the CAT of a whole family.
+// commission and expense rate of one code, read from the worksheet and written by
+// EscritaProduto; and the CAT of a whole family.
 #include <QString>
 
 class TFormPrincipal;
+struct ItemGravado;
 
 class GravadorProduto {
 public:
     explicit GravadorProduto(TFormPrincipal &f) : f_(f) {}
 
-    // Updates the Produtos row of the code (no row: nothing changes). Prices and cost come
-    // from the caller, everything else from the worksheet as it stands.
-    void GravarProduto(int codigo, int quant1, int quant2, int quant3, int quant4, double p1, double p2,
-                       double p3, double p4, double p5, double p6, double custo);
+    // Updates the Produtos row of the item's code (no row: nothing changes). Code,
+    // quantities, prices and cost come from the item, everything else from the worksheet
+    // as it stands; the expense rate goes by the code's band ("NORMAL" outside them).
+    void GravarProduto(const ItemGravado &item);
 
     // Commission rate by code band, tyres and bicycles, and tubes.
     static double CalcularComissao(int codigo, const QString &nome, const QString &classe);

@@ -2,9 +2,9 @@
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "persist/gravadorproduto.h"
-#include "persist/tabelapreco.h"
 #include "pricing/calculadora.h"
 #include "pricing/planilha.h"
+#include "stores/faixascodigo.h"
 #include "worksheet/formprincipal.h"
 
 namespace {
@@ -88,8 +88,8 @@ PrecosDerivados PrecosPromocao::DerivarPrecosPromocao(const QString &tabela)
     PrecosDerivados r;
     r.p = PrecosDaTabela(tabela);
     // Only the five promotion tables have rules; anything else derives nothing.
-    const TabelaPreco *t = TabelasPreco::porCodigo(tabela);
-    if (!t || t == &TabelasPreco::Normal)
+    const FaixaCodigo *t = FaixasCodigo::porTabela(tabela);
+    if (!t || t == &FaixasCodigo::Normal)
         return r;
     // The 80000 cost goes by P2; every other table's by P1.
     r.custo = CustoPromocao(tabela, tabela == QLatin1String("80000") ? r.p[1] : r.p[0]);

@@ -3,16 +3,13 @@
 // prices by fixed rules per table; their output cost; and the minimum-price check that
 // guards a save. One object serves one save: the single 60000 price, once computed, is
 // the floor of the first 70000 price for the rest of that save.
+#include "persist/itemgravado.h"
+
 #include <QString>
 #include <array>
 #include <optional>
 
 class TFormPrincipal;
-
-struct PrecosDerivados {
-    std::array<double, 6> p{};
-    double custo = 0;
-};
 
 class PrecosPromocao {
 public:

@@ -1,7 +1,11 @@
 #include "persist/tabelapromocao.h"
+#include "common/arredondamento.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "persist/escritapromocao.h"
 #include "persist/guardatela.h"
+#include "persist/itemgravado.h"
+#include "persist/linhaproduto.h"
 #include "worksheet/formprincipal.h"
 
 #include <memory>
@@ -69,9 +73,10 @@ void TabelaPromocao::clicar(const PainelPromocao &p)
     GuardaTela guarda(f_);
     CaixaMarcacao &cb = f_.caixa(QLatin1String(p.caixa));
     const bool tabela80 = p.tabela == Paineis()[3].tabela;
-    if (tabela80 && cb.checked()
-        && f_.num(QStringLiteral("eVlr50")).valor() > f_.num(QStringLiteral("eVlr80")).valor()) {
-        // Both fields hold two decimals, so their values are already whole cents.
+    const auto centavos = [this](const char *campo) {
+        return Arredondamento::meioParaPar2(f_.num(QLatin1String(campo)).valor());
+    };
+    if (tabela80 && cb.checked() && centavos("eVlr50") > centavos("eVlr80")) {
         f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("O valor da 80.000 não pode ser inferior ao valor da 50.000"));
         cb.setChecked(false); // runs this handler again, on the unchecked path
         return;
@@ -88,25 +93,8 @@ void TabelaPromocao::clicar(const PainelPromocao &p)
 void TabelaPromocao::inserir(const PainelPromocao &p, const QString &codigo)
 {
     const int cod = FormatoNumero::paraInteiro(codigo);
-    const QSqlRecord r = f_.Qry_Geral.primeira(
-        QStringLiteral("Select codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, quant1, quant2, quant3, quant4, "
-                       "Codigo_Referencia From Produtos Where Codigo = :Codigo"),
-        {{QStringLiteral("Codigo"), cod}});
-    f_.Qry_Geral.executar(
-        QStringLiteral("Insert Into Tabela (Quant1, Quant2, Quant3, Quant4, Valor1, Valor2, Valor3, Valor4, "
-                       "Codigo, Promocao, CodRef, loja) Values (:Quant1, :Quant2, :Quant3, :Quant4, :Valor1, "
-                       ":Valor2, :Valor3, :Valor4, :Codigo, :Promocao, :CodRef, 'QUILMAR')"),
-        {{QStringLiteral("Quant1"), r.value(QStringLiteral("quant1"))},
-         {QStringLiteral("Quant2"), r.value(QStringLiteral("quant2"))},
-         {QStringLiteral("Quant3"), r.value(QStringLiteral("quant3"))},
-         {QStringLiteral("Quant4"), r.value(QStringLiteral("quant4"))},
-         {QStringLiteral("Valor1"), r.value(QStringLiteral("Dunmir1"))},
-         {QStringLiteral("Valor2"), r.value(QStringLiteral("Dunmir2"))},
-         {QStringLiteral("Valor3"), r.value(QStringLiteral("Dunmir3"))},
-         {QStringLiteral("Valor4"), r.value(QStringLiteral("Dunmir4"))},
-         {QStringLiteral("Codigo"), cod},
-         {QStringLiteral("Promocao"), QString::fromLatin1(p.tabela)},
-         {QStringLiteral("CodRef"), r.value(QStringLiteral("Codigo_Referencia"))}});
+    EscritaPromocao escrita(f_.Qry_Geral);
+    escrita.Inserir(cod, QString::fromLatin1(p.tabela), escrita.LerMembro(cod));
     habilitarCampos(p, true);
     if (&p == &Paineis()[0])
         f_.rotulo(QLatin1String(p.rotulo)).setEnabled(true);
@@ -119,14 +107,11 @@ void TabelaPromocao::excluir(const PainelPromocao &p, const QString &codigo)
     const bool com80 = &p == &Paineis()[1] && temCodigoVinculado(f_.rotulo(QStringLiteral("Label118")).caption());
     try {
         const int cod = FormatoNumero::paraInteiro(codigo);
+        EscritaPromocao escrita(f_.Qry_Geral);
         if (com80)
-            f_.Qry_Geral.executar(QStringLiteral("Delete From Tabela Where Codigo = :Codigo or Codigo = :Cod80"),
-                                  {{QStringLiteral("Codigo"), cod},
-                                   {QStringLiteral("Cod80"),
-                                    FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("Label118")).caption())}});
+            escrita.Excluir(cod, FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("Label118")).caption()));
         else
-            f_.Qry_Geral.executar(QStringLiteral("Delete From Tabela Where Codigo = :Codigo"),
-                                  {{QStringLiteral("Codigo"), cod}});
+            escrita.Excluir(cod);
     } catch (const std::exception &) {
     }
     if (com80)
@@ -134,29 +119,19 @@ void TabelaPromocao::excluir(const PainelPromocao &p, const QString &codigo)
     habilitarCampos(p, false);
 }
 
-void TabelaPromocao::GravarTabelaPromocao(const QString &tabela, int codigo, int quant1, int quant2, int quant3,
-                                          int quant4, double p1, double p2, double p3, double p4)
+void TabelaPromocao::GravarTabelaPromocao(const ItemGravado &item)
 {
-    f_.qryGeral.executar(
-        QStringLiteral("Update or insert into tabela (promocao, loja, valor1, valor2, valor3, valor4, quant1, "
-                       "quant2, quant3, quant4, codigo, classe, nome, filo, codref) Values (:promocao, :loja, "
-                       ":valor1, :valor2, :valor3, :valor4, :quant1, :quant2, :quant3, :quant4, :codigo, "
-                       ":classe, :nome, :filo, :codref) matching (codigo)"),
-        {{QStringLiteral("promocao"), tabela},
-         {QStringLiteral("loja"), QStringLiteral("QUILMAR")},
-         {QStringLiteral("valor1"), p1},
-         {QStringLiteral("valor2"), p2},
-         {QStringLiteral("valor3"), p3},
-         {QStringLiteral("valor4"), p4},
-         {QStringLiteral("quant1"), quant1},
-         {QStringLiteral("quant2"), quant2},
-         {QStringLiteral("quant3"), quant3},
-         {QStringLiteral("quant4"), quant4},
-         {QStringLiteral("codigo"), codigo},
-         {QStringLiteral("classe"), f_.produto.Classe},
-         {QStringLiteral("nome"), f_.produto.Nome},
-         {QStringLiteral("filo"), f_.produto.Filo},
-         {QStringLiteral("codref"), codigoReferencia(f_)}});
+    LinhaPromocao linha;
+    linha.tabela = item.tabela;
+    linha.codigo = item.codigo;
+    linha.quant = item.quant;
+    for (int i = 0; i < 4; ++i)
+        linha.valor[i] = item.precos.p[i];
+    linha.classe = f_.produto.Classe;
+    linha.nome = f_.produto.Nome;
+    linha.filo = f_.produto.Filo;
+    linha.codRef = codigoReferencia(f_);
+    EscritaPromocao(f_.qryGeral).Gravar(linha);
 }
 
 void TabelaPromocao::eAutomaticoClick()
@@ -164,9 +139,7 @@ void TabelaPromocao::eAutomaticoClick()
     GuardaTela guarda(f_);
     f_.MostrarStatus(QStringLiteral("Gravando informação na loja ") + loja(f_));
     const QString escolha = f_.lista(QStringLiteral("eAutomatico")).texto();
-    f_.qryGeral.executar(
-        QStringLiteral("Update Produtos Set Calc_Auto = :calc_auto Where Codigo_Referencia = :codigo"),
-        {{QStringLiteral("calc_auto"), escolha}, {QStringLiteral("codigo"), codigoReferencia(f_)}});
+    EscritaProduto(f_.qryGeral).AtualizarCalcAuto(codigoReferencia(f_), escolha);
 
     if (escolha == QLatin1String("SIM")) {
         f_.PromocaoArmada = false;

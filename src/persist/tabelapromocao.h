@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+struct ItemGravado;
+
 class TabelaPromocao {
 public:
     explicit TabelaPromocao(TFormPrincipal &f) : f_(f) {}
@@ -31,9 +33,10 @@ public:
     void cb80000MouseDown() { armar(); }
     void cb90000MouseDown() { armar(); }
 
-    // The promotion row of a linked product, written by a save.
-    void GravarTabelaPromocao(const QString &tabela, int codigo, int quant1, int quant2, int quant3, int quant4,
-                              double p1, double p2, double p3, double p4);
+    // The promotion row of a linked product, written by a save: the item's table, code,
+    // tiers and prices 1 to 4, with the loaded family's class, name and Filo. A reference
+    // code label that is not a number fails (EConvertError).
+    void GravarTabelaPromocao(const ItemGravado &item);
 
     // "SIM" opens the panels; "NAO" takes the family out of every promotion table.
     void eAutomaticoClick();

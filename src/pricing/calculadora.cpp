@@ -3,19 +3,17 @@
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "pricing/eventoscalculo.h"
+#include "pricing/fatorbalcao.h"
 #include "pricing/formulas.h"
+#include "pricing/margem.h"
 #include "pricing/planilha.h"
+#include "pricing/precosfamilia.h"
+#include "stores/faixascodigo.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlRecord>
-
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
-
-bool entre(int codigo, int de, int ate) { return codigo >= de && codigo <= ate; }
 
 // --- Purchase side -----------------------------------------------------------
 
@@ -181,21 +179,23 @@ void impostoRenda(Planilha &p, const char *taxa, const char *valor, double taxaL
     p.w(valor, p.v("eCAT") * p.v("VlCalculado1") * 0.01 * p.v(taxa) * 0.01);
 }
 
-// Expense rates by code range: lower-rate category, general category, tubes.
+// Expense rates by code band: lower-rate category, general category, tubes.
 struct FaixaDespesa {
-    int de, ate;
+    const FaixaCodigo &faixa;
     double menor, geral, camara;
 };
 // clang-format off
 const FaixaDespesa FaixasDespesa[] = {
-    {1000000, 4999999, 15, 17, 15},
-    {5000000, 5999999, 10, 13, 10},
-    {6000000, 6999999, 12, 14, 12},
-    {7000000, 7999999, 13, 15, 13},
-    {8000000, 8999999, 13, 15, 13},
-    {9000000, 9999998, 15, 17, 14},
+    {FaixasCodigo::Normal, 15, 17, 15},
+    {FaixasCodigo::T50000, 10, 13, 10},
+    {FaixasCodigo::T60000, 12, 14, 12},
+    {FaixasCodigo::T70000, 13, 15, 13},
+    {FaixasCodigo::T80000, 13, 15, 13},
+    {FaixasCodigo::T90000, 15, 17, 14},
 };
 // clang-format on
+// The last code of the 90000 band has no expense rate: it keeps the loaded one.
+constexpr int SemTaxaDespesa = FaixasCodigo::T90000.ate;
 
 void despesas(Planilha &p)
 {
@@ -204,10 +204,10 @@ void despesas(Planilha &p)
     p.w("vDespesas", 0);
     const bool menor = a.FlagPneu || p.legendaComeca("OLEO") || p.legendaComeca("BICICLETA");
     for (const FaixaDespesa &f : FaixasDespesa) {
-        if (!entre(p.codigo(), f.de, f.ate))
+        if (!f.faixa.contem(p.codigo()) || p.codigo() == SemTaxaDespesa)
             continue;
         double taxa = menor ? f.menor : f.geral;
-        if (f.de == 1000000 && a.FlagBicicletaUsada)
+        if (&f.faixa == &FaixasCodigo::Normal && a.FlagBicicletaUsada)
             taxa = 5;
         if (a.FlagCamara)
             taxa = f.camara;
@@ -272,64 +272,46 @@ void filial(Planilha &p)
     p.w("eFilial", p.v("eValorFabrica") + (p.v("VlCalculado1") * f + encargos) / 2);
 }
 
-double meioParaPar2(double x) { return std::nearbyint(x / 0.01) * 0.01; }
-
 void lucro(Planilha &p)
 {
     p.bloquear("eLucro");
-    const double margem = meioParaPar2(100 - Planilha::dividir(p.v("eCusto") * 100, p.v("VlCalculado1")));
+    // No guard for a zero price here: the run ends at the division.
+    const double margem = Margem::sobrePreco(p.v("VlCalculado1"), p.v("eCusto"), Margem::Arredondar);
     p.w("eLucro", margem);
     EditNumero &campo = p.form().num(QStringLiteral("eLucro"));
     const double mostrado = p.v("eLucro");
     campo.setCorFonte(mostrado < 0 ? Cor::Vermelho : mostrado > 0 ? Cor::Azul : Cor::Preto);
 }
 
-// Counter-price factor of the bicycle stores by the snapped cash price.
-struct FaixaBalcao {
-    double ate; // upper bound, excluded
-    double fator;
-};
-// clang-format off
-const FaixaBalcao FaixasBalcao[] = {
-    {1, 2}, {5, 1.5}, {10, 1.3}, {18, 1.2}, {25, 1.13}, {35, 1.1},
-    {55, 1.05}, {70, 1.03}, {80, 1.02}, {90, 1.01},
-};
-// clang-format on
-
-double fatorBalcao(double p0)
-{
-    if (p0 < 0)
-        return 0;
-    for (const FaixaBalcao &f : FaixasBalcao)
-        if (p0 < f.ate)
-            return f.fator;
-    return 1;
-}
+// The ladder gives a negative snapped cash price no counter factor.
+constexpr double FatorBalcaoNegativo = 0;
 
 // Ladder divisors: d1 for the 30-day price, d2 for 30/60 days, d3 for 30/60/90 days.
 struct Divisores {
     double d1, d2, d3;
 };
-// By code range, for product group 1 and group 2. Codes 6000000 to 6999999 have no
-// divisors (all six prices equal the cash price); codes below 1000000 have no ladder.
+// By code band, for product group 1 and group 2; the 90000 band has no upper end here.
+// The 60000 band has no divisors (all six prices equal the cash price); codes below
+// 1000000 have no ladder.
 struct FaixaPrazos {
-    int de, ate;
+    const FaixaCodigo &faixa;
     Divisores grupo1, grupo2;
 };
 // clang-format off
 const FaixaPrazos FaixasPrazos[] = {
-    {1000000, 4999999, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
-    {5000000, 5999999, {0.99, 0.985, 0.98}, {0.97, 0.975, 0.95}},
-    {7000000, 7999999, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
-    {8000000, 8999999, {0.99, 0.985, 0.98}, {0.97, 0.975, 0.95}},
-    {9000000, INT_MAX, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
+    {FaixasCodigo::Normal, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
+    {FaixasCodigo::T50000, {0.99, 0.985, 0.98}, {0.97, 0.975, 0.95}},
+    {FaixasCodigo::T70000, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
+    {FaixasCodigo::T80000, {0.99, 0.985, 0.98}, {0.97, 0.975, 0.95}},
+    {FaixasCodigo::T90000, {0.97, 0.975, 0.95}, {0.97, 0.95,  0.95}},
 };
 // clang-format on
 
 const FaixaPrazos *faixaPrazos(int codigo)
 {
+    const FaixaCodigo *faixa = FaixasCodigo::faixaDesde(codigo);
     for (const FaixaPrazos &f : FaixasPrazos)
-        if (entre(codigo, f.de, f.ate))
+        if (&f.faixa == faixa)
             return &f;
     return nullptr;
 }
@@ -395,7 +377,7 @@ double Calculadora::CalcularMargem(double preco, double custo)
 {
     if (preco == 0)
         return 0;
-    return meioParaPar2(100 - custo * 100 / preco);
+    return Margem::sobrePreco(preco, custo, Margem::Arredondar);
 }
 
 double Calculadora::AjustarPrecoPadrao(double preco, double piso) const
@@ -433,7 +415,7 @@ void Calculadora::CalcularPrazos()
     const bool g1 = form_.atributos.grupo1();
     const double p0 = snap(p.v("VlCalculado1"), 0);
 
-    if (entre(codigo, 6000000, 6999999)) {
+    if (FaixasCodigo::T60000.contem(codigo)) {
         for (const char *campo : {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6"})
             p.w(campo, p0);
         return;
@@ -449,7 +431,7 @@ void Calculadora::CalcularPrazos()
     p.w("VlBalcao5", snap(p.v("VlCalculado4") * 1.03, p.v("VlCalculado4")));
     p.w("VlBalcao6", snap(p.v("VlCalculado4") * 1.08, p.v("VlBalcao5")));
     if (form_.FlagLojaBike) {
-        const double fator = fatorBalcao(p0);
+        const double fator = FatorBalcao::fator(p0, FatorBalcaoNegativo);
         if (g1) {
             p.w("VlBalcao5", snap(p0 * fator, p.v("VlCalculado4")));
             p.w("VlBalcao6", snap(p.v("VlCalculado4") * 1.13, p.v("VlBalcao5")));
@@ -482,47 +464,25 @@ void Calculadora::DerivarPrecosFora()
     p.w("vlrFora4", v * 5 / 100 + v);
 }
 
-namespace {
-
-// Where the promotion area shows a sibling of each promotion table: code label, first
-// price, second price (table 60000 only).
-struct AreaTabela {
-    int de, ate;
-    const char *rotulo, *preco1, *preco2;
-};
-// clang-format off
-const AreaTabela AreasTabela[] = {
-    {5000000, 5999999, "Label84",  "eVlr50", nullptr},
-    {6000000, 6999999, "Label90",  "eVlr60", "eVlr602"},
-    {7000000, 7999999, "Label106", "eVlr70", nullptr},
-    {8000000, 8999999, "Label118", "eVlr80", nullptr},
-    {9000000, INT_MAX, "Label121", "eVlr90", nullptr},
-};
-// clang-format on
-
-} // namespace
-
 void Calculadora::ExibirPrecosFamilia()
 {
     const bool fora = form_.caixa(QStringLiteral("chFora")).checked();
-    const QString sql = fora
-        ? QStringLiteral("select Codigo, Pradolino1 as preco1, Pradolino2 as preco2 from Produtos "
-                         "where Codigo_Referencia = :referencia")
-        : QStringLiteral("select Codigo, Dunmir1 as preco1, Dunmir2 as preco2 from Produtos "
-                         "where Codigo_Referencia = :referencia");
     // The reference code of the loaded product; before any load there is none to match.
     const int referencia =
         FormatoNumero::paraInteiroOu(form_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(), 0);
+    PrecosFamilia leitura(form_.Qry_Geral);
     Planilha p(form_);
-    for (const QSqlRecord &r : form_.Qry_Geral.selecionar(sql, {{QStringLiteral("referencia"), referencia}})) {
-        const int codigo = r.value(QStringLiteral("CODIGO")).toInt();
-        for (const AreaTabela &a : AreasTabela) {
-            if (!entre(codigo, a.de, a.ate))
+    for (const PrecoFamilia &membro : fora ? leitura.ForaDoEstado(referencia) : leitura.Regulares(referencia)) {
+        // Each promotion panel shows its member's code and first price (60000: two prices);
+        // the 90000 panel takes every code above its band too.
+        const FaixaCodigo *faixa = FaixasCodigo::faixaDesde(membro.codigo);
+        for (const PainelPromocao &painel : TFormPrincipal::paineisPromocao()) {
+            if (!faixa || qstrcmp(painel.tabela, faixa->tabela) != 0)
                 continue;
-            form_.rotulo(QLatin1String(a.rotulo)).setCaption(QString::number(codigo));
-            p.w(a.preco1, r.value(QStringLiteral("PRECO1")).toDouble());
-            if (a.preco2)
-                p.w(a.preco2, r.value(QStringLiteral("PRECO2")).toDouble());
+            form_.rotulo(QLatin1String(painel.rotulo)).setCaption(QString::number(membro.codigo));
+            p.w(painel.valores[0], membro.preco1);
+            if (painel.valores.size() > 1)
+                p.w(painel.valores[1], membro.preco2);
             break;
         }
     }

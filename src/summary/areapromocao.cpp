@@ -1,5 +1,6 @@
 #include "summary/areapromocao.h"
 #include "forms/formatonumero.h"
+#include "stores/faixascodigo.h"
 #include "worksheet/formprincipal.h"
 
 #include <QSqlRecord>
@@ -7,7 +8,10 @@
 namespace {
 
 // A listed 50000 or 70000 member also enables its code label.
-bool habilitaRotulo(const PainelPromocao &p) { return p.inicio == 5000000 || p.inicio == 7000000; }
+bool habilitaRotulo(const PainelPromocao &p)
+{
+    return p.inicio == FaixasCodigo::T50000.de || p.inicio == FaixasCodigo::T70000.de;
+}
 
 // The table of a family member by its code; null for the regular product.
 const PainelPromocao *painelDoCodigo(int codigo)

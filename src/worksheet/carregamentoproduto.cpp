@@ -1,6 +1,7 @@
 #include "worksheet/carregamentoproduto.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "stores/faixascodigo.h"
 #include "stores/lojas.h"
 #include "stores/permissoes.h"
 #include "stores/trocatemporaria.h"
@@ -137,15 +138,15 @@ const char *const ConsultaProduto =
     " left join Calculo c on c.codigo = p.Codigo"
     " left join N_Promocao n on n.produto = p.Codigo_Referencia"
     " left join Produtos p50 on p50.codigo_referencia = p.Codigo_Referencia"
-    "   and p50.codigo between 5000000 and 5999999"
+    "   and p50.codigo between :de50000 and :ate50000"
     " left join Produtos p60 on p60.codigo_referencia = p.Codigo_Referencia"
-    "   and p60.codigo between 6000000 and 6999999"
+    "   and p60.codigo between :de60000 and :ate60000"
     " left join Produtos p70 on p70.codigo_referencia = p.Codigo_Referencia"
-    "   and p70.codigo between 7000000 and 7999999"
+    "   and p70.codigo between :de70000 and :ate70000"
     " left join Produtos p80 on p80.codigo_referencia = p.Codigo_Referencia"
-    "   and p80.codigo between 8000000 and 8999999"
+    "   and p80.codigo between :de80000 and :ate80000"
     " left join Produtos p90 on p90.codigo_referencia = p.Codigo_Referencia"
-    "   and p90.codigo between 9000000 and 9999999"
+    "   and p90.codigo between :de90000 and :ate90000"
     " left join produtos_preco_minimo pm on pm.produto = p.Codigo_Referencia"
     " where p.Codigo = :Codigo";
 
@@ -281,7 +282,7 @@ void CarregamentoProduto::TeclaCodigo(Tecla &t)
         t.consumida = true;
     } else if (enter) {
         t.consumida = true;
-        IcmsEntradaPadrao = 0;
+        f_.IcmsEntradaPadrao = 0;
         SeletorData &data = f_.data(QStringLiteral("eData"));
         data.setData(QDate::currentDate());
         f_.setFocus(data);
@@ -327,7 +328,7 @@ void CarregamentoProduto::CarregarProduto()
     if (!f_.FlagLote) {
         LerUltimoUsuario();
         LerPrecosMatriz();
-        IcmsEntradaPadrao = 6.0;
+        f_.IcmsEntradaPadrao = 6.0;
     }
     if (!LerProduto()) {
         f_.dialogs().bip(TipoBip::Erro);
@@ -450,8 +451,9 @@ void CarregamentoProduto::AvisarOrigem()
 bool CarregamentoProduto::LerProduto()
 {
     f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));
-    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto),
-                                               {{QStringLiteral("Codigo"), codigoProduto()}});
+    Parametros parametros = FaixasCodigo::limitesPromocao();
+    parametros.emplace_back(QStringLiteral("Codigo"), codigoProduto());
+    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
     if (r.isEmpty())
         return false;
 
@@ -545,7 +547,7 @@ bool CarregamentoProduto::LerProduto()
     AplicarRestricaoPromocao();
 
     const bool foraEditavel = f_.lista(QStringLiteral("eLojas")).texto() == QLatin1String("BERVINAG")
-                              && p.Codigo >= 1000000 && p.Codigo <= 4999999;
+                              && FaixasCodigo::regular(p.Codigo);
     for (int i = 0; i < 4; ++i) {
         EditNumero &e = f_.num(QLatin1String(PrecosFora[i]));
         e.setValor(r.value(QStringLiteral("Pradolino%1").arg(i + 1)).toDouble());
@@ -634,7 +636,7 @@ void CarregamentoProduto::LerUltimoCalculo()
     marcas.setVisible(false);
 
     if (r.isEmpty()) {
-        f_.num(QStringLiteral("eICMS_Entrada")).setValor(IcmsEntradaPadrao);
+        f_.num(QStringLiteral("eICMS_Entrada")).setValor(f_.IcmsEntradaPadrao);
         f_.data(QStringLiteral("eDataEntrada")).setData(QDate::currentDate());
     } else {
         QStringList textos;

@@ -30,11 +30,6 @@ public:
     // user's promotions right.
     void AplicarRestricaoPromocao();
 
-    // Purchase ICMS rate written for a product without a previous calculation: 6 in an
-    // interactive load, 0 from Enter in eCodigo until the load sets it. A batch run
-    // presses no Enter and skips the setting: it keeps what the last load left.
-    double IcmsEntradaPadrao = 0;
-
 private:
     void LimparPlanilha();
     void LerUltimoUsuario();

@@ -1,6 +1,7 @@
 #include "worksheet/formprincipal.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
+#include "stores/faixascodigo.h"
 #include "stores/lojas.h"
 
 #include <QtCore/qnamespace.h>
@@ -175,11 +176,11 @@ const LinhaDolar Dolares[] = {
 // One panel of the promotion area per promotion table.
 // clang-format off
 const std::array<PainelPromocao, 5> Promocoes{{
-    {"50000", 5000000, "cb50000", "50.000", "Label84",  {"eVlr50"},            {"eQde501", "eQde502", "eQde503"}},
-    {"60000", 6000000, "cb60000", "60.000", "Label90",  {"eVlr60", "eVlr602"}, {"eQde60"}},
-    {"70000", 7000000, "cb70000", "70.000", "Label106", {"eVlr70"},            {"eQde701", "eQde702", "eQde703", "eQde704"}},
-    {"80000", 8000000, "cb80000", "80.000", "Label118", {"eVlr80"},            {"eQde80"}},
-    {"90000", 9000000, "cb90000", "90.000", "Label121", {"eVlr90"},            {}},
+    {"50000", FaixasCodigo::T50000.de, "cb50000", "50.000", "Label84",  {"eVlr50"},            {"eQde501", "eQde502", "eQde503"}},
+    {"60000", FaixasCodigo::T60000.de, "cb60000", "60.000", "Label90",  {"eVlr60", "eVlr602"}, {"eQde60"}},
+    {"70000", FaixasCodigo::T70000.de, "cb70000", "70.000", "Label106", {"eVlr70"},            {"eQde701", "eQde702", "eQde703", "eQde704"}},
+    {"80000", FaixasCodigo::T80000.de, "cb80000", "80.000", "Label118", {"eVlr80"},            {"eQde80"}},
+    {"90000", FaixasCodigo::T90000.de, "cb90000", "90.000", "Label121", {"eVlr90"},            {}},
 }};
 // clang-format on
 

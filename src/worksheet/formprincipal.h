@@ -98,6 +98,10 @@ public:
     bool PromocaoArmada = false;    // promotion arming flag: the cb50000 .. cb90000 actions run only while set
     bool SeguimentoForaUF = false;  // the save's out-of-state follow-up ran since eDataEntrada got the focus
     double IcmsSaidaDigitado = 0;   // the last ICMS rate on the sale the user left in eICMS_Saida
+    // Purchase ICMS rate the load writes for a product without a previous calculation: 6
+    // in an interactive load, 0 from Enter in eCodigo until the load sets it. A batch run
+    // presses no Enter and skips the setting: it keeps what the last load left.
+    double IcmsEntradaPadrao = 0;
 
     AcoesPrincipal acoes;
     // Runs a hook when one is installed.

@@ -86,6 +86,7 @@ private slots:
     void propagarCat();
     void historicoDeGravacaoInterativa_data();
     void historicoDeGravacaoInterativa();
+    void linhaDoProdutoLeOsCamposDaPlanilha();
     void seguimentoForaDoEstadoEmBervinag();
     void falhaNoMeioDaGravacao_data();
     void falhaNoMeioDaGravacao();
@@ -489,6 +490,40 @@ void TstGravacaoCalculo::historicoDeGravacaoInterativa()
         QVERIFY(perto(h[QStringLiteral("DOLA_") + c].toDouble(), dolar ? 5.1 + i : 0.0));
         QCOMPARE(h[QStringLiteral("DOLA_DT_") + c].toDateTime(),
                  QDateTime(dolar ? QDate(2024, 1, 10 + i) : QDate(1900, 1, 1), QTime(0, 0)));
+    }
+}
+
+// The worksheet values of the product row, each field with a value of its own: the
+// previous prices, the out-of-state prices, the branch and factory costs and the dollar
+// rates, in the product's own row and in a linked one alike.
+void TstGravacaoCalculo::linhaDoProdutoLeOsCamposDaPlanilha()
+{
+    BancadaGravacao b;
+    TFormPrincipal &f = b.f();
+    b.inserirFamilia(Ref, {5000001});
+    b.carregar(Ref);
+    prepararPlanilha(f, b);
+    const std::pair<const char *, const char *> campos[] = {
+        {"vlAtual1", "DUNMIRANT1"}, {"vlAtual2", "DUNMIRANT2"}, {"vlAtual3", "DUNMIRANT3"},
+        {"vlAtual4", "DUNMIRANT4"}, {"vlrFora1", "PRADOLINO1"}, {"vlrFora2", "PRADOLINO2"},
+        {"vlrFora3", "PRADOLINO3"}, {"vlrFora4", "PRADOLINO4"}, {"eFilial", "CUSTO_FILIAL"},
+        {"eValorFabrica", "PRECO_FABRICA"}, {"eDolarEntrada", "DOLAR_ENTRADA"},
+        {"eDolarEntradaCalculado", "DOLAR_ENTRADA_CALCULADO"}};
+    double valor = 11.5;
+    for (const auto &[campo, coluna] : campos) {
+        f.num(QLatin1String(campo)).setValor(valor);
+        valor += 1.25;
+    }
+    f.acoes.GravarCalculo();
+
+    for (int codigo : {Ref, 5000001}) {
+        const QVariantMap p = b.linha(QStringLiteral("select * from Produtos where codigo = :c"), {{"c", codigo}});
+        double esperado = 11.5;
+        for (const auto &[campo, coluna] : campos) {
+            QVERIFY2(perto(p[QLatin1String(coluna)].toDouble(), esperado),
+                     qPrintable(QStringLiteral("%1 of %2: %3").arg(QLatin1String(coluna)).arg(codigo).arg(p[QLatin1String(coluna)].toDouble())));
+            esperado += 1.25;
+        }
     }
 }
 

@@ -18,6 +18,8 @@ private slots:
     void margemNaPlanilha_data();
     void margemNaPlanilha();
     void precoZeroParaNaMargem();
+    void margensConcordam_data();
+    void margensConcordam();
 };
 
 void TstVenda::fatorCat_data()
@@ -255,6 +257,43 @@ void TstVenda::precoZeroParaNaMargem()
     QCOMPARE(b.num("eLucro").corFonte(), Cor::Vermelho);
     QVERIFY(b.dialogos.registros().empty());
     QCOMPARE(b.erros, QStringList{});
+}
+
+void TstVenda::margensConcordam_data()
+{
+    QTest::addColumn<QString>("loja");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<double>("preco");
+    QTest::addColumn<double>("pedido");
+
+    // Halves of a cent, where a rounding of its own would show first.
+    QTest::newRow("99,625 ao par") << "KALVERIN" << 999999 << "BICICLETA USADA ACME" << "B usada" << 8.0 << 0.03;
+    QTest::newRow("99,125 ao par") << "KALVERIN" << 999999 << "BICICLETA USADA ACME" << "B usada" << 8.0 << 0.07;
+    // Whole formulas, with every charge in the cost.
+    QTest::newRow("DUNMIR regular") << "DUNMIR" << 2000000 << "PARAFUSO ACME" << "O" << 123.45 << 50.0;
+    QTest::newRow("TARMELO, CAT 50") << "TARMELO" << 5000001 << "PARAFUSO ACME" << "O" << 77.77 << 40.0;
+    QTest::newRow("MIRTO importado, margem negativa") << "MIRTO" << 7000001 << "PNEU ACME" << "M pneu importado ipi=10" << 30.0 << 45.0;
+}
+
+// The worksheet's margin and CalcularMargem (the load's and the history row's) are one rule
+// wherever the price is not 0: the same price and cost give the same margin.
+void TstVenda::margensConcordam()
+{
+    QFETCH(QString, loja);
+    QFETCH(int, codigo);
+    QFETCH(QString, legenda);
+    QFETCH(QString, descricao);
+    QFETCH(double, preco);
+    QFETCH(double, pedido);
+
+    BancadaCalculo b;
+    b.produto(loja, codigo, legenda, descricao);
+    b.preencher(campos({{"VlCalculado1", preco}, {"ePedido", pedido}, {"eNF", pedido}, {"eDespesas", 0}}));
+    b.calcular();
+    QCOMPARE(b.erros, QStringList{});
+    QCOMPARE(b.v("eLucro"), Calculadora::CalcularMargem(b.v("VlCalculado1"), b.v("eCusto")));
 }
 
 QTEST_GUILESS_MAIN(TstVenda)

@@ -9,39 +9,6 @@
 
 namespace {
 
-// Column kinds as the system tables report them.
-QString tipoDaColuna(int tipoFirebird)
-{
-    switch (tipoFirebird) {
-    case 8: return QStringLiteral("integer");
-    case 27: return QStringLiteral("float");
-    case 12: return QStringLiteral("date");
-    case 13: return QStringLiteral("time");
-    case 35: return QStringLiteral("timestamp");
-    case 14:
-    case 37: return QStringLiteral("text");
-    default: return QStringLiteral("other(%1)").arg(tipoFirebird);
-    }
-}
-
-// "NAME kind" of every column of the table, in column order.
-QStringList colunas(QSqlDatabase &db, const QString &tabela)
-{
-    QStringList resultado;
-    const auto linhas = BancosTeste::linhas(
-        db,
-        QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) AS nome, f.RDB$FIELD_TYPE AS tipo"
-                       "  FROM RDB$RELATION_FIELDS rf"
-                       "  JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-                       " WHERE rf.RDB$RELATION_NAME = :tabela"
-                       " ORDER BY rf.RDB$FIELD_POSITION"),
-        {{QStringLiteral("tabela"), tabela.toUpper()}});
-    for (const QVariantMap &l : linhas)
-        resultado << l.value(QStringLiteral("NOME")).toString() + QLatin1Char(' ')
-                         + tipoDaColuna(l.value(QStringLiteral("TIPO")).toInt());
-    return resultado;
-}
-
 // "Name kind, Name kind, ..." into upper-cased "NAME kind" entries.
 QStringList lista(const QString &definicao)
 {
@@ -53,30 +20,12 @@ QStringList lista(const QString &definicao)
     return resultado;
 }
 
-// The history row, in the order the save writes it.
-const char *const ColunasCalculo =
-    "Codigo_Referencia integer, Loja text, Data timestamp, Hora time, Usuario text,"
-    "Dt_Entrada timestamp, Nota_Fiscal float, IPI float, Frete float, Pedido float,"
-    "Vlr_Frete float, ICM_Entrada float, CAT integer, ICM_Saida float, Despesa float,"
-    "Vlr_Despesa float, Custo_Saida float, Lucro float, Vlr_AVista float, Vlr_30dd float,"
-    "Vlr_3060dd float, Vlr_306090dd float, Vlr_BALCAO1 float, Vlr_BALCAO2 float, Lancado text,"
-    "Vlr_IPI float, Vlr_ICME float, Substituicao float, Valor_Fabrica float, Vlr_Filial float,"
-    "Vlr_ICMS float, Codigo integer, Vlr_Financeiro float, IPI_Saida float, Vlr_IPI_Saida float,"
-    "dola_negociado float, dola_calculado float, dola_pago float, dola_recalculado float,"
-    "dola_dt_negociado timestamp, dola_dt_calculado timestamp, dola_dt_pago timestamp,"
-    "dola_dt_recalculado timestamp, novo_calculo text, calculo_lote text, arquivo text,"
-    "irpj float, vlr_irpj float, csll float, vlr_csll float, previdencia float,"
-    "vlr_previdencia float, Pis float, Vlr_PIS float, Pis_Saida float, vlr_Pis_Saida float,"
-    "Cofins float, Vlr_Cofins float, Cofins_Saida float, Vlr_Cofins_Saida float, FGTS float,"
-    "Vlr_FGTS float, ST_Pago text, ICMS_Pago text";
-
 } // namespace
 
 class TstEsquema : public QObject {
     Q_OBJECT
 
 private slots:
-    void calculoTemAsColunasDoHistoricoEmOrdem();
     void tabelasTemAsColunasDosComandos_data();
     void tabelasTemAsColunasDosComandos();
     void comandosDoModuloSaoAceitos_data();
@@ -91,14 +40,6 @@ private slots:
     void textosAcentuadosVoltamIguais();
     void cadaCopiaEhUmBancoNovo();
 };
-
-void TstEsquema::calculoTemAsColunasDoHistoricoEmOrdem()
-{
-    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja());
-    const QStringList esperadas = lista(QString::fromLatin1(ColunasCalculo));
-    QCOMPARE(esperadas.size(), 64);
-    QCOMPARE(colunas(db, QStringLiteral("Calculo")), esperadas);
-}
 
 void TstEsquema::tabelasTemAsColunasDosComandos_data()
 {
@@ -162,7 +103,7 @@ void TstEsquema::tabelasTemAsColunasDosComandos()
     // A user other than the owner: embedded access still checks the grants.
     QSqlDatabase db = BancosTeste::abrir(suporte ? BancosTeste::novoSuporte() : BancosTeste::novaLoja(),
                                          {}, QStringLiteral("ANA"));
-    const QStringList existentes = colunas(db, tabela);
+    const QStringList existentes = BancosTeste::colunas(db, tabela);
     for (const QString &coluna : lista(definicao))
         QVERIFY2(existentes.contains(coluna), qPrintable(coluna + QStringLiteral(" missing or of another type")));
     try {
@@ -182,15 +123,8 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::addColumn<Banco>("banco");
     QTest::addColumn<QString>("sql");
 
-    QStringList colunas, parametros;
-    for (const QString &c : lista(QString::fromLatin1(ColunasCalculo))) {
-        colunas << c.section(QLatin1Char(' '), 0, 0);
-        parametros << QLatin1Char(':') + c.section(QLatin1Char(' '), 0, 0);
-    }
-    QTest::newRow("history row") << Banco::Loja
-        << QStringLiteral("Update or Insert Into Calculo (%1) Values (%2) MATCHING (codigo)")
-               .arg(colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", ")));
-
+    // The product row and the history row are written from their column tables; their
+    // statements are tried on the template by the tests of those tables.
     QTest::newRow("last user") << Banco::Loja
         << "select first 1 usuario, data_hora from log_calculo where codigo = :codigo order by data_hora desc";
     QTest::newRow("head store prices") << Banco::Matriz
@@ -232,15 +166,6 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
            " vlr_cofins, cofins_saida, vlr_ipi, vlr_frete, vlr_icme, vlr_icms, vlr_ipi_saida, vlr_fgts,"
            " coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
            " from Calculo where Codigo = :codigo";
-    QTest::newRow("product row update") << Banco::Loja
-        << "Update Produtos Set Dunmir1 = :Dunmir1, Dunmir2 = :Dunmir2, Dunmir3 = :Dunmir3, Dunmir4 = :Dunmir4,"
-           " Dunmir5 = :Dunmir5, Dunmir6 = :Dunmir6, Pradolino1 = :Pradolino1, Pradolino2 = :Pradolino2,"
-           " Pradolino3 = :Pradolino3, Pradolino4 = :Pradolino4, DunmirAnt1 = :DunmirAnt1, DunmirAnt2 = :DunmirAnt2,"
-           " DunmirAnt3 = :DunmirAnt3, DunmirAnt4 = :DunmirAnt4, Cat = :Cat, Custo_Filial = :Custo_Filial,"
-           " Custo_Saida = :Custo_Saida, Despesa = :Despesa, Preco_Fabrica = :Preco_Fabrica, Desconto = :Desconto,"
-           " Quant1 = :Quant1, Quant2 = :Quant2, Quant3 = :Quant3, Quant4 = :Quant4, Comissao = :Comissao,"
-           " Dolar_Entrada = :Dolar_Entrada, Dolar_Entrada_Calculado = :Dolar_Entrada_Calculado"
-           " Where Codigo = :Codigo";
     QTest::newRow("CAT of the family") << Banco::Loja << "Update produtos set cat = :cat where codigo_referencia = :codigo";
     QTest::newRow("promotion box, read") << Banco::Loja
         << "select codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, quant1, quant2, quant3, quant4, Codigo_Referencia"

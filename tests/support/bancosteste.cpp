@@ -253,3 +253,37 @@ int BancosTeste::contar(QSqlDatabase &db, const QString &tabelaOuSql, const QVar
     const bool soNome = !texto.contains(QLatin1Char(' '));
     return linhas(db, soNome ? QStringLiteral("SELECT 1 FROM ") + texto : texto, params).size();
 }
+
+namespace {
+
+QString tipoDaColuna(int tipoFirebird)
+{
+    switch (tipoFirebird) {
+    case 8: return QStringLiteral("integer");
+    case 27: return QStringLiteral("float");
+    case 12: return QStringLiteral("date");
+    case 13: return QStringLiteral("time");
+    case 35: return QStringLiteral("timestamp");
+    case 14:
+    case 37: return QStringLiteral("text");
+    default: return QStringLiteral("other(%1)").arg(tipoFirebird);
+    }
+}
+
+} // namespace
+
+QStringList BancosTeste::colunas(QSqlDatabase &db, const QString &tabela)
+{
+    QStringList resultado;
+    const auto todas = linhas(db,
+                              QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) AS nome, f.RDB$FIELD_TYPE AS tipo"
+                                             "  FROM RDB$RELATION_FIELDS rf"
+                                             "  JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                                             " WHERE rf.RDB$RELATION_NAME = :tabela"
+                                             " ORDER BY rf.RDB$FIELD_POSITION"),
+                              {{QStringLiteral("tabela"), tabela.toUpper()}});
+    for (const QVariantMap &l : todas)
+        resultado << l.value(QStringLiteral("NOME")).toString() + QLatin1Char(' ')
+                         + tipoDaColuna(l.value(QStringLiteral("TIPO")).toInt());
+    return resultado;
+}

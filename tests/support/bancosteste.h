@@ -74,4 +74,8 @@ public:
     // Number of rows: of the table when given a bare table name, otherwise of the rows the
     // query returns (so pass "select * from ... where ...", not "select count(*)").
     static int contar(QSqlDatabase &db, const QString &tabelaOuSql, const QVariantMap &params = {});
+
+    // "NAME kind" of every column of the table, in column order, with the kinds "integer",
+    // "float", "text", "date", "time" and "timestamp" as the system tables report them.
+    static QStringList colunas(QSqlDatabase &db, const QString &tabela);
 };
