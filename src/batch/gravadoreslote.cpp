@@ -1,5 +1,5 @@
 #include "batch/gravadoreslote.h"
-#include "persist/tabelapreco.h"
+#include "stores/faixascodigo.h"
 #include "persist/textobanco.h"
 #include "stores/parconsulta.h"
 
@@ -64,7 +64,7 @@ void GravadoresLote::GravarFlagsLote(int codigo, const std::array<QString, 6> &f
 void GravadoresLote::GravarComprasLote(int codigo, const QString &compras1, const QString &compras2,
                                        const QString &compras3, const QString &obs)
 {
-    if (codigo < TabelasPreco::Todas.front().de || codigo > TabelasPreco::Todas.back().ate)
+    if (codigo < FaixasCodigo::Todas.front().de || codigo > FaixasCodigo::Todas.back().ate)
         return;
     Parametros colunas;
     const QString *compras[] = {&compras1, &compras2, &compras3};
@@ -78,7 +78,7 @@ void GravadoresLote::GravarComprasLote(int codigo, const QString &compras1, cons
 
 void GravadoresLote::GravarOrigemLote(int codigo, int origem)
 {
-    if (!TabelasPreco::regular(codigo) || origem < 0 || origem > 2)
+    if (!FaixasCodigo::regular(codigo) || origem < 0 || origem > 2)
         return;
     q_.executar(QStringLiteral("Update produtos set origem_produto = :origem where codigo_referencia = :codigo"),
                 {{QStringLiteral("origem"), origem}, {QStringLiteral("codigo"), codigo}});
@@ -91,10 +91,10 @@ void GravadoresLote::SairTabelaLote(int codigo)
 
 void GravadoresLote::EntrarTabelaLote(int codigo, int referencia)
 {
-    const TabelaPreco *faixa = TabelasPreco::daFaixa(codigo);
+    const FaixaCodigo *faixa = FaixasCodigo::faixaDe(codigo);
     QString promocao;
-    if (faixa && faixa != &TabelasPreco::Normal)
-        promocao = QString::fromLatin1(faixa->codigo);
+    if (faixa && faixa != &FaixasCodigo::Normal)
+        promocao = faixa->codigoTabela();
     else if (codigo == referencia)
         promocao = Indicar;
     q_.executar(QStringLiteral("Update or Insert into tabela (promocao, loja, codigo, codref, titulo) "
@@ -128,7 +128,7 @@ void GravadoresLote::SalvarPrecoAnterior(int codigo, const QDate &hoje)
         nomes += QStringLiteral(", ") + QLatin1String(c.anterior);
         valores += QStringLiteral(", :") + QLatin1String(c.anterior);
     }
-    const QString chave = TabelasPreco::regular(codigo) ? QStringLiteral("codigo_referencia") : QStringLiteral("codigo");
+    const QString chave = FaixasCodigo::regular(codigo) ? QStringLiteral("codigo_referencia") : QStringLiteral("codigo");
     const auto linhas = q_.selecionar(QStringLiteral("select ") + lidas + QStringLiteral(" from produtos where ") + chave
                                           + QStringLiteral(" = :codigo order by codigo"),
                                       {{QStringLiteral("codigo"), codigo}});

@@ -1,6 +1,7 @@
 #include "batch/precoslote.h"
 #include "common/erros.h"
-#include "persist/tabelapreco.h"
+#include "pricing/fatorbalcao.h"
+#include "stores/faixascodigo.h"
 #include "stores/parconsulta.h"
 
 #include <charconv>
@@ -12,7 +13,7 @@ namespace {
 // Prices 1 to 4 from the base price x, by band; p3 is at hand for the steps that build
 // price 4 on price 3.
 struct RegraBase {
-    const char *tabela; // TabelaPreco::codigo
+    const char *tabela; // FaixaCodigo::tabela
     double (*p1)(double x);
     double (*p3)(double x);
     double (*p4)(double x, double p3);
@@ -29,27 +30,13 @@ const RegraBase Regras[] = {
 };
 // clang-format on
 
-// shared with the counter factor table
-// Factor of the bicycle stores' counter price 5 by the price it starts from: up to the
-// bound (excluded), then 1.0.
-struct FaixaFator {
-    double ate;
-    double fator;
-};
-// clang-format off
-const FaixaFator FaixasFator[] = {
-    {1, 2.0}, {5, 1.5}, {10, 1.3}, {18, 1.2}, {25, 1.13}, {35, 1.1},
-    {55, 1.05}, {70, 1.03}, {80, 1.02}, {90, 1.01},
-};
-// clang-format on
-
 const RegraBase *regraDe(int codigo)
 {
-    const TabelaPreco *t = TabelasPreco::daFaixa(codigo);
+    const FaixaCodigo *t = FaixasCodigo::faixaDe(codigo);
     if (!t)
         return nullptr;
     for (const RegraBase &r : Regras)
-        if (qstrcmp(r.tabela, t->codigo) == 0)
+        if (qstrcmp(r.tabela, t->tabela) == 0)
             return &r;
     return nullptr;
 }
@@ -58,12 +45,8 @@ const RegraBase *regraDe(int codigo)
 
 double PrecosLote::FatorBike(double base)
 {
-    if (base < 0)
-        return 1.0;
-    for (const FaixaFator &f : FaixasFator)
-        if (base < f.ate)
-            return f.fator;
-    return 1.0;
+    // A negative base keeps its price: factor 1.
+    return FatorBalcao::fator(base, 1.0);
 }
 
 SeisPrecos PrecosLote::PrecosBase(int codigo, double x, bool lojaBike)

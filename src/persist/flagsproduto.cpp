@@ -87,30 +87,3 @@ void FlagsProduto::ePromoComissaoKeyPress(Tecla &t)
     }
 }
 
-void FlagsProduto::GravarFlagsLote(int codigo, const QString &flag1, const QString &flag2, const QString &flag3,
-                                   const QString &flag4, const QString &flag5, const QString &flag6,
-                                   const QString &letra)
-{
-    const QString flags[6] = {flag1, flag2, flag3, flag4, flag5, flag6};
-    QString colunas, valores;
-    Parametros parametros;
-    for (int i = 0; i < 6; ++i) {
-        if (flags[i].isEmpty())
-            continue;
-        const QString coluna = QStringLiteral("flag%1").arg(i + 1);
-        colunas += QStringLiteral(", ") + coluna;
-        valores += QStringLiteral(", :") + coluna;
-        parametros.emplace_back(coluna, flags[i]);
-    }
-    if (letra != QLatin1String("-")) {
-        colunas += QStringLiteral(", flag_abc");
-        valores += QStringLiteral(", :flag_abc");
-        parametros.emplace_back(QStringLiteral("flag_abc"), textoNaoNulo(letra));
-    }
-    if (parametros.empty())
-        return;
-    parametros.emplace_back(QStringLiteral("produto"), codigo);
-    f_.Qry_Geral.executar(QStringLiteral("Update or Insert into n_promocao (produto ") + colunas
-                              + QStringLiteral(") Values (:produto") + valores + QStringLiteral(") Matching (Produto) "),
-                          parametros);
-}

@@ -21,11 +21,6 @@ public:
     // Enter moves to the next control, Backspace to the previous one.
     void ePromoComissaoKeyPress(Tecla &t);
 
-    // Writes the flags that the batch row gives (a non-empty text; a letter other than
-    // "-"), leaving the others as stored. Nothing given, nothing written.
-    void GravarFlagsLote(int codigo, const QString &flag1, const QString &flag2, const QString &flag3,
-                         const QString &flag4, const QString &flag5, const QString &flag6, const QString &letra);
-
 private:
     QString referencia() const;
     // A flag field left with a value other than the remembered one, and the user says Yes.

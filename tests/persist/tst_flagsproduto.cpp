@@ -58,8 +58,6 @@ private slots:
     void confirmacaoDaPromocaoNumerica();
     void confirmacoesSeparadas();
     void dialogoMudaSoOLembrado();
-    void flagsDoLote_data();
-    void flagsDoLote();
 
 private:
     std::unique_ptr<BancadaGravacao> b;
@@ -218,44 +216,6 @@ void TstFlagsProduto::dialogoMudaSoOLembrado()
     f.setFocus(f.num(QStringLiteral("eNF")));
     QCOMPARE(b->d().textos(), QStringList{QStringLiteral("Confirma a altaração da promoção numérica?")});
     QCOMPARE(flags(*b)[QStringLiteral("FLAG2")].toInt(), 2);
-}
-
-void TstFlagsProduto::flagsDoLote_data()
-{
-    QTest::addColumn<bool>("linhaExistente");
-    QTest::addColumn<QStringList>("dados"); // flag1 .. flag6, class letter
-    QTest::addColumn<QStringList>("esperado"); // flag1 .. flag6, flag_abc; "NULL" for none
-    QTest::addColumn<bool>("gravou");
-    QTest::newRow("nada dado") << false << QStringList{"", "", "", "", "", "", "-"} << QStringList{} << false;
-    QTest::newRow("só flag 4, sem linha") << false << QStringList{"", "", "", "7", "", "", "-"}
-                                         << QStringList{"NULL", "NULL", "NULL", "7", "NULL", "NULL", "NULL"} << true;
-    QTest::newRow("só flag 4, com linha") << true << QStringList{"", "", "", "7", "", "", "-"}
-                                         << QStringList{"1", "2", "3", "7", "5", "6", "A"} << true;
-    QTest::newRow("letra vazia conta") << true << QStringList{"", "", "", "", "", "", ""}
-                                      << QStringList{"1", "2", "3", "4", "5", "6", ""} << true;
-    QTest::newRow("todos") << true << QStringList{"9", "8", "7", "6", "5", "4", "Z"}
-                          << QStringList{"9", "8", "7", "6", "5", "4", "Z"} << true;
-}
-
-void TstFlagsProduto::flagsDoLote()
-{
-    QFETCH(bool, linhaExistente);
-    QFETCH(QStringList, dados);
-    QFETCH(QStringList, esperado);
-    QFETCH(bool, gravou);
-    if (linhaExistente)
-        BancosTeste::executar(b->db(), QStringLiteral("insert into n_promocao values (:p, 1, 2, 3, 4, 5, 6, 'A')"),
-                              {{QStringLiteral("p"), Ref}});
-    FlagsProduto(b->f()).GravarFlagsLote(Ref, dados[0], dados[1], dados[2], dados[3], dados[4], dados[5], dados[6]);
-    const QVariantMap r = flags(*b);
-    QCOMPARE(!r.isEmpty(), gravou || linhaExistente);
-    if (esperado.isEmpty())
-        return;
-    const char *const colunas[] = {"FLAG1", "FLAG2", "FLAG3", "FLAG4", "FLAG5", "FLAG6", "FLAG_ABC"};
-    for (int i = 0; i < 7; ++i) {
-        const QVariant v = r[QLatin1String(colunas[i])];
-        QCOMPARE(v.isNull() ? QStringLiteral("NULL") : v.toString(), esperado[i]);
-    }
 }
 
 QTEST_MAIN(TstFlagsProduto)
