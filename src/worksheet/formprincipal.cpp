@@ -429,6 +429,7 @@ void TFormPrincipal::criarComponentes()
     status.setVisible(false);
     Painel &compras = m.painel("panCompras", nullptr, 7, 2, 1340, 880);
     compras.setVisible(false);
+    compras.setCor(Cor::CinzaClaro); // opaque: it lies over the worksheet
     criarSecoesGerais(compras);
 }
 
