@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -24,26 +25,6 @@ constexpr int ColunaAVista = 5, ColunaTotal = 6, ColunaVendas = 7, ColunaLucro =
 // The stores of the general view, in the order it runs them.
 const char *const LojasGerais[] = {"DUNMIR",   "LUÇENTRA", "FERVANTO",   "GALDRINO", "BERVINAG",
                                    "TARMELO",  "MIRTO",    "PX-BERVINA", "PX-ARDEN", "PXM-1"};
-
-const char *const SqlVendas =
-    "select m.data as data, p.codigo as codigo, current_date - m.data as dias, m.tipo_pedido as tipo,"
-    " p.tipo_pagamento as pag, sum(p.quantidade) as quant, sum(p.quantidade * p.valor_unitario) as vendas,"
-    " sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro"
-    " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
-    " where m.data >= current_date - 366 and p.codigo_referencia = :Codigo"
-    " group by m.data, p.codigo, current_date - m.data, m.tipo_pedido, p.tipo_pagamento";
-
-const char *const SqlUltimaChegada =
-    "select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior"
-    " from entradaresumo er join entradas e on e.codpro = er.id"
-    " where er.id = :codigo and e.data = er.data and e.quant = er.quantidade";
-
-const char *const SqlChegadasAnteriores =
-    "select first 3 data, quant from entradas"
-    " where codpro = :codigo"
-    " and ((obs starting with 'LAN' and quant > 0 and obs not like 'BALAN%O' and cod_fornecedor is not null)"
-    " or obs = 'MONTAGEM - ENTRADA')"
-    " order by id desc";
 
 // The grid column of a product code's price table; -1 from 9 000 000 on.
 int colunaDaTabela(int codigo)
@@ -91,6 +72,26 @@ private:
 };
 
 } // namespace
+
+const char *const ResumoLoja::SqlVendas =
+    "select m.data as data, p.codigo as codigo, current_date - m.data as dias, m.tipo_pedido as tipo,"
+    " p.tipo_pagamento as pag, sum(p.quantidade) as quant, sum(p.quantidade * p.valor_unitario) as vendas,"
+    " sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro"
+    " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
+    " where m.data >= current_date - 366 and p.codigo_referencia = :Codigo"
+    " group by m.data, p.codigo, current_date - m.data, m.tipo_pedido, p.tipo_pagamento";
+
+const char *const ResumoLoja::SqlUltimaChegada =
+    "select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior"
+    " from entradaresumo er join entradas e on e.codpro = er.id"
+    " where er.id = :codigo and e.data = er.data and e.quant = er.quantidade";
+
+const char *const ResumoLoja::SqlChegadasAnteriores =
+    "select first 3 data, quant from entradas"
+    " where codpro = :codigo"
+    " and ((obs starting with 'LAN' and quant > 0 and obs not like 'BALAN%O' and cod_fornecedor is not null)"
+    " or obs = 'MONTAGEM - ENTRADA')"
+    " order by id desc";
 
 void ResumoLoja::instalar(TFormPrincipal &f)
 {
@@ -148,13 +149,18 @@ void ResumoLoja::ResumirLoja(const QString &loja)
     if (!codigoValido())
         return;
     const int referencia = referenciaCarregada();
-    // Back on the store it found before any error of the reads is reported.
-    TrocaTemporaria troca(f_.AIBZEK, f_.locais.daLoja(loja));
+    // Back on the store it found before any error of the reads is reported. A connection
+    // open on that store's database already (the load's own summary) reads where it is.
+    const QString destino = f_.locais.daLoja(loja);
+    std::optional<TrocaTemporaria> troca;
+    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local())
+        troca.emplace(f_.AIBZEK, destino);
     ColherVendas(referencia);
     ColherChegadas(referencia, true);
     ColherChegadasAnteriores(referencia);
     TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
-    troca.voltar();
+    if (troca)
+        troca->voltar();
 
     if (f_.painel(QStringLiteral("panCompras")).visible())
         for (const SecaoGeral &s : TFormPrincipal::secoesGerais())
@@ -190,7 +196,7 @@ void ResumoLoja::ColherVendas(int referencia)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas"));
     f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias"));
-    const auto linhas = f_.Qry_Geral.selecionar(u(SqlVendas), {{QStringLiteral("Codigo"), referencia}});
+    const auto linhas = f_.Qry_Geral.selecionar(u(ResumoLoja::SqlVendas), {{QStringLiteral("Codigo"), referencia}});
     f_.MostrarStatus(QStringLiteral("Rodapé.... Mostrando valores"));
 
     const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
@@ -242,7 +248,7 @@ bool ResumoLoja::ColherChegadas(int referencia, bool semChegada)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé... Última Chegada e estoque"));
     const QSqlRecord r =
-        referencia > 0 ? f_.qryGeral.primeira(u(SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}})
+        referencia > 0 ? f_.qryGeral.primeira(u(ResumoLoja::SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}})
                        : QSqlRecord();
     if (r.isEmpty()) {
         if (semChegada) {
@@ -265,7 +271,7 @@ bool ResumoLoja::ColherChegadas(int referencia, bool semChegada)
 
 void ResumoLoja::ColherChegadasAnteriores(int referencia)
 {
-    const auto linhas = f_.qry_Geral2.selecionar(u(SqlChegadasAnteriores), {{QStringLiteral("codigo"), referencia}});
+    const auto linhas = f_.qry_Geral2.selecionar(u(ResumoLoja::SqlChegadasAnteriores), {{QStringLiteral("codigo"), referencia}});
     // The most recent is the last arrival shown above; the next two are the earlier ones.
     const char *const celulas[2][2] = {{"Label44", "Label48"}, {"Label56", "Label58"}};
     for (std::size_t i = 0; i < 2; ++i) {

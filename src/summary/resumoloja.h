@@ -36,6 +36,12 @@ public:
     // Click on Grupo: the three percentages again from the sales and profit cells shown.
     void AtualizarPercentuais();
 
+    // The statements of the summary, for the benchmark's bare runs and query plans: the
+    // sales of a family (:Codigo), its last arrival and its earlier arrivals (:codigo).
+    static const char *const SqlVendas;
+    static const char *const SqlUltimaChegada;
+    static const char *const SqlChegadasAnteriores;
+
 private:
     // Summary of one store (hourglass and clearing are the caller's).
     void ResumirLoja(const QString &loja);
