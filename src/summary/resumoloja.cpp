@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QSqlRecord>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -59,16 +60,26 @@ QString quantidade(const QVariant &v)
 
 QString data(const QVariant &v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-// The hourglass for the duration of a summary, also when it fails.
+// The hourglass for the duration of a summary; a summary that fails also takes its
+// status text away.
 class Ampulheta {
 public:
-    explicit Ampulheta(Dialogs &d) : d_(d) { d_.cursorEspera(true); }
-    ~Ampulheta() { d_.cursorEspera(false); }
+    explicit Ampulheta(TFormPrincipal &f) : f_(f), excecoes_(std::uncaught_exceptions())
+    {
+        f_.dialogs().cursorEspera(true);
+    }
+    ~Ampulheta()
+    {
+        f_.dialogs().cursorEspera(false);
+        if (std::uncaught_exceptions() > excecoes_)
+            f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    }
     Ampulheta(const Ampulheta &) = delete;
     Ampulheta &operator=(const Ampulheta &) = delete;
 
 private:
-    Dialogs &d_;
+    TFormPrincipal &f_;
+    int excecoes_;
 };
 
 } // namespace
@@ -130,7 +141,7 @@ int ResumoLoja::referenciaCarregada() const
 
 void ResumoLoja::cDunmirMouseUp()
 {
-    Ampulheta ampulheta(f_.dialogs());
+    Ampulheta ampulheta(f_);
     if (f_.caixa(QStringLiteral("cTotal")).checked()) {
         TotalGeral();
         return;
@@ -333,7 +344,7 @@ void ResumoLoja::RodapeGeral()
 {
     if (!codigoValido())
         return;
-    Ampulheta ampulheta(f_.dialogs());
+    Ampulheta ampulheta(f_);
     TFormPrincipal::chamar(f_.acoes.LimparRodape);
     // The sections start empty, so a store that fails leaves no figures of an earlier run.
     for (const SecaoGeral &s : TFormPrincipal::secoesGerais())

@@ -288,13 +288,16 @@ void TstResumoLoja::percentuaisAoClicarNoGrupo()
 void TstResumoLoja::falhaVoltaALojaAntesDoAviso_data()
 {
     QTest::addColumn<bool>("bancoAbre");
-    QTest::newRow("banco da loja não abre") << false;
-    QTest::newRow("consulta falha") << true;
+    QTest::addColumn<bool>("semReferencia");
+    QTest::newRow("banco da loja não abre") << false << false;
+    QTest::newRow("consulta falha") << true << false;
+    QTest::newRow("código de referência vazio") << true << true;
 }
 
 void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
 {
     QFETCH(bool, bancoAbre);
+    QFETCH(bool, semReferencia);
     abrir(bancoAbre ? QStringList{QStringLiteral("FERVANTO"), QStringLiteral("MIRTO")}
                     : QStringList{QStringLiteral("FERVANTO")});
     if (bancoAbre) {
@@ -305,12 +308,17 @@ void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
         j_->escreverDbconfig(QStringLiteral("MIRTO=%1/nao-existe.fdb\r\n").arg(j_->pasta()));
         f().locais.LerConfiguracaoBanco(j_->pasta());
     }
+    if (semReferencia)
+        f().rotulo(QStringLiteral("lblCodigo")).setCaption(QStringLiteral(" "));
     QStringList bancoNoAviso;
     f().aplicacao().setTratadorErros([&](const std::exception &) { bancoNoAviso << j_->bancoConectado(); });
 
     clicarLoja("cMirto");
     QCOMPARE(bancoNoAviso, QStringList{JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO")))});
     QVERIFY(!j_->dialogos.cursorEsperaAtivo());
+    QVERIFY(!f().painel(QStringLiteral("Panel1")).visible());
+    if (semReferencia)
+        return;
     // The figures read before the failure stay; the next store works as before.
     clicarLoja("cFervanto");
     QCOMPARE(bancoNoAviso.size(), 1);
