@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QSqlRecord>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -160,18 +161,13 @@ void ResumoLoja::ResumirLoja(const QString &loja)
     if (!codigoValido())
         return;
     const int referencia = referenciaCarregada();
-    // Back on the store it found before any error of the reads is reported. A connection
-    // open on that store's database already (the load's own summary) reads where it is.
-    const QString destino = f_.locais.daLoja(loja);
-    std::optional<TrocaTemporaria> troca;
-    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local())
-        troca.emplace(f_.AIBZEK, destino);
-    ColherVendas(referencia);
-    ColherChegadas(referencia, true);
-    ColherChegadasAnteriores(referencia);
-    TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
-    if (troca)
-        troca->voltar();
+    NaLoja(loja, [&] {
+        ColherVendas(referencia);
+        if (!ColherChegadas(referencia))
+            MostrarSemChegada();
+        ColherChegadasAnteriores(referencia);
+        TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
+    });
 
     if (f_.painel(QStringLiteral("panCompras")).visible())
         for (const SecaoGeral &s : TFormPrincipal::secoesGerais())
@@ -187,17 +183,16 @@ void ResumoLoja::TotalGeral()
         return;
     const int referencia = referenciaCarregada();
     bool chegada = false;
-    for (const Loja &l : Lojas::Tabela) {
-        TrocaTemporaria troca(f_.AIBZEK, f_.locais.daLoja(Lojas::nome(l)));
-        ColherVendas(referencia);
-        if (ColherChegadas(referencia, false)) {
-            chegada = true;
-            ColherChegadasAnteriores(referencia);
-        }
-        troca.voltar();
-    }
+    for (const Loja &l : Lojas::Tabela)
+        NaLoja(Lojas::nome(l), [&] {
+            ColherVendas(referencia);
+            if (ColherChegadas(referencia)) {
+                chegada = true;
+                ColherChegadasAnteriores(referencia);
+            }
+        });
     if (!chegada)
-        ColherChegadas(0, true);
+        MostrarSemChegada();
     // The promotion area and the stock of the store the worksheet works on.
     TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
     MostrarPercentuais();
@@ -255,20 +250,33 @@ void ResumoLoja::ColherVendas(int referencia)
     }
 }
 
-bool ResumoLoja::ColherChegadas(int referencia, bool semChegada)
+void ResumoLoja::NaLoja(const QString &loja, const std::function<void()> &ler)
+{
+    // Back on the store it found before any error of the reads is reported. A connection
+    // open on that store's database already (the load's own summary) reads where it is.
+    const QString destino = f_.locais.daLoja(loja);
+    std::optional<TrocaTemporaria> troca;
+    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local())
+        troca.emplace(f_.AIBZEK, destino);
+    ler();
+    if (troca)
+        troca->voltar();
+}
+
+void ResumoLoja::MostrarSemChegada()
+{
+    f_.rotulo(QStringLiteral("Label12")).setCaption(QString());
+    f_.rotulo(QStringLiteral("Label13")).setCaption(QString());
+    f_.rotulo(QStringLiteral("LblUltimaChegada")).setCaption(QStringLiteral("Não houve lançamentos desse código"));
+}
+
+bool ResumoLoja::ColherChegadas(int referencia)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé... Última Chegada e estoque"));
     const QSqlRecord r =
-        referencia > 0 ? f_.qryGeral.primeira(u(ResumoLoja::SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}})
-                       : QSqlRecord();
-    if (r.isEmpty()) {
-        if (semChegada) {
-            f_.rotulo(QStringLiteral("Label12")).setCaption(QString());
-            f_.rotulo(QStringLiteral("Label13")).setCaption(QString());
-            f_.rotulo(QStringLiteral("LblUltimaChegada")).setCaption(QStringLiteral("Não houve lançamentos desse código"));
-        }
+        f_.qryGeral.primeira(u(ResumoLoja::SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}});
+    if (r.isEmpty())
         return false;
-    }
     const QDate dia = r.value(QStringLiteral("data")).toDate();
     f_.rotulo(QStringLiteral("Label12")).setCaption(data(dia));
     f_.data(QStringLiteral("eDataEntrada")).setData(dia);

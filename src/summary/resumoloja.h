@@ -9,10 +9,12 @@
 // and is rounded to what the cell shows (counts to units, money to cents).
 //
 // "TOTAL GERAL": the family's figures of every store of the registry, in registry order,
-// added into the same cells, one visit to each store's database; the arrival cells show
+// added into the same cells, one visit to each store's database (the store the connection
+// is on is read in place, as for the summary of one store); the arrival cells show
 // the last store (in that order) that has a last arrival; the promotion area and the stock
 // stay those of the selected store, the one the worksheet saves into.
 #include <QString>
+#include <functional>
 
 class TFormPrincipal;
 struct SecaoGeral;
@@ -48,9 +50,12 @@ private:
     void TotalGeral();
     // Status texts, the sales query and the accumulation into the grid.
     void ColherVendas(int referencia);
-    // The last arrival and the two earlier ones. With `semChegada`, a store without a
-    // last arrival says so; otherwise it leaves the cells alone. Returns whether there was one.
-    bool ColherChegadas(int referencia, bool semChegada);
+    // Runs the reads with the connection on the store's database, and back.
+    void NaLoja(const QString &loja, const std::function<void()> &ler);
+    // The last arrival; false, touching nothing, when the family has none.
+    bool ColherChegadas(int referencia);
+    void MostrarSemChegada();
+    // The two arrivals before the last one.
     void ColherChegadasAnteriores(int referencia);
     void CopiarParaSecao(const SecaoGeral &s);
     void LimparSecao(const SecaoGeral &s);
