@@ -9,6 +9,7 @@
 #include "persist/persistencia.h"
 #include "pricing/calculadora.h"
 #include "summary/areapromocao.h"
+#include "summary/resumoloja.h"
 #include "worksheet/carregamentoproduto.h"
 #include "worksheet/selecaoloja.h"
 
@@ -82,8 +83,9 @@ void Modulo::instalarSubsistemas(TFormPrincipal &f)
     CarregamentoProduto::instalar(f); // product load: eCodigo, eData
     Calculadora::instalar(f);         // formulas, ladder, calculation input events
     Persistencia::instalar(f);        // save, promotion tables, quantity tiers, flags
-    // The store summary footer goes here, before the promotion area, which chains its own
-    // clearing onto the footer's (acoes.LimparRodape).
+    // The footer before the promotion area, which chains its own clearing onto the
+    // footer's (acoes.LimparRodape).
+    ResumoLoja::instalar(f);          // store summary footer, general view, grand total
     AreaPromocao::instalar(f);        // family prices in the promotion area
     // Batch calculation (src/batch) goes last: it drives all of the above.
 }

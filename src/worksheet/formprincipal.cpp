@@ -186,12 +186,29 @@ const std::array<PainelPromocao, 5> Promocoes{{
 
 // Cells of the footer's sales grid, by row (30, 90, 366 days, transfers) and column
 // (Normal, 50 000, 60 000, 70 000, 80 000, À VISTA, Total, sales, profit, %).
-const char *const GradeRodape[4][10] = {
+const TFormPrincipal::GradeRodape CelulasGrade{{
     {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49", "Label55"},
     {"Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46", "Label50", "Label54"},
     {"Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43", "Label47", "Label51", "Label52"},
     {"Label4", "Label5", "Label10", "Label16", "Label18", "Label20", "Label24", nullptr, nullptr, nullptr},
-};
+}};
+
+// The footer's grid: column headers, row titles and column widths.
+const char *const CabecalhosRodape[10] = {"Normal", "50 000", "60 000", "70 000", "80 000",
+                                          "À VISTA", "Total", "Vendas", "Lucro", "%"};
+const char *const LinhasRodape[4] = {"30 dias", "90 dias", "366 dias", "Transferências"};
+const int LargurasRodape[10] = {64, 64, 64, 64, 64, 64, 64, 96, 96, 56};
+
+const char *const ChegadasRodape[] = {"Label12", "Label13", "Label17", "Label15", "LblUltimaChegada",
+                                      "Label44", "Label48", "Label56", "Label58"};
+
+const std::array<SecaoGeral, 5> SecoesGerais{{
+    {"DUNMIR", "gDunmir"},
+    {"LUÇENTRA", "gLucentra"},
+    {"FERVANTO", "gFervanto"},
+    {"BERVINAG", "gBervina"},
+    {"MIRTO", "gMirto"},
+}};
 
 } // namespace
 
@@ -363,19 +380,16 @@ void TFormPrincipal::criarComponentes()
     }
     m.opcao("cTotal", &g, x, 520, 100, u("TOTAL GERAL"));
 
-    static const char *const cabecalhos[10] = {"Normal", "50 000", "60 000", "70 000", "80 000",
-                                               "À VISTA", "Total", "Vendas", "Lucro", "%"};
-    static const char *const linhas[4] = {"30 dias", "90 dias", "366 dias", "Transferências"};
-    static const int larguras[10] = {64, 64, 64, 64, 64, 64, 64, 96, 96, 56};
     const int xGrade = 100, yGrade = 548;
-    for (int c = 0, xc = xGrade; c < 10; xc += larguras[c] + 4, ++c)
-        m.rotulo(QStringLiteral("lblCabRodape%1").arg(c + 1), &g, xc, yGrade, larguras[c], u(cabecalhos[c]));
+    for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
+        m.rotulo(QStringLiteral("lblCabRodape%1").arg(c + 1), &g, xc, yGrade, LargurasRodape[c],
+                 u(CabecalhosRodape[c]));
     for (int r = 0; r < 4; ++r) {
         const int yr = yGrade + 20 + r * 20;
-        m.rotulo(QStringLiteral("lblLinhaRodape%1").arg(r + 1), &g, 8, yr, 90, u(linhas[r]));
-        for (int c = 0, xc = xGrade; c < 10; xc += larguras[c] + 4, ++c)
-            if (const char *nome = GradeRodape[r][c])
-                m.rotulo(nome, &g, xc, yr, larguras[c], QStringLiteral("0")).setCor(Cor::Branco);
+        m.rotulo(QStringLiteral("lblLinhaRodape%1").arg(r + 1), &g, 8, yr, 90, u(LinhasRodape[r]));
+        for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
+            if (const char *nome = CelulasGrade[r][c])
+                m.rotulo(nome, &g, xc, yr, LargurasRodape[c], QStringLiteral("0")).setCor(Cor::Branco);
     }
 
     const int xCheg = 900, yCheg = 548;
@@ -414,7 +428,68 @@ void TFormPrincipal::criarComponentes()
     status.setCor(Cor::Branco);
     status.setCorFonte(Cor::Azul);
     status.setVisible(false);
-    m.painel("panCompras", nullptr, 7, 2, 1340, 880).setVisible(false);
+    Painel &compras = m.painel("panCompras", nullptr, 7, 2, 1340, 880);
+    compras.setVisible(false);
+    compras.setCor(Cor::CinzaClaro); // opaque: it lies over the worksheet
+    criarSecoesGerais(compras);
+}
+
+// The general view: one section per store, laid out like the footer: the grid, the
+// arrivals, and the promotion area's sibling codes with their prices and quantities.
+void TFormPrincipal::criarSecoesGerais(Painel &compras)
+{
+    Montador m(*this);
+    const int altura = 174;
+    int ySecao = 4;
+    for (const SecaoGeral &s : SecoesGerais) {
+        const auto nome = [&s](const char *componente) { return nomeNaSecao(s, u(componente)); };
+        Painel &sec = m.painel(u(s.prefixo), &compras, 4, ySecao, 1330, altura - 4);
+        m.rotulo(nome("lblTitulo"), &sec, 8, 2, 200, u(s.loja)).setCorFonte(Cor::Azul);
+        const int xGrade = 100;
+        for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
+            m.rotulo(nome("lblCab") + QString::number(c + 1), &sec, xc, 20, LargurasRodape[c], u(CabecalhosRodape[c]));
+        for (int r = 0; r < 4; ++r) {
+            const int yr = 36 + r * 18;
+            m.rotulo(nome("lblLinha") + QString::number(r + 1), &sec, 8, yr, 90, u(LinhasRodape[r]));
+            for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
+                if (const char *celula = CelulasGrade[r][c])
+                    m.rotulo(nome(celula), &sec, xc, yr, LargurasRodape[c], QStringLiteral("0")).setCor(Cor::Branco);
+        }
+        // Arrivals, as in the footer.
+        const int xCheg = 900;
+        const char *const titulos[] = {"Última chegada", "Estoque anterior", "Quantidade", "Estoque atual"};
+        const char *const celulas[] = {"Label12", "Label13", "Label17", "Label15"};
+        for (int i = 0; i < 4; ++i) {
+            m.rotulo(nome("lblTituloChegada") + QString::number(i + 1), &sec, xCheg, 20 + i * 18, 120, u(titulos[i]));
+            m.rotulo(nome(celulas[i]), &sec, xCheg + 124, 20 + i * 18, 80).setCor(Cor::Branco);
+        }
+        m.rotulo(nome("LblUltimaChegada"), &sec, xCheg, 94, 420).setCorFonte(Cor::Azul);
+        m.rotulo(nome("lblTituloChegadasAnteriores"), &sec, xCheg + 212, 2, 120, u("Chegadas anteriores"));
+        m.rotulo(nome("Label44"), &sec, xCheg + 212, 20, 80).setCor(Cor::Branco);
+        m.rotulo(nome("Label48"), &sec, xCheg + 296, 20, 60).setCor(Cor::Branco);
+        m.rotulo(nome("Label56"), &sec, xCheg + 212, 38, 80).setCor(Cor::Branco);
+        m.rotulo(nome("Label58"), &sec, xCheg + 296, 38, 60).setCor(Cor::Branco);
+        // The promotion area: code (a click loads it, as its primary label does), prices, quantities.
+        int x = 8;
+        for (const PainelPromocao &p : Promocoes) {
+            m.rotulo(nome("lblTabela") + u(p.tabela), &sec, x, 114, 44, u(p.caption));
+            Rotulo &codigo = m.rotulo(nome(p.rotulo), &sec, x + 46, 114, 70);
+            codigo.setCorFonte(Cor::Azul);
+            vincularRotuloCodigo(codigo, u(p.rotulo));
+            int xv = x;
+            for (const char *v : p.valores) {
+                m.rotulo(nome(v), &sec, xv, 132, 70).setCor(Cor::Branco);
+                xv += 74;
+            }
+            int xq = x;
+            for (const char *q : p.quantidades) {
+                m.rotulo(nome(q), &sec, xq, 150, 34).setCor(Cor::Branco);
+                xq += 37;
+            }
+            x += 176;
+        }
+        ySecao += altura;
+    }
 }
 
 void TFormPrincipal::ligarEventos()
@@ -606,6 +681,26 @@ void TFormPrincipal::DesabilitarAreaPromocao()
 }
 
 const std::array<PainelPromocao, 5> &TFormPrincipal::paineisPromocao() { return Promocoes; }
+
+const TFormPrincipal::GradeRodape &TFormPrincipal::gradeRodape() { return CelulasGrade; }
+
+const QStringList &TFormPrincipal::celulasChegada()
+{
+    static const QStringList l = [] {
+        QStringList r;
+        for (const char *c : ChegadasRodape)
+            r << u(c);
+        return r;
+    }();
+    return l;
+}
+
+const std::array<SecaoGeral, 5> &TFormPrincipal::secoesGerais() { return SecoesGerais; }
+
+QString TFormPrincipal::nomeNaSecao(const SecaoGeral &s, const QString &componente)
+{
+    return u(s.prefixo) + QLatin1Char('_') + componente;
+}
 
 const QStringList &TFormPrincipal::caixasPromocao()
 {

@@ -43,6 +43,14 @@ struct AcoesPrincipal {
     std::function<double(double, double)> CalcularMargem; // pricing: margin of a price over a cost
 };
 
+// A section of the general view of the store summary (panCompras): the store and the
+// prefix of its components. The section's copy of a footer or promotion-area component
+// is named prefix + "_" + that component's name (gDunmir_Label32 copies Label32).
+struct SecaoGeral {
+    const char *loja;    // store name, the section's title
+    const char *prefixo; // also the name of the section's panel
+};
+
 // One panel of the promotion area per promotion table, in code order.
 struct PainelPromocao {
     const char *tabela;                    // "50000" .. "90000"
@@ -154,8 +162,21 @@ public:
     static const QStringList &rotulosCodigoVinculado();
     static const QStringList &camposAreaPromocao();
 
+    // The store summary footer. The sales grid by row (30, 90, 366 days, transfers) and
+    // column (Normal, 50 000 .. 80 000, À VISTA, Total, sales, profit, %); null where the
+    // transfer row has no cell.
+    using GradeRodape = std::array<std::array<const char *, 10>, 4>;
+    static const GradeRodape &gradeRodape();
+    // The arrival cells: last arrival date, previous stock, quantity, current stock,
+    // supplier or note, and the dates and quantities of the two earlier arrivals.
+    static const QStringList &celulasChegada();
+    // The five sections of the general view, in the panel's order.
+    static const std::array<SecaoGeral, 5> &secoesGerais();
+    static QString nomeNaSecao(const SecaoGeral &s, const QString &componente);
+
 private:
     void criarComponentes();
+    void criarSecoesGerais(Painel &compras);
     void ligarEventos();
     void FormCreate();
     void FormClose();

@@ -123,6 +123,7 @@ private slots:
     void cargaEmCadaLoja();
     void formulaDaLoja_data();
     void formulaDaLoja();
+    void rodapeDaFamilia();
     // Before the saves that go through, while KALVERIN still has its 90000 row and
     // FERVANTO its void row, which a refused save must not remove.
     void gravacaoRecusada_data();
@@ -824,6 +825,186 @@ void TstSessoesDemo::gravacao()
 // A save that a gate stops writes nothing at all: not the family's rows, not the cleanup
 // of the promotion rows. ANA may calculate but holds neither the 50000 right nor the
 // negative-margin right; DEMO holds every right.
+
+// ---------------------------------------------------------------------------------------
+// The store summary footer on the demo chain: the brake pad family loaded in FERVANTO with
+// the footer on, then DUNMIR and MIRTO picked in the footer, the general view and "TOTAL
+// GERAL". Every figure is worked out again from the store databases with plain sums.
+
+namespace {
+
+// The figures of the family in one store, by footer cell: counts, sales and profit.
+struct Figuras {
+    QMap<QString, double> valores;
+    int linhas = 0; // order lines read: each addition may round a money cell by half a cent
+    QString ultimaChegada, estoqueAnterior, fornecedor;
+};
+
+Figuras figurasDaLoja(const QString &arquivo, int referencia)
+{
+    static const char *const grade[4][9] = {
+        {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49"},
+        {"Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46", "Label50"},
+        {"Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43", "Label47", "Label51"},
+        {"Label4", "Label5", "Label10", "Label16", "Label18", "Label20", "Label24", nullptr, nullptr},
+    };
+    const int limites[3] = {30, 90, 366};
+    const int faixas[5][2] = {{0, 4999999}, {5000000, 5999999}, {6000000, 6999999}, {7000000, 7999999}, {8000000, 8999999}};
+    Leitura l(arquivo);
+    Figuras f;
+    const QString base = QStringLiteral(
+        "select coalesce(sum(p.quantidade), 0) as q, coalesce(sum(p.quantidade * p.valor_unitario), 0) as v,"
+        " coalesce(sum(p.quantidade * (p.valor_unitario - p.custo)), 0) as l, count(*) as n"
+        " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
+        " where p.codigo_referencia = :r and m.data >= current_date - cast(:d as integer) ");
+    const auto soma = [&](const QString &filtro, int dias, const QVariantMap &extra = {}) {
+        QVariantMap p{{"r", referencia}, {"d", dias}};
+        p.insert(extra);
+        return l.linha(base + filtro, p);
+    };
+    for (int r = 0; r < 3; ++r) {
+        double total = 0;
+        for (int c = 0; c < 5; ++c) {
+            const double q = soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.codigo between :de and :ate"),
+                                  limites[r], {{"de", faixas[c][0]}, {"ate", faixas[c][1]}})
+                                 .value("Q").toDouble();
+            f.valores[grade[r][c]] = q;
+            total += q;
+        }
+        f.valores[grade[r][5]] =
+            soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.tipo_pagamento = 1"), limites[r])
+                .value("Q").toDouble();
+        f.valores[grade[r][6]] = total;
+        const QVariantMap todas = soma(QString(), limites[r]);
+        f.valores[grade[r][7]] = todas.value("V").toDouble();
+        f.valores[grade[r][8]] = todas.value("L").toDouble();
+        f.linhas = std::max(f.linhas, todas.value("N").toInt());
+    }
+    double transferido = 0;
+    for (int c = 0; c < 5; ++c) {
+        const double q = soma(QStringLiteral("and m.tipo_pedido = 'TRANSFERENCIA' and p.codigo between :de and :ate"), 366,
+                              {{"de", faixas[c][0]}, {"ate", faixas[c][1]}})
+                             .value("Q").toDouble();
+        f.valores[grade[3][c]] = q;
+        transferido += q;
+    }
+    f.valores[grade[3][5]] = 0;
+    f.valores[grade[3][6]] = transferido;
+    const QVariantMap c = l.linha(QStringLiteral("select er.data, er.estoque_anterior, e.fornecedor from entradaresumo er"
+                                                 " join entradas e on e.codpro = er.id and e.data = er.data"
+                                                 " and e.quant = er.quantidade where er.id = :r"),
+                                  {{"r", referencia}});
+    if (!c.isEmpty()) {
+        f.ultimaChegada = c.value("DATA").toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        f.estoqueAnterior = QString::number(c.value("ESTOQUE_ANTERIOR").toInt());
+        f.fornecedor = c.value("FORNECEDOR").toString();
+    }
+    return f;
+}
+
+// What a section (empty prefix: the footer) shows, against the figures; every cell kind
+// of the brake pad family must show a figure in the demo.
+void conferirFiguras(const Secao &s, const QString &prefixo, const Figuras &f)
+{
+    for (auto it = f.valores.begin(); it != f.valores.end(); ++it) {
+        const QString nome = prefixo + it.key();
+        const double mostrado = numero(s.campos.value(nome));
+        const bool dinheiro = it.key() >= QLatin1String("Label45") && it.key() <= QLatin1String("Label51");
+        const double tolerancia = dinheiro ? 0.005 * f.linhas + 0.005 : 0;
+        QVERIFY2(perto(mostrado, it.value(), tolerancia),
+                 qPrintable(QStringLiteral("%1 = %2, esperado %3").arg(nome, s.campos.value(nome)).arg(it.value())));
+        if (it.key() != QLatin1String("Label20"))
+            QVERIFY2(it.value() != 0, qPrintable(QStringLiteral("%1 vazio na demonstração").arg(nome)));
+    }
+    const char *const percentuais[3][3] = {
+        {"Label45", "Label49", "Label55"}, {"Label46", "Label50", "Label54"}, {"Label47", "Label51", "Label52"}};
+    for (const auto &p : percentuais) {
+        const double esperado = f.valores.value(p[1]) / f.valores.value(p[0]) * 100;
+        QVERIFY2(perto(numero(s.campos.value(prefixo + p[2])), esperado, 0.051),
+                 qPrintable(prefixo + p[2] + " = " + s.campos.value(prefixo + p[2])));
+    }
+    QCOMPARE(s.campos.value(prefixo + "Label12"), f.ultimaChegada);
+    QCOMPARE(s.campos.value(prefixo + "Label13"), f.estoqueAnterior);
+    QCOMPARE(s.campos.value(prefixo + "LblUltimaChegada"), f.fornecedor);
+    QVERIFY(!s.campos.value(prefixo + "Label44").isEmpty());
+    QVERIFY(!s.campos.value(prefixo + "Label56").isEmpty());
+}
+
+QString camposDoRodape(const QString &prefixo = QString())
+{
+    QStringList r;
+    for (const char *c : {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49",
+                          "Label55", "Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46",
+                          "Label50", "Label54", "Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43",
+                          "Label47", "Label51", "Label52", "Label4", "Label5", "Label10", "Label16", "Label18", "Label20",
+                          "Label24", "Label12", "Label13", "Label17", "Label15", "LblUltimaChegada", "Label44", "Label48",
+                          "Label56", "Label58", "Label84"})
+        r << prefixo + QLatin1String(c);
+    return r.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void TstSessoesDemo::rodapeDaFamilia()
+{
+    const QString prefixosSecoes = QStringLiteral("gDunmir_ gLucentra_ gFervanto_ gBervina_ gMirto_");
+    QString geral;
+    for (const QString &p : prefixosSecoes.split(QLatin1Char(' ')))
+        geral += QLatin1Char(' ') + camposDoRodape(p);
+    const Execucao r = rodar(QStringLiteral("loja FERVANTO\nfoco eCodigo\ndigitar %1\ntecla Enter\n"
+                                            "eco ## FERVANTO\nmostrar cFervanto eDataEntrada %2\ndialogos\n"
+                                            "clicar cDunmir\neco ## DUNMIR\nmostrar %2\n"
+                                            "clicar cMirto\neco ## MIRTO\nmostrar %2\n"
+                                            "clicar Button7\neco ## geral\nmostrar panCompras cPXM1 %2%3\n"
+                                            "clicar cTotal\neco ## total\nmostrar %2\nfoco?\ndialogos\n")
+                                 .arg(CodigoPastilha)
+                                 .arg(camposDoRodape(), geral));
+    QVERIFY2(r.codigo == 0, qPrintable(r.tudo()));
+    QVERIFY2(!r.saida.contains(QRegularExpression(QStringLiteral("^erro"), QRegularExpression::MultilineOption)),
+             qPrintable(r.saida));
+    const QMap<QString, Secao> s = secoes(r.saida);
+    QCOMPARE(s.value("FERVANTO").marcas.value("cFervanto"), QStringLiteral("[marcado]"));
+    QVERIFY(s.value("FERVANTO").linhas.contains(QStringLiteral("dialogos: nenhum")));
+
+    QMap<QString, Figuras> porLoja;
+    for (const QString &loja : Lojas::nomes())
+        porLoja.insert(loja, figurasDaLoja(arquivoDaLoja(loja), CodigoPastilha));
+    for (const char *loja : {"FERVANTO", "DUNMIR", "MIRTO"}) {
+        conferirFiguras(s.value(QLatin1String(loja)), QString(), porLoja.value(QLatin1String(loja)));
+        if (QTest::currentTestFailed())
+            QFAIL(loja);
+    }
+    QCOMPARE(s.value("FERVANTO").campos.value("eDataEntrada"), porLoja.value("FERVANTO").ultimaChegada);
+
+    // The general view ends on PXM-1 and keeps its five stores.
+    const Secao &g = s.value("geral");
+    QVERIFY(!g.marcas.value("panCompras").contains(QLatin1String("oculto")));
+    QCOMPARE(g.marcas.value("cPXM1"), QStringLiteral("[marcado]"));
+    conferirFiguras(g, QString(), porLoja.value("PXM-1"));
+    const QStringList lojasSecoes{"DUNMIR", "LUÇENTRA", "FERVANTO", "BERVINAG", "MIRTO"};
+    const QStringList prefixos = prefixosSecoes.split(QLatin1Char(' '));
+    for (int i = 0; i < prefixos.size(); ++i) {
+        conferirFiguras(g, prefixos[i], porLoja.value(lojasSecoes[i]));
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(lojasSecoes[i]));
+        QCOMPARE(g.campos.value(prefixos[i] + "Label84"), QStringLiteral("5010101"));
+    }
+
+    // The grand total: the sums of the thirteen stores, the arrival of the last of them.
+    Figuras total;
+    for (const QString &loja : Lojas::nomes()) {
+        const Figuras &f = porLoja.value(loja);
+        for (auto it = f.valores.begin(); it != f.valores.end(); ++it)
+            total.valores[it.key()] += it.value();
+        total.linhas += f.linhas;
+        if (!f.ultimaChegada.isEmpty()) {
+            total.ultimaChegada = f.ultimaChegada;
+            total.estoqueAnterior = f.estoqueAnterior;
+            total.fornecedor = f.fornecedor;
+        }
+    }
+    conferirFiguras(s.value("total"), QString(), total);
+}
 
 void TstSessoesDemo::gravacaoRecusada_data()
 {

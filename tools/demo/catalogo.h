@@ -275,6 +275,25 @@ inline constexpr VendaFixa VendasFixasMatriz[] = {
     {12, "TRANSFERENCIA", 7010101, 4, 0},
 };
 
+// Sales every store has of the brake pad family, so that its footer and the general view
+// show a figure in every cell: recent sales of each table's member (one paid in cash),
+// older ones for the 90 and 366-day rows, and a transfer of each member.
+inline constexpr VendaFixa VendasFixasLojas[] = {
+    {4, "VENDA", 1010101, 3, 1},
+    {5, "VENDA", 5010101, 2, 2},
+    {6, "VENDA", 6010101, 2, 3},
+    {7, "VENDA", 7010101, 1, 4},
+    {8, "VENDA", 8010101, 2, 2},
+    {9, "VENDA", 9010101, 1, 1},
+    {45, "VENDA", 1010101, 4, 2},
+    {200, "VENDA", 5010101, 3, 3},
+    {14, "TRANSFERENCIA", 1010101, 5, 0},
+    {15, "TRANSFERENCIA", 5010101, 2, 0},
+    {16, "TRANSFERENCIA", 6010101, 1, 0},
+    {17, "TRANSFERENCIA", 7010101, 3, 0},
+    {18, "TRANSFERENCIA", 8010101, 2, 0},
+};
+
 // Standard prices: every x,90 from 0,90 to 99,90, then every 5 reais up to 999,90.
 struct FaixaPrecoPadrao { double de, ate, passo; };
 inline constexpr FaixaPrecoPadrao FaixasPrecoPadrao[] = {{0.90, 99.90, 1.0}, {104.90, 999.90, 5.0}};

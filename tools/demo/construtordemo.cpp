@@ -907,12 +907,15 @@ private:
                 gravarItem(p, sorteio_.inteiro(1, maximo), pagamento);
             }
         }
-        if (Lojas::nome(loja_) != QLatin1String(Lojas::Matriz))
-            return;
-        for (const VendaFixa &v : VendasFixasMatriz) {
-            gravarPedido(hoje_.addDays(-v.diasAtras), QString::fromUtf8(v.tipo));
-            gravarItem(*produto(v.codigo), v.quantidade, v.pagamento);
-        }
+        auto gravarFixas = [&](const auto &vendas) {
+            for (const VendaFixa &v : vendas) {
+                gravarPedido(hoje_.addDays(-v.diasAtras), QString::fromUtf8(v.tipo));
+                gravarItem(*produto(v.codigo), v.quantidade, v.pagamento);
+            }
+        };
+        if (Lojas::nome(loja_) == QLatin1String(Lojas::Matriz))
+            gravarFixas(VendasFixasMatriz);
+        gravarFixas(VendasFixasLojas);
     }
 
     int indice_;

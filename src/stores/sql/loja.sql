@@ -289,3 +289,8 @@ GRANT ALL ON entradas TO PUBLIC;
 GRANT ALL ON entradaresumo TO PUBLIC;
 
 COMMIT;
+
+/* The store summary footer reads through these indexes only, never a whole table:
+   sales by ix_pedidos_produtos_referencia with pk_pedidos_mestre, the last arrival by
+   pk_entradaresumo with ix_entradas_codpro, the earlier arrivals by ix_entradas_codpro,
+   the promotion area by ix_produtos_referencia and pk_tabela (plans: bench/bench_resumo). */

@@ -1,0 +1,405 @@
+#include "summary/resumoloja.h"
+#include "forms/dialogs.h"
+#include "forms/formatonumero.h"
+#include "stores/faixascodigo.h"
+#include "stores/lojas.h"
+#include "stores/trocatemporaria.h"
+#include "worksheet/formprincipal.h"
+
+#include <QLocale>
+#include <QSqlRecord>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace {
+
+QString u(const char *texto) { return QString::fromUtf8(texto); }
+
+// Rows of the grid and the age limit of each period row.
+constexpr int Periodos = 3;
+constexpr int LimitesDias[Periodos] = {30, 90, 366};
+constexpr int LinhaTransferencias = 3;
+// Columns of the grid.
+constexpr int ColunasTabela = 5; // Normal, 50 000 .. 80 000
+constexpr int ColunaAVista = 5, ColunaTotal = 6, ColunaVendas = 7, ColunaLucro = 8, ColunaPercentual = 9;
+
+// The stores of the general view, in the order it runs them.
+const char *const LojasGerais[] = {"DUNMIR",   "LUÇENTRA", "FERVANTO",   "GALDRINO", "BERVINAG",
+                                   "TARMELO",  "MIRTO",    "PX-BERVINA", "PX-ARDEN", "PXM-1"};
+
+// The grid column of a product code's price table; -1 from 9 000 000 on.
+int colunaDaTabela(int codigo)
+{
+    if (codigo <= FaixasCodigo::Normal.ate)
+        return 0;
+    for (int c = 1; c < ColunasTabela; ++c)
+        if (FaixasCodigo::Todas[std::size_t(c)].contem(codigo))
+            return c;
+    return -1;
+}
+
+// A number as a grid cell shows it: every "." removed, decimal comma; an empty text is
+// 0,00 and an unreadable one 0.
+double lerCelula(QString texto)
+{
+    texto.remove(QLatin1Char('.'));
+    if (texto.isEmpty())
+        texto = QStringLiteral("0,00");
+    bool ok = false;
+    const double v = texto.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString percentual(double lucro, double vendas) { return FormatoNumero::formatar(lucro / vendas * 100, 1, true); }
+
+// A quantity as the database holds it: whole numbers without decimals, fractions with a comma.
+QString quantidade(const QVariant &v)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'g', 15).remove(QLatin1Char('.'));
+}
+
+QString data(const QVariant &v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The hourglass for the duration of a summary; a summary that fails also takes its
+// status text away.
+class Ampulheta {
+public:
+    explicit Ampulheta(TFormPrincipal &f) : f_(f), excecoes_(std::uncaught_exceptions())
+    {
+        f_.dialogs().cursorEspera(true);
+    }
+    ~Ampulheta()
+    {
+        f_.dialogs().cursorEspera(false);
+        if (std::uncaught_exceptions() > excecoes_)
+            f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    }
+    Ampulheta(const Ampulheta &) = delete;
+    Ampulheta &operator=(const Ampulheta &) = delete;
+
+private:
+    TFormPrincipal &f_;
+    int excecoes_;
+};
+
+} // namespace
+
+const char *const ResumoLoja::SqlVendas =
+    "select m.data as data, p.codigo as codigo, current_date - m.data as dias, m.tipo_pedido as tipo,"
+    " p.tipo_pagamento as pag, sum(p.quantidade) as quant, sum(p.quantidade * p.valor_unitario) as vendas,"
+    " sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro"
+    " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
+    " where m.data >= current_date - 366 and p.codigo_referencia = :Codigo"
+    " group by m.data, p.codigo, current_date - m.data, m.tipo_pedido, p.tipo_pagamento";
+
+const char *const ResumoLoja::SqlUltimaChegada =
+    "select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior"
+    " from entradaresumo er join entradas e on e.codpro = er.id"
+    " where er.id = :codigo and e.data = er.data and e.quant = er.quantidade";
+
+const char *const ResumoLoja::SqlChegadasAnteriores =
+    "select first 3 data, quant from entradas"
+    " where codpro = :codigo"
+    " and ((obs starting with 'LAN' and quant > 0 and obs not like 'BALAN%O' and cod_fornecedor is not null)"
+    " or obs = 'MONTAGEM - ENTRADA')"
+    " order by id desc";
+
+void ResumoLoja::instalar(TFormPrincipal &f)
+{
+    f.acoes.AtualizarRodape = [&f] { ResumoLoja(f).cDunmirMouseUp(); };
+    auto limpar = std::move(f.acoes.LimparRodape);
+    f.acoes.LimparRodape = [&f, limpar] {
+        TFormPrincipal::chamar(limpar);
+        ResumoLoja(f).LimparRodape();
+    };
+    QStringList radios;
+    for (const Loja &l : Lojas::Tabela)
+        radios << QLatin1String(l.radio);
+    radios << QStringLiteral("cTotal");
+    for (const QString &r : std::as_const(radios)) {
+        Controle &c = f.caixa(r);
+        auto soltar = std::move(c.onMouseUp);
+        c.onMouseUp = [&f, soltar] {
+            TFormPrincipal::chamar(soltar);
+            ResumoLoja(f).cDunmirMouseUp();
+        };
+    }
+    f.botao(QStringLiteral("Button7")).onClick = [&f] { ResumoLoja(f).RodapeGeral(); };
+    f.painel(QStringLiteral("Grupo")).onClick = [&f] { ResumoLoja(f).AtualizarPercentuais(); };
+}
+
+bool ResumoLoja::codigoValido() const
+{
+    return FormatoNumero::inteiroPositivo(f_.edit(QStringLiteral("eCodigo")).texto());
+}
+
+int ResumoLoja::referenciaCarregada() const
+{
+    // An empty reference code fails here, as any unreadable number does.
+    return FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+}
+
+void ResumoLoja::cDunmirMouseUp()
+{
+    Ampulheta ampulheta(f_);
+    if (f_.caixa(QStringLiteral("cTotal")).checked()) {
+        TotalGeral();
+        return;
+    }
+    for (const Loja &l : Lojas::Tabela)
+        if (f_.caixa(QLatin1String(l.radio)).checked()) {
+            ResumirLoja(Lojas::nome(l));
+            return;
+        }
+}
+
+void ResumoLoja::ResumirLoja(const QString &loja)
+{
+    TFormPrincipal::chamar(f_.acoes.LimparRodape);
+    // Without a product there is nothing to read: the connection does not move.
+    if (!codigoValido())
+        return;
+    const int referencia = referenciaCarregada();
+    NaLoja(loja, [&] {
+        ColherVendas(referencia);
+        if (!ColherChegadas(referencia))
+            MostrarSemChegada();
+        ColherChegadasAnteriores(referencia);
+        TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
+    });
+
+    if (f_.painel(QStringLiteral("panCompras")).visible())
+        for (const SecaoGeral &s : TFormPrincipal::secoesGerais())
+            if (loja == u(s.loja))
+                CopiarParaSecao(s);
+    MostrarPercentuais();
+}
+
+void ResumoLoja::TotalGeral()
+{
+    TFormPrincipal::chamar(f_.acoes.LimparRodape);
+    if (!codigoValido())
+        return;
+    const int referencia = referenciaCarregada();
+    bool chegada = false;
+    for (const Loja &l : Lojas::Tabela)
+        NaLoja(Lojas::nome(l), [&] {
+            ColherVendas(referencia);
+            if (ColherChegadas(referencia)) {
+                chegada = true;
+                ColherChegadasAnteriores(referencia);
+            }
+        });
+    if (!chegada)
+        MostrarSemChegada();
+    // The promotion area and the stock of the store the worksheet works on.
+    TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
+    MostrarPercentuais();
+}
+
+void ResumoLoja::ColherVendas(int referencia)
+{
+    f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas"));
+    f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias"));
+    const auto linhas = f_.Qry_Geral.selecionar(u(ResumoLoja::SqlVendas), {{QStringLiteral("Codigo"), referencia}});
+    f_.MostrarStatus(QStringLiteral("Rodapé.... Mostrando valores"));
+
+    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
+    const QDate hoje = QDate::currentDate();
+    for (const QSqlRecord &r : linhas) {
+        const int codigo = r.value(QStringLiteral("codigo")).toInt();
+        const int dias = r.value(QStringLiteral("dias")).toInt();
+        const bool transferencia = r.value(QStringLiteral("tipo")).toString() == QLatin1String("TRANSFERENCIA");
+        const int pagamento = r.value(QStringLiteral("pag")).toInt();
+        const double quant = r.value(QStringLiteral("quant")).toDouble();
+        const int coluna = colunaDaTabela(codigo);
+
+        if (transferencia) {
+            if (coluna >= 0)
+                somar(g[LinhaTransferencias][std::size_t(coluna)], quant, 0);
+        } else {
+            for (int p = 0; p < Periodos; ++p)
+                if (dias <= LimitesDias[p]) {
+                    if (coluna >= 0)
+                        somar(g[std::size_t(p)][std::size_t(coluna)], quant, 0);
+                    if (pagamento == 1)
+                        somar(g[std::size_t(p)][ColunaAVista], quant, 0);
+                }
+        }
+
+        // Totals of the table columns; the cash column is a part of them, not an addition.
+        for (int p = 0; p < Periodos; ++p) {
+            double total = 0;
+            for (int c = 0; c < ColunasTabela; ++c)
+                total += valorCelula(g[std::size_t(p)][std::size_t(c)]);
+            f_.rotulo(u(g[std::size_t(p)][ColunaTotal])).setCaption(FormatoNumero::formatar(total, 0, true));
+        }
+        double transferido = 0;
+        for (int c = 0; c <= ColunaAVista; ++c)
+            transferido += valorCelula(g[LinhaTransferencias][std::size_t(c)]);
+        f_.rotulo(u(g[LinhaTransferencias][ColunaTotal])).setCaption(FormatoNumero::formatar(transferido, 0, true));
+
+        // Sales and profit of every kind of order, by the age on the local calendar.
+        const int idade = int(r.value(QStringLiteral("data")).toDate().daysTo(hoje));
+        for (int p = 0; p < Periodos; ++p)
+            if (idade <= LimitesDias[p]) {
+                somar(g[std::size_t(p)][ColunaVendas], r.value(QStringLiteral("vendas")).toDouble(), 2);
+                somar(g[std::size_t(p)][ColunaLucro], r.value(QStringLiteral("lucro")).toDouble(), 2);
+            }
+    }
+}
+
+void ResumoLoja::NaLoja(const QString &loja, const std::function<void()> &ler)
+{
+    // Back on the store it found before any error of the reads is reported. A connection
+    // open on that store's database already (the load's own summary) reads where it is.
+    const QString destino = f_.locais.daLoja(loja);
+    std::optional<TrocaTemporaria> troca;
+    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local())
+        troca.emplace(f_.AIBZEK, destino);
+    ler();
+    if (troca)
+        troca->voltar();
+}
+
+void ResumoLoja::MostrarSemChegada()
+{
+    f_.rotulo(QStringLiteral("Label12")).setCaption(QString());
+    f_.rotulo(QStringLiteral("Label13")).setCaption(QString());
+    f_.rotulo(QStringLiteral("LblUltimaChegada")).setCaption(QStringLiteral("Não houve lançamentos desse código"));
+}
+
+bool ResumoLoja::ColherChegadas(int referencia)
+{
+    f_.MostrarStatus(QStringLiteral("Rodapé... Última Chegada e estoque"));
+    const QSqlRecord r =
+        f_.qryGeral.primeira(u(ResumoLoja::SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}});
+    if (r.isEmpty())
+        return false;
+    const QDate dia = r.value(QStringLiteral("data")).toDate();
+    f_.rotulo(QStringLiteral("Label12")).setCaption(data(dia));
+    f_.data(QStringLiteral("eDataEntrada")).setData(dia);
+    f_.rotulo(QStringLiteral("Label13")).setCaption(QString::number(r.value(QStringLiteral("estoque_anterior")).toInt()));
+    const QString fornecedor = r.value(QStringLiteral("fornecedor")).toString();
+    f_.rotulo(QStringLiteral("LblUltimaChegada"))
+        .setCaption(fornecedor.trimmed().isEmpty() ? r.value(QStringLiteral("obs")).toString() : fornecedor);
+    f_.rotulo(QStringLiteral("Label17")).setCaption(quantidade(r.value(QStringLiteral("quant"))));
+    return true;
+}
+
+void ResumoLoja::ColherChegadasAnteriores(int referencia)
+{
+    const auto linhas = f_.qry_Geral2.selecionar(u(ResumoLoja::SqlChegadasAnteriores), {{QStringLiteral("codigo"), referencia}});
+    // The most recent is the last arrival shown above; the next two are the earlier ones.
+    const char *const celulas[2][2] = {{"Label44", "Label48"}, {"Label56", "Label58"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const bool ha = linhas.size() > i + 1;
+        f_.rotulo(u(celulas[i][0])).setCaption(ha ? data(linhas[i + 1].value(QStringLiteral("data"))) : QString());
+        f_.rotulo(u(celulas[i][1])).setCaption(ha ? quantidade(linhas[i + 1].value(QStringLiteral("quant"))) : QString());
+    }
+}
+
+void ResumoLoja::CopiarParaSecao(const SecaoGeral &s)
+{
+    const auto copiar = [&](const QString &componente, const QString &texto) {
+        f_.rotulo(TFormPrincipal::nomeNaSecao(s, componente)).setCaption(texto);
+    };
+    for (const QString &c : TFormPrincipal::celulasChegada())
+        copiar(c, f_.rotulo(c).caption());
+    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
+    for (const auto &linha : g)
+        for (int c = 0; c < ColunaPercentual; ++c)
+            if (linha[std::size_t(c)])
+                copiar(u(linha[std::size_t(c)]), f_.rotulo(u(linha[std::size_t(c)])).caption());
+    for (const QString &c : TFormPrincipal::rotulosCodigoVinculado())
+        copiar(c, f_.rotulo(c).caption());
+    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+        copiar(c, f_.edit(c).texto());
+    for (int p = 0; p < Periodos; ++p) {
+        const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
+        const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
+        copiar(u(g[std::size_t(p)][ColunaPercentual]),
+               vendas != 0 && lucro != 0 ? percentual(lucro, vendas) : QStringLiteral("0,0"));
+    }
+}
+
+void ResumoLoja::MostrarPercentuais()
+{
+    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
+    for (int p = 0; p < Periodos; ++p) {
+        const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
+        const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
+        f_.rotulo(u(g[std::size_t(p)][ColunaPercentual]))
+            .setCaption(vendas != 0 && lucro != 0 ? percentual(lucro, vendas) : QStringLiteral("0,0"));
+    }
+}
+
+void ResumoLoja::AtualizarPercentuais()
+{
+    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
+    for (int p = 0; p < Periodos; ++p)
+        f_.rotulo(u(g[std::size_t(p)][ColunaPercentual])).setCaption(QStringLiteral("0"));
+    for (int p = 0; p < Periodos; ++p) {
+        const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
+        const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
+        if (vendas != 0)
+            f_.rotulo(u(g[std::size_t(p)][ColunaPercentual])).setCaption(percentual(lucro, vendas));
+    }
+}
+
+void ResumoLoja::RodapeGeral()
+{
+    if (!codigoValido())
+        return;
+    Ampulheta ampulheta(f_);
+    TFormPrincipal::chamar(f_.acoes.LimparRodape);
+    // The sections start empty, so a store that fails leaves no figures of an earlier run.
+    for (const SecaoGeral &s : TFormPrincipal::secoesGerais())
+        LimparSecao(s);
+    Painel &compras = f_.painel(QStringLiteral("panCompras"));
+    compras.setVisible(true);
+    for (const char *nome : LojasGerais) {
+        const Loja *l = Lojas::porNome(u(nome));
+        f_.caixa(QLatin1String(l->radio)).setChecked(true);
+        ResumirLoja(u(nome));
+    }
+    f_.notificar(compras);
+    f_.processarMensagens();
+}
+
+void ResumoLoja::LimparRodape()
+{
+    for (const QString &c : TFormPrincipal::celulasChegada())
+        f_.rotulo(c).setCaption(QString());
+    for (const auto &linha : TFormPrincipal::gradeRodape())
+        for (const char *c : linha)
+            if (c)
+                f_.rotulo(u(c)).setCaption(QStringLiteral("0"));
+}
+
+void ResumoLoja::LimparSecao(const SecaoGeral &s)
+{
+    const auto limpar = [&](const QString &componente, const QString &texto) {
+        f_.rotulo(TFormPrincipal::nomeNaSecao(s, componente)).setCaption(texto);
+    };
+    for (const QString &c : TFormPrincipal::celulasChegada())
+        limpar(c, QString());
+    for (const auto &linha : TFormPrincipal::gradeRodape())
+        for (const char *c : linha)
+            if (c)
+                limpar(u(c), QStringLiteral("0"));
+    for (const QString &c : TFormPrincipal::rotulosCodigoVinculado())
+        limpar(c, QString());
+    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+        limpar(c, QString());
+}
+
+void ResumoLoja::somar(const char *celula, double valor, int decimais)
+{
+    Rotulo &r = f_.rotulo(u(celula));
+    r.setCaption(FormatoNumero::formatar(FormatoNumero::arredondar(lerCelula(r.caption()) + valor, decimais),
+                                         decimais, true));
+}
+
+double ResumoLoja::valorCelula(const char *celula) const { return lerCelula(f_.rotulo(u(celula)).caption()); }
