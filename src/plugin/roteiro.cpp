@@ -2,6 +2,7 @@
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
+#include "forms/grade.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -186,6 +187,11 @@ QString Roteiro::descrever(const Controle &c)
     case TipoControle::Botao:
         valor = c.caption();
         break;
+    case TipoControle::Grade: {
+        const auto &g = static_cast<const Grade &>(c);
+        valor = QStringLiteral("%1 linhas, atual %2").arg(g.linhas()).arg(g.linhaAtual() + 1);
+        break;
+    }
     }
     if (!c.habilitadoDeFato())
         marcas << QStringLiteral("[desabilitado]");
