@@ -3,15 +3,18 @@
 #include "forms/dialogosroteiro.h"
 #include "plugin/registroerros.h"
 #include "ui/dialogosqt.h"
+#include "ui/vistaform.h"
 #include "ui/vistaprincipal.h"
 #include "worksheet/formprincipal.h"
 
+#include "batch/operacaolote.h"
 #include "persist/persistencia.h"
 #include "pricing/calculadora.h"
 #include "summary/areapromocao.h"
 #include "worksheet/carregamentoproduto.h"
 #include "worksheet/selecaoloja.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <stdexcept>
@@ -64,6 +67,21 @@ TFormPrincipal &Modulo::criarJanela()
                 f->ativar();
         };
     }
+    if (opcoes_.comJanela && roteiro_) {
+        // A scripted session on a screen shows each modal window while the script is in it.
+        roteiro_->janelaModal = [](Form &modal, bool aberta) {
+            const auto vistas = QApplication::topLevelWidgets();
+            for (QWidget *w : vistas)
+                if (auto *v = qobject_cast<VistaForm *>(w); v && &v->form() == &modal)
+                    delete v;
+            if (aberta) {
+                auto *v = new VistaForm(modal);
+                v->setWindowTitle(modal.caption());
+                v->show();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        };
+    }
     if (opcoes_.comJanela) {
         auto *vista = new VistaPrincipal(*form_, opcoes_.dono);
         vista_ = vista;
@@ -85,5 +103,5 @@ void Modulo::instalarSubsistemas(TFormPrincipal &f)
     // The store summary footer goes here, before the promotion area, which chains its own
     // clearing onto the footer's (acoes.LimparRodape).
     AreaPromocao::instalar(f);        // family prices in the promotion area
-    // Batch calculation (src/batch) goes last: it drives all of the above.
+    OperacaoLote::instalar(f);        // batch calculation (last: it drives all of the above)
 }
