@@ -242,7 +242,7 @@ void Roteiro::responder(const QString &resposta)
     } else if (tipo == QLatin1String("modal") && valor == QLatin1String("roteiro")) {
         dialogos_.responderModal([this](Form &f) { return continuarEm(f); });
     } else {
-        falhar(QStringLiteral("resposta desconhecida: %1 (sim, nao, arquivo CAMINHO, modal ok|cancelar|roteiro)")
+        falhar(QStringLiteral("resposta desconhecida: %1 (sim, nao, arquivo CAMINHO, modal ok|cancelar)")
                    .arg(resposta));
     }
 }
