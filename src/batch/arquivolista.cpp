@@ -1,6 +1,7 @@
 #include "batch/arquivolista.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -27,7 +28,11 @@ QString textoArquivo(Tipo t, const QVariant &v)
 {
     switch (t) {
     case Tipo::Inteiro: return QString::number(v.toInt());
-    case Tipo::Real: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case Tipo::Real: {
+        const double x = v.toDouble();
+        // The shortest text that reads back to the same double (the sign of a zero too).
+        return x == 0 && std::signbit(x) ? QStringLiteral("-0") : QString::number(x, 'g', QLocale::FloatingPointShortest);
+    }
     case Tipo::Texto: return v.toString();
     }
     return QString();

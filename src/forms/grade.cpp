@@ -133,8 +133,11 @@ void Grade::digitar(QChar c)
             textoEdicao_.chop(1);
         mudou();
         return;
-    default:
-        if (linhaAtual() < 0)
+    default: {
+        // A read-only cell takes no typing, as a grid's cell editor does not open there.
+        const bool somenteLeitura = readOnly() || colunaAtual_ >= static_cast<int>(colunas_.size())
+                                    || colunas_[static_cast<size_t>(colunaAtual_)].somenteLeitura;
+        if (linhaAtual() < 0 || somenteLeitura)
             return;
         if (!editando_) {
             // The first character replaces the cell's text, as in a grid's cell editor.
@@ -143,6 +146,7 @@ void Grade::digitar(QChar c)
         }
         textoEdicao_ += c;
         mudou();
+    }
     }
 }
 
