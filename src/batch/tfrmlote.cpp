@@ -123,6 +123,7 @@ void TFrmLote::criarComponentes()
     botaoRodape("btFechar", "Fechar", 90);
 
     // Handlers.
+    obter<Botao>(QStringLiteral("Button1")).onClick = [this] { Button1Click(); };
     obter<Botao>(QStringLiteral("Button8")).onClick = [this] { Button8Click(); };
     obter<Botao>(QStringLiteral("Button9")).onClick = [this] { Button9Click(); };
     obter<Botao>(QStringLiteral("Button2")).onClick = [this] { Button2Click(); };
@@ -154,6 +155,15 @@ bool TFrmLote::PreencherConfiguracao()
     LerConfiguracaoColunas();
     config_->preencher(mapeamento);
     return aplicacao().dialogs().executarModal(*config_) == ResultadoModal::Ok;
+}
+
+void TFrmLote::Button1Click()
+{
+    if (!PreencherConfiguracao())
+        return;
+    LerConfiguracaoColunas();
+    if (ImportarPlanilha)
+        ImportarPlanilha();
 }
 
 void TFrmLote::FormClose()

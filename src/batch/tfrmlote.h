@@ -14,6 +14,7 @@
 #include "forms/grade.h"
 #include "stores/parconsulta.h"
 
+#include <functional>
 #include <memory>
 
 class Conexao;
@@ -44,6 +45,11 @@ public:
     void OcultarColunas(bool mostrar);
     // Where the list file of every close goes (the list folder's CalcTemp.xml).
     QString arquivoLista;
+
+    // "Importar Excel": the mapping dialog first (cancel stops), the mapping read again,
+    // then the workbook import, which plugs in as ImportarPlanilha.
+    void Button1Click();
+    std::function<void()> ImportarPlanilha;
 
     void Button8Click();
     void Button9Click();
