@@ -76,6 +76,14 @@ public:
     QString nomeClasse() const override { return QStringLiteral("EGravacaoIni"); }
 };
 
+// A column edit that cannot be typed into shows it by its grey background.
+void habilitar(Controle &c, bool sim)
+{
+    c.setEnabled(sim);
+    if (c.tipo() == TipoControle::Texto)
+        c.setCor(sim ? Cor::Branco : Cor::FundoForm);
+}
+
 } // namespace
 
 TFormConfig::TFormConfig(Aplicacao &app, QString pastaExecutavel)
@@ -188,7 +196,7 @@ void TFormConfig::criarComponentes()
         // The 60000 and 90000 tables are not offered: their whole column stays disabled.
         if (t == Tab60 || t == Tab90)
             for (Controle *c : coluna)
-                c->setEnabled(false);
+                habilitar(*c, false);
     }
 
     Botao &ok = m.botao(QStringLiteral("btOk"), nullptr, 684, 424, 88, QStringLiteral("Ok"));
@@ -237,7 +245,7 @@ void TFormConfig::aplicarRegra(int t)
         const bool limpar = (regra == Regra::Calculo && i > 1) || regra == Regra::PrecoAnterior;
         if (limpar) {
             ePreco(t, i).setTexto(QString());
-            ePreco(t, i).setEnabled(false);
+            habilitar(ePreco(t, i), false);
         }
     }
 }
@@ -245,14 +253,14 @@ void TFormConfig::aplicarRegra(int t)
 void TFormConfig::eRegraChange(int t)
 {
     for (int i = 1; i <= 6; ++i)
-        ePreco(t, i).setEnabled(true);
+        habilitar(ePreco(t, i), true);
     aplicarRegra(t);
 }
 
 void TFormConfig::eRegraNrChange()
 {
     for (int i = 1; i <= 6; ++i)
-        ePreco(TabNormal, i).setEnabled(true);
+        habilitar(ePreco(TabNormal, i), true);
     const int regra = eRegra(TabNormal).itemIndex();
     for (int t : {Tab70, Tab50}) {
         eRegra(t).setItemIndex(regra);
