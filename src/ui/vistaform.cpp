@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include "forms/grade.h"
 #include <algorithm>
@@ -67,6 +68,22 @@ void pintar(QPalette &p, QPalette::ColorRole papel, const QColor &cor, bool tamb
     if (tambemDesabilitado)
         p.setColor(QPalette::Disabled, papel, cor);
 }
+
+// The cell editor of a grid hands what was typed to the grid model's own edit, so a
+// refused value reaches the error handler and its message instead of vanishing.
+class EditorCelula : public QStyledItemDelegate {
+public:
+    using Gravar = std::function<void(const QModelIndex &, const QString &)>;
+    EditorCelula(Gravar gravar, QObject *pai) : QStyledItemDelegate(pai), gravar_(std::move(gravar)) {}
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &i) const override
+    {
+        if (auto *le = qobject_cast<QLineEdit *>(editor))
+            gravar_(i, le->text());
+    }
+
+private:
+    Gravar gravar_;
+};
 
 } // namespace
 
@@ -224,6 +241,12 @@ QWidget *VistaForm::criarWidget(Controle &c, QWidget *pai)
         t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         t->horizontalHeader()->setHighlightSections(false);
         t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto &g = static_cast<Grade &>(c);
+        t->setItemDelegate(new EditorCelula(
+            [this, &g](const QModelIndex &i, const QString &texto) {
+                acaoDoUsuario(&g, [&g, i, texto] { g.editar(i.row(), i.column(), texto); });
+            },
+            t));
         w = t;
         break;
     }
