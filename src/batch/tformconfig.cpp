@@ -119,6 +119,7 @@ void TFormConfig::criarComponentes()
     setCaption(QString()); // a dialog without caption
     setTamanho(880, 470);
     iconesBorda = false;
+    cor = Cor::Branco;
     Montador m(*this);
     const auto letra = [&](const QString &nome, Controle *pai, int x, int y, int w, const QString &rotulo) -> EditTexto & {
         EditTexto &e = m.texto(nome, pai, x, y, w, rotulo);

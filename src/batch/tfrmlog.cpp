@@ -11,6 +11,7 @@ TFrmLog::TFrmLog(Aplicacao &app) : Form(app, QStringLiteral("FrmLog"))
     setCaption(u("Atualizações do Sistema de Cálculo"));
     setTamanho(950, 529);
     iconesBorda = false;
+    cor = Cor::Branco;
     Montador m(*this);
 
     Painel &notas = m.painel(QStringLiteral("ScrollBox1"), nullptr, 0, 0, 950, 488);

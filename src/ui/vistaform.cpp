@@ -96,7 +96,7 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     setFont(f);
     setAutoFillBackground(true);
     QPalette p = palette();
-    pintar(p, QPalette::Window, corQt(Cor::FundoForm), true);
+    pintar(p, QPalette::Window, corQt(form.cor), true);
     // Disabled texts in the grey of the original system, darker than the style's: the
     // locked fields of the worksheet must stay readable.
     for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
