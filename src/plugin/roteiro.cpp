@@ -111,6 +111,9 @@ void Roteiro::executarLinha(const QString &linha, QStringList &saida)
             focar(resto); // a click on a cell makes it the current one
         else
             a.form->clicar(*a.controle);
+    } else if (comando == QLatin1String("escolher")) {
+        exigir();
+        escolherItem(resto);
     } else if (comando == QLatin1String("fechar")) {
         if (&atual() == &form_)
             falhar(QStringLiteral("nenhuma janela modal aberta para fechar"));
@@ -211,6 +214,27 @@ void Roteiro::escolherLoja(const QString &nome)
     // A person opens the list first, which gives it the focus, then picks the item.
     form_.setFocus(*lojas);
     lojas->escolher(indice);
+}
+
+void Roteiro::escolherItem(const QString &resto)
+{
+    const int espaco = resto.indexOf(QLatin1Char(' '));
+    if (espaco < 0)
+        falhar(QStringLiteral("falta o item de escolher %1").arg(resto));
+    const QString nome = resto.left(espaco);
+    const QString item = resto.mid(espaco + 1).trimmed();
+    const Alvo a = alvo(nome);
+    auto *lista = dynamic_cast<ListaSuspensa *>(a.controle);
+    if (!lista)
+        falhar(QStringLiteral("%1 não é uma lista").arg(nome));
+    const int indice = lista->itens().indexOf(item);
+    if (indice < 0)
+        falhar(QStringLiteral("%1 não tem o item %2").arg(nome, item));
+    if (!lista->habilitadoDeFato() || !lista->visivelDeFato())
+        falhar(QStringLiteral("%1 não pode receber o foco").arg(nome));
+    // As a person: the list takes the focus when opened, then the item is picked.
+    a.form->setFocus(*lista);
+    lista->escolher(indice);
 }
 
 void Roteiro::pressionar(const QString &nomeTecla)

@@ -15,6 +15,7 @@
 //   responder modal ok|cancelar  how the next modal window closes
 //   responder modal roteiro    the next modal window stays open: the lines after the one
 //                              that opens it act on it until it closes (or `fechar`)
+//   escolher CAMPO ITEM        picks the item (its text) in a drop-down list, as a user
 //   fechar                     closes the modal window the script is in, as its title bar does
 //   capturar ARQUIVO.png       a picture of the window the script is in (with a screen)
 // Names of controls: CAMPO is looked up in the window the script is in, then in the
@@ -70,6 +71,7 @@ private:
     Controle &controle(const QString &nome) const;
     void focar(const QString &nome);
     void escolherLoja(const QString &nome);
+    void escolherItem(const QString &resto);
     void pressionar(const QString &nomeTecla);
     void responder(const QString &resposta);
     void mostrar(const QStringList &nomes, QStringList &saida) const;

@@ -53,6 +53,8 @@ struct Sessao {
         lista.setCaption(QStringLiteral("Lista"));
         Montador l(lista);
         l.texto(QStringLiteral("eCodigo"), nullptr, 0, 0, 80);
+        l.lista(QStringLiteral("eRegra"), nullptr, 90, 0, 80, {QStringLiteral("Cálculo"), QStringLiteral("Preço Anterior")})
+            .onChange = [this] { log << QStringLiteral("regra ") + lista.obter<ListaSuspensa>(QStringLiteral("eRegra")).texto(); };
         l.grade(QStringLiteral("Grade1"), nullptr, 0, 30, 200, 100,
                 {{QStringLiteral("Codigo"), QStringLiteral("Código"), true, true, 50},
                  {QStringLiteral("Nome"), QStringLiteral("Nome"), false, true, 50}})
@@ -151,7 +153,12 @@ void TstRoteiroJanelas::gradeLinhasECelulas()
                                                  "tecla Enter\n"
                                                  "mostrar Grade1[2] Grade1[1].Codigo Grade1[2].nome\n"
                                                  "mostrar Grade1[3] Grade1[1].Preco eCodigo[1]\n"
+                                                 "foco?\n"
+                                                 "escolher eRegra Preço Anterior\n"
+                                                 "escolher eRegra Nenhum\n"
+                                                 "escolher eCodigo A\n"
                                                  "foco?\n"));
+    QCOMPARE(s.log.value(0), QStringLiteral("regra Preço Anterior"));
     QCOMPARE(saida, QStringLiteral("Grade1 = 2 linhas, atual 1\n"
                                    "Grade1[1] = Codigo=1; Nome=A\n"
                                    "Grade1[2] = Codigo=2; Nome=B\n"
@@ -159,7 +166,10 @@ void TstRoteiroJanelas::gradeLinhasECelulas()
                                    "Grade1[1].Codigo = 1 [somente leitura]\n"
                                    "Grade1[2].Nome = Beta\n"
                                    "erro na linha 11: a grade Grade1 não tem a linha 3\n"
-                                   "foco = Grade1\n"));
+                                   "foco = Grade1\n"
+                                   "erro na linha 14: eRegra não tem o item Nenhum\n"
+                                   "erro na linha 15: eCodigo não é uma lista\n"
+                                   "foco = eRegra\n"));
 }
 
 QTEST_GUILESS_MAIN(TstRoteiroJanelas)
