@@ -30,9 +30,12 @@ void OperacaoLote::Button5Click()
     if (aoCriarJanela)
         aoCriarJanela(janela);
     f_.dialogs().executarModal(janela);
+    // The run takes over from here; without it the operation ends as for a window closed
+    // without "Executar".
     if (ExecutarLista)
         ExecutarLista(janela);
-    f_.setFocus(f_.edit(QStringLiteral("eCodigo")));
+    else
+        f_.setFocus(f_.edit(QStringLiteral("eCodigo")));
 }
 
 void OperacaoLote::Button1Click()

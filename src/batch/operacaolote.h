@@ -28,8 +28,9 @@ public:
     void Button1Click();
 
     EstadoLote estado;
-    // The run of a closed batch window (its list, options and ExecucaoSolicitada); it
-    // comes with the batch run. Empty: closing the window does nothing more.
+    // The run of a closed batch window (its list, options and ExecucaoSolicitada), from
+    // step 3 of the operation on; it comes with the batch run. Empty: closing the window
+    // only gives the focus back to eCodigo.
     std::function<void(TFrmLote &)> ExecutarLista;
     // Called with each batch window before it is shown (tests, scripted sessions).
     std::function<void(TFrmLote &)> aoCriarJanela;
