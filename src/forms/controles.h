@@ -21,7 +21,7 @@ constexpr int FundoForm = 15790320;   // the button face colour of panels and la
 } // namespace Cor
 
 enum class TipoControle {
-    Rotulo, Texto, Numero, Caixa, Opcao, Lista, Data, Botao, Painel, Progresso
+    Rotulo, Texto, Numero, Caixa, Opcao, Lista, Data, Botao, Painel, Progresso, Grade
 };
 
 // One key as the window sees it: a Qt key code, and the character it types (if any).
@@ -102,6 +102,11 @@ class Rotulo : public Controle {
 public:
     Rotulo(Form &f, QString nome, Controle *pai = nullptr, TipoControle tipo = TipoControle::Rotulo);
     bool focavel() const override { return false; }
+    // Text style of the caption: long captions wrap inside the label's width.
+    bool quebrarLinhas = false;
+    bool negrito = false;
+    bool italico = false;
+    int tamanhoFonte = 0; // points; 0: the form's font
 };
 
 class Painel : public Rotulo {

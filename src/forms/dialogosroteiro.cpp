@@ -60,6 +60,8 @@ int DialogosRoteiro::executarModal(Form &form)
     int r = ResultadoModal::Cancelar;
     form.setResultadoModal(ResultadoModal::Nenhum);
     form.mostrar();
+    if (janelaModal)
+        janelaModal(form, true);
     if (!modais_.empty()) {
         AcaoModal acao = std::move(modais_.front());
         modais_.pop_front();
@@ -68,6 +70,8 @@ int DialogosRoteiro::executarModal(Form &form)
             r = form.resultadoModal();
     }
     form.ocultar();
+    if (janelaModal)
+        janelaModal(form, false);
     registros_.push_back({QStringLiteral("modal"), form.caption(), form.nome(),
                           r == ResultadoModal::Ok ? QStringLiteral("OK") : QStringLiteral("Cancelar")});
     if (aposModal)

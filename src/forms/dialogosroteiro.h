@@ -36,6 +36,9 @@ public:
     bool cursorEsperaAtivo() const { return cursorEspera_; }
     // Called after a modal form closed (a window activation follows it on a screen).
     std::function<void()> aposModal;
+    // Called when a modal form opens (true) and when it has closed (false), so that a
+    // session with a screen can show its window meanwhile.
+    std::function<void(Form &, bool)> janelaModal;
 
     void mensagem(TipoMensagem tipo, const QString &texto, const QString &titulo) override;
     bool pergunta(const QString &texto, const QString &titulo, bool padraoNao) override;

@@ -34,6 +34,12 @@ public:
     virtual void cursorEspera(bool ativo) = 0;
     // Empty text when the user cancels.
     virtual QString abrirArquivo(const QString &titulo, const QString &filtro) = 0;
+    // The same, opening in a folder and adding the default extension to a bare name.
+    virtual QString abrirArquivoEm(const QString &titulo, const QString &filtro, const QString &pastaInicial,
+                                   const QString &extensaoPadrao)
+    {
+        return abrirArquivo(titulo, filtro);
+    }
     virtual QString salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao) = 0;
     // Shows the form modally and returns how it was closed.
     virtual int executarModal(Form &form) = 0;

@@ -1,4 +1,5 @@
 #include "forms/form.h"
+#include "forms/grade.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 
@@ -152,6 +153,8 @@ void Form::teclar(Tecla t)
             e->apagarUltimo();
         else
             e->digitar(t.caractere);
+    } else if (auto *g = dynamic_cast<Grade *>(alvo)) {
+        despachar([&] { g->digitar(t.caractere); });
     }
 }
 

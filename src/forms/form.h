@@ -82,6 +82,8 @@ public:
     void clicar(Controle &c);
 
     bool keyPreview = true;
+    // Background colour of the window (a Windows colour value).
+    int cor = Cor::FundoForm;
     // Whether the window's title bar offers its close and other buttons.
     bool iconesBorda = true;
     Controle::EventoTecla onKeyDown, onKeyPress;

@@ -1,6 +1,7 @@
 #include "persist/tformflags.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "forms/montador.h"
 
 namespace {
 constexpr QChar Enter(13);
@@ -15,29 +16,24 @@ TFormFlags::TFormFlags(Aplicacao &app) : Form(app, QStringLiteral("FormFlags"))
 
     // Two columns of three flags, the class letter below them, the buttons at the foot;
     // each labelled input keeps 15 px above it for its label.
+    Montador m(*this);
     for (int i = 0; i < 6; ++i) {
-        auto &e = criar<EditTexto>(QStringLiteral("eFlag%1").arg(i + 1));
-        e.setCaption(QStringLiteral("Flag %1").arg(i + 1));
+        auto &e = m.texto(QStringLiteral("eFlag%1").arg(i + 1), nullptr, i < 3 ? 16 : 128, 28 + (i % 3) * 48, 94,
+                          QStringLiteral("Flag %1").arg(i + 1));
+        e.setBounds(e.left(), e.top(), e.width(), 21);
         e.maiusculas = true;
         e.maxLength = 3;
-        e.setBounds(i < 3 ? 16 : 128, 28 + (i % 3) * 48, 94, 21);
     }
-    auto &abc = criar<ListaSuspensa>(QStringLiteral("eFlagAbc"));
-    abc.setCaption(QStringLiteral("Flag ABC"));
     QStringList letras{QString()};
     for (char c = 'A'; c <= 'Z'; ++c)
         letras << QString(QLatin1Char(c));
-    abc.setItens(letras);
+    auto &abc = m.lista(QStringLiteral("eFlagAbc"), nullptr, 16, 172, 94, letras, QStringLiteral("Flag ABC"));
     abc.setBounds(16, 172, 94, 21);
 
-    auto &ok = criar<Botao>(QStringLiteral("btOk"));
-    ok.setCaption(QStringLiteral("Ok"));
+    auto &ok = m.botao(QStringLiteral("btOk"), nullptr, 16, 264, 94, QStringLiteral("Ok"));
     ok.resultadoModal = ResultadoModal::Ok;
-    ok.setBounds(16, 264, 94, 28);
-    auto &cancelar = criar<Botao>(QStringLiteral("Button2"));
-    cancelar.setCaption(QStringLiteral("Cancelar"));
+    auto &cancelar = m.botao(QStringLiteral("Button2"), nullptr, 128, 264, 94, QStringLiteral("Cancelar"));
     cancelar.resultadoModal = ResultadoModal::Cancelar;
-    cancelar.setBounds(128, 264, 94, 28);
 
     // Tab order: down the first column, then the second, the letter, the buttons.
     definirOrdemTab({&eFlag(0), &eFlag(1), &eFlag(2), &eFlag(3), &eFlag(4), &eFlag(5), &abc, &ok, &cancelar});

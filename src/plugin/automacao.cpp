@@ -3,7 +3,9 @@
 #include "plugin/roteiro.h"
 #include "worksheet/formprincipal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include "ui/vistaform.h"
 
 const char *const Automacao::Nome = "CalculosAutomacao";
 
@@ -24,5 +26,17 @@ QString Automacao::executar(const QString &roteiro)
     if (!modulo_ || !modulo_->temJanela() || !modulo_->dialogosRoteiro())
         return QStringLiteral("erro: nenhuma janela do módulo aberta para o roteiro\n");
     Roteiro r(modulo_->form(), *modulo_->dialogosRoteiro());
+    Modulo *m = modulo_.data();
+    r.capturar = [m](Form &f, const QString &png) {
+        QWidget *w = &f == &m->form() ? m->vista() : nullptr;
+        if (!w)
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *v = qobject_cast<VistaForm *>(t); v && &v->form() == &f)
+                    w = v;
+        if (!w || !w->isVisible())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return w->grab().save(png, "PNG");
+    };
     return r.executar(roteiro);
 }

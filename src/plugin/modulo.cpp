@@ -3,9 +3,11 @@
 #include "forms/dialogosroteiro.h"
 #include "plugin/registroerros.h"
 #include "ui/dialogosqt.h"
+#include "ui/vistaform.h"
 #include "ui/vistaprincipal.h"
 #include "worksheet/formprincipal.h"
 
+#include "batch/operacaolote.h"
 #include "persist/persistencia.h"
 #include "pricing/calculadora.h"
 #include "summary/areapromocao.h"
@@ -13,6 +15,7 @@
 #include "worksheet/carregamentoproduto.h"
 #include "worksheet/selecaoloja.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <stdexcept>
@@ -65,6 +68,21 @@ TFormPrincipal &Modulo::criarJanela()
                 f->ativar();
         };
     }
+    if (opcoes_.comJanela && roteiro_) {
+        // A scripted session on a screen shows each modal window while the script is in it.
+        roteiro_->janelaModal = [](Form &modal, bool aberta) {
+            const auto vistas = QApplication::topLevelWidgets();
+            for (QWidget *w : vistas)
+                if (auto *v = qobject_cast<VistaForm *>(w); v && &v->form() == &modal)
+                    delete v;
+            if (aberta) {
+                auto *v = new VistaForm(modal);
+                v->setWindowTitle(modal.caption());
+                v->show();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        };
+    }
     if (opcoes_.comJanela) {
         auto *vista = new VistaPrincipal(*form_, opcoes_.dono);
         vista_ = vista;
@@ -87,5 +105,5 @@ void Modulo::instalarSubsistemas(TFormPrincipal &f)
     // footer's (acoes.LimparRodape).
     ResumoLoja::instalar(f);          // store summary footer, general view, grand total
     AreaPromocao::instalar(f);        // family prices in the promotion area
-    // Batch calculation (src/batch) goes last: it drives all of the above.
+    OperacaoLote::instalar(f);        // batch calculation (last: it drives all of the above)
 }

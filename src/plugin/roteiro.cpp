@@ -2,6 +2,7 @@
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
+#include "forms/grade.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -31,30 +32,53 @@ QString umaLinha(QString texto)
 
 } // namespace
 
-Roteiro::Roteiro(Form &form, DialogosRoteiro &dialogos) : form_(form), dialogos_(dialogos) {}
+Roteiro::Roteiro(Form &form, DialogosRoteiro &dialogos) : form_(form), dialogos_(dialogos), pilha_{&form} {}
 
 QString Roteiro::executar(const QString &roteiro)
 {
     QStringList saida;
-    const QStringList linhas = roteiro.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString linha = linhas[i].trimmed();
-        if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
-            continue;
-        try {
-            executarLinha(linha, saida);
-        } catch (const std::exception &e) {
-            saida << QStringLiteral("erro na linha %1: %2").arg(i + 1).arg(mensagemErro(e));
-        } catch (...) {
-            saida << QStringLiteral("erro na linha %1: erro desconhecido").arg(i + 1);
-        }
-        // Lets a window on the screen paint what the line changed.
-        form_.processarMensagens();
-    }
+    saida_ = &saida;
+    linhas_ = roteiro.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    proxima_ = 0;
+    continuarEm(form_);
+    saida_ = nullptr;
     QString r;
     for (const QString &s : saida)
         r += s + QLatin1Char('\n');
     return r;
+}
+
+int Roteiro::continuarEm(Form &janela)
+{
+    const bool modal = &janela != &form_;
+    if (modal)
+        pilha_.push_back(&janela);
+    // A modal window takes the lines until it closes; the form the script started on takes
+    // them to the end.
+    const auto aberta = [&] {
+        return !modal || (janela.visible() && janela.resultadoModal() == ResultadoModal::Nenhum);
+    };
+    while (proxima_ < linhas_.size() && aberta()) {
+        const int i = proxima_++;
+        const QString linha = linhas_[i].trimmed();
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
+            continue;
+        try {
+            executarLinha(linha, *saida_);
+        } catch (const std::exception &e) {
+            *saida_ << QStringLiteral("erro na linha %1: %2").arg(i + 1).arg(mensagemErro(e));
+        } catch (...) {
+            *saida_ << QStringLiteral("erro na linha %1: erro desconhecido").arg(i + 1);
+        }
+        // Lets a window on the screen paint what the line changed.
+        janela.processarMensagens();
+    }
+    if (modal)
+        pilha_.pop_back();
+    // A window still open when the script ends is closed as its title bar would.
+    if (modal && aberta())
+        janela.fechar();
+    return janela.resultadoModal() != ResultadoModal::Nenhum ? janela.resultadoModal() : ResultadoModal::Cancelar;
 }
 
 void Roteiro::executarLinha(const QString &linha, QStringList &saida)
@@ -72,19 +96,33 @@ void Roteiro::executarLinha(const QString &linha, QStringList &saida)
         escolherLoja(resto);
     } else if (comando == QLatin1String("foco")) {
         exigir();
-        Controle &c = controle(resto);
-        if (!form_.setFocus(c))
-            falhar(QStringLiteral("%1 não pode receber o foco").arg(resto));
+        focar(resto);
     } else if (comando == QLatin1String("digitar")) {
         exigir();
         // The text is what follows the command, blanks inside it included.
-        form_.digitar(linha.mid(espaco + 1));
+        atual().digitar(linha.mid(espaco + 1));
     } else if (comando == QLatin1String("tecla")) {
         exigir();
         pressionar(resto);
     } else if (comando == QLatin1String("clicar")) {
         exigir();
-        form_.clicar(controle(resto));
+        const Alvo a = alvo(resto);
+        if (a.linha >= 0)
+            focar(resto); // a click on a cell makes it the current one
+        else
+            a.form->clicar(*a.controle);
+    } else if (comando == QLatin1String("escolher")) {
+        exigir();
+        escolherItem(resto);
+    } else if (comando == QLatin1String("fechar")) {
+        if (&atual() == &form_)
+            falhar(QStringLiteral("nenhuma janela modal aberta para fechar"));
+        atual().fechar();
+    } else if (comando == QLatin1String("capturar")) {
+        exigir();
+        if (!capturar || !capturar(atual(), resto))
+            falhar(QStringLiteral("a janela %1 não está na tela").arg(atual().nome()));
+        saida << QStringLiteral("captura gravada em ") + resto;
     } else if (comando == QLatin1String("responder")) {
         exigir();
         responder(resto);
@@ -94,7 +132,7 @@ void Roteiro::executarLinha(const QString &linha, QStringList &saida)
     } else if (comando == QLatin1String("dialogos")) {
         listarDialogos(saida);
     } else if (comando == QLatin1String("foco?")) {
-        saida << QStringLiteral("foco = ") + (form_.foco() ? form_.foco()->nome() : QStringLiteral("(nenhum)"));
+        saida << QStringLiteral("foco = ") + (atual().foco() ? atual().foco()->nome() : QStringLiteral("(nenhum)"));
     } else if (comando == QLatin1String("eco")) {
         saida << resto;
     } else {
@@ -102,12 +140,67 @@ void Roteiro::executarLinha(const QString &linha, QStringList &saida)
     }
 }
 
-Controle &Roteiro::controle(const QString &nome) const
+Roteiro::Alvo Roteiro::alvo(const QString &nome) const
 {
-    Controle *c = form_.controle(nome);
-    if (!c)
+    Alvo a;
+    QString resto = nome;
+    // FORM.CAMPO: the window named before the first point, if one of the open ones is.
+    const int ponto = nome.indexOf(QLatin1Char('.'));
+    const int colchete = nome.indexOf(QLatin1Char('['));
+    if (ponto > 0 && (colchete < 0 || ponto < colchete)) {
+        const QString qual = nome.left(ponto);
+        for (Form *f : pilha_)
+            if (f->nome() == qual || QLatin1Char('T') + f->nome() == qual)
+                a.form = f;
+        if (!a.form)
+            falhar(QStringLiteral("componente desconhecido: %1").arg(nome));
+        resto = nome.mid(ponto + 1);
+    }
+    // GRADE[N] or GRADE[N].CAMPO
+    static const QRegularExpression celula(QStringLiteral("^([^\\[]+)\\[(\\d+)\\](?:\\.(.+))?$"));
+    QString nomeControle = resto;
+    const QRegularExpressionMatch m = celula.match(resto);
+    if (m.hasMatch()) {
+        nomeControle = m.captured(1);
+        a.linha = m.captured(2).toInt() - 1;
+        a.campo = m.captured(3);
+    }
+    if (a.form) {
+        a.controle = a.form->controle(nomeControle);
+    } else {
+        // The window the script is in first, then the ones below it.
+        for (auto i = pilha_.rbegin(); i != pilha_.rend() && !a.controle; ++i) {
+            a.controle = (*i)->controle(nomeControle);
+            a.form = *i;
+        }
+    }
+    if (!a.controle)
         falhar(QStringLiteral("componente desconhecido: %1").arg(nome));
-    return *c;
+    if (m.hasMatch()) {
+        auto *g = dynamic_cast<Grade *>(a.controle);
+        if (!g)
+            falhar(QStringLiteral("componente desconhecido: %1").arg(nome));
+        if (a.linha < 0 || a.linha >= g->linhas())
+            falhar(QStringLiteral("a grade %1 não tem a linha %2").arg(nomeControle, m.captured(2)));
+        if (!a.campo.isEmpty() && g->coluna(a.campo) < 0)
+            falhar(QStringLiteral("a grade %1 não tem a coluna %2").arg(nomeControle, a.campo));
+    }
+    return a;
+}
+
+Controle &Roteiro::controle(const QString &nome) const { return *alvo(nome).controle; }
+
+void Roteiro::focar(const QString &nome)
+{
+    const Alvo a = alvo(nome);
+    if (a.linha >= 0) {
+        auto &g = static_cast<Grade &>(*a.controle);
+        g.setLinhaAtual(a.linha);
+        if (!a.campo.isEmpty())
+            g.setColunaAtual(g.coluna(a.campo));
+    }
+    if (!a.form->setFocus(*a.controle) && a.form->foco() != a.controle)
+        falhar(QStringLiteral("%1 não pode receber o foco").arg(nome));
 }
 
 void Roteiro::escolherLoja(const QString &nome)
@@ -123,11 +216,32 @@ void Roteiro::escolherLoja(const QString &nome)
     lojas->escolher(indice);
 }
 
+void Roteiro::escolherItem(const QString &resto)
+{
+    const int espaco = resto.indexOf(QLatin1Char(' '));
+    if (espaco < 0)
+        falhar(QStringLiteral("falta o item de escolher %1").arg(resto));
+    const QString nome = resto.left(espaco);
+    const QString item = resto.mid(espaco + 1).trimmed();
+    const Alvo a = alvo(nome);
+    auto *lista = dynamic_cast<ListaSuspensa *>(a.controle);
+    if (!lista)
+        falhar(QStringLiteral("%1 não é uma lista").arg(nome));
+    const int indice = lista->itens().indexOf(item);
+    if (indice < 0)
+        falhar(QStringLiteral("%1 não tem o item %2").arg(nome, item));
+    if (!lista->habilitadoDeFato() || !lista->visivelDeFato())
+        falhar(QStringLiteral("%1 não pode receber o foco").arg(nome));
+    // As a person: the list takes the focus when opened, then the item is picked.
+    a.form->setFocus(*lista);
+    lista->escolher(indice);
+}
+
 void Roteiro::pressionar(const QString &nomeTecla)
 {
     for (const NomeTecla &t : Teclas) {
         if (nomeTecla.compare(QLatin1String(t.nome), Qt::CaseInsensitive) == 0) {
-            form_.teclar(Form::criarTecla(t.codigo));
+            atual().teclar(Form::criarTecla(t.codigo));
             return;
         }
     }
@@ -149,6 +263,8 @@ void Roteiro::responder(const QString &resposta)
         dialogos_.responderModal(ResultadoModal::Ok);
     } else if (tipo == QLatin1String("modal") && valor == QLatin1String("cancelar")) {
         dialogos_.responderModal(ResultadoModal::Cancelar);
+    } else if (tipo == QLatin1String("modal") && valor == QLatin1String("roteiro")) {
+        dialogos_.responderModal([this](Form &f) { return continuarEm(f); });
     } else {
         falhar(QStringLiteral("resposta desconhecida: %1 (sim, nao, arquivo CAMINHO, modal ok|cancelar)")
                    .arg(resposta));
@@ -186,6 +302,11 @@ QString Roteiro::descrever(const Controle &c)
     case TipoControle::Botao:
         valor = c.caption();
         break;
+    case TipoControle::Grade: {
+        const auto &g = static_cast<const Grade &>(c);
+        valor = QStringLiteral("%1 linhas, atual %2").arg(g.linhas()).arg(g.linhaAtual() + 1);
+        break;
+    }
     }
     if (!c.habilitadoDeFato())
         marcas << QStringLiteral("[desabilitado]");
@@ -197,15 +318,42 @@ QString Roteiro::descrever(const Controle &c)
     return r;
 }
 
+QString Roteiro::descreverLinha(const Grade &g, int linha)
+{
+    QStringList celulas;
+    for (int c = 0; c < static_cast<int>(g.colunas().size()); ++c)
+        if (g.colunaVisivel(c))
+            celulas << g.colunas()[static_cast<size_t>(c)].campo + QLatin1Char('=') + g.texto(linha, c);
+    return QStringLiteral("%1[%2] = ").arg(g.nome()).arg(linha + 1) + celulas.join(QStringLiteral("; "));
+}
+
 void Roteiro::mostrar(const QStringList &nomes, QStringList &saida) const
 {
     for (const QString &nome : nomes) {
         if (nome == QLatin1String("janela")) {
-            saida << QStringLiteral("janela = ") + form_.caption()
-                         + (form_.visible() ? QStringLiteral(" [visível]") : QStringLiteral(" [oculta]"));
+            saida << QStringLiteral("janela = ") + atual().caption()
+                         + (atual().visible() ? QStringLiteral(" [visível]") : QStringLiteral(" [oculta]"));
             continue;
         }
-        saida << descrever(controle(nome));
+        const Alvo a = alvo(nome);
+        auto *g = dynamic_cast<const Grade *>(a.controle);
+        if (g && a.linha >= 0 && !a.campo.isEmpty()) {
+            const int c = g->coluna(a.campo);
+            QString r = QStringLiteral("%1[%2].%3 = ").arg(g->nome()).arg(a.linha + 1).arg(g->colunas()[static_cast<size_t>(c)].campo)
+                        + g->texto(a.linha, c);
+            if (g->colunas()[static_cast<size_t>(c)].somenteLeitura)
+                r += QStringLiteral(" [somente leitura]");
+            if (!g->colunaVisivel(c))
+                r += QStringLiteral(" [oculto]");
+            saida << r;
+        } else if (g && a.linha >= 0) {
+            saida << descreverLinha(*g, a.linha);
+        } else {
+            saida << descrever(*a.controle);
+            if (g)
+                for (int l = 0; l < g->linhas(); ++l)
+                    saida << descreverLinha(*g, l);
+        }
     }
 }
 

@@ -112,6 +112,17 @@ QString DialogosQt::abrirArquivo(const QString &titulo, const QString &filtro)
     return QFileDialog::getOpenFileName(janela(), titulo, QString(), filtroQt(filtro));
 }
 
+QString DialogosQt::abrirArquivoEm(const QString &titulo, const QString &filtro, const QString &pastaInicial,
+                                   const QString &extensaoPadrao)
+{
+    QFileDialog dialogo(janela(), titulo, pastaInicial, filtroQt(filtro));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setDefaultSuffix(extensaoPadrao);
+    return dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty() ? dialogo.selectedFiles().constFirst()
+                                                                                      : QString();
+}
+
 QString DialogosQt::salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao)
 {
     // As the original save dialogs: an existing file is replaced without asking.

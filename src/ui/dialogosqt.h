@@ -22,6 +22,8 @@ public:
     void bip(TipoBip tipo) override;
     void cursorEspera(bool ativo) override;
     QString abrirArquivo(const QString &titulo, const QString &filtro) override;
+    QString abrirArquivoEm(const QString &titulo, const QString &filtro, const QString &pastaInicial,
+                           const QString &extensaoPadrao) override;
     QString salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao) override;
     // Shows the form in a modal dialog until a button with a modal result or the form's
     // own closing ends it; closing the dialog's window closes the form (Cancel).

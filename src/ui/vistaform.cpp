@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include "forms/grade.h"
 #include <algorithm>
 #include <QtDebug>
 
@@ -65,6 +69,22 @@ void pintar(QPalette &p, QPalette::ColorRole papel, const QColor &cor, bool tamb
         p.setColor(QPalette::Disabled, papel, cor);
 }
 
+// The cell editor of a grid hands what was typed to the grid model's own edit, so a
+// refused value reaches the error handler and its message instead of vanishing.
+class EditorCelula : public QStyledItemDelegate {
+public:
+    using Gravar = std::function<void(const QModelIndex &, const QString &)>;
+    EditorCelula(Gravar gravar, QObject *pai) : QStyledItemDelegate(pai), gravar_(std::move(gravar)) {}
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &i) const override
+    {
+        if (auto *le = qobject_cast<QLineEdit *>(editor))
+            gravar_(i, le->text());
+    }
+
+private:
+    Gravar gravar_;
+};
+
 } // namespace
 
 VistaForm::VistaForm(Form &form, QWidget *parent)
@@ -76,7 +96,7 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     setFont(f);
     setAutoFillBackground(true);
     QPalette p = palette();
-    pintar(p, QPalette::Window, corQt(Cor::FundoForm), true);
+    pintar(p, QPalette::Window, corQt(form.cor), true);
     // Disabled texts in the grey of the original system, darker than the style's: the
     // locked fields of the worksheet must stay readable.
     for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -209,6 +229,27 @@ QWidget *VistaForm::criarWidget(Controle &c, QWidget *pai)
         w = p;
         break;
     }
+    case TipoControle::Grade: {
+        auto *t = new QTableView(pai);
+        t->setModel(&static_cast<Grade &>(c).modeloColunas());
+        t->setSelectionBehavior(QAbstractItemView::SelectItems);
+        t->setSelectionMode(QAbstractItemView::SingleSelection);
+        t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+        t->verticalHeader()->setDefaultSectionSize(18);
+        t->verticalHeader()->setFixedWidth(14);
+        t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        t->horizontalHeader()->setHighlightSections(false);
+        t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto &g = static_cast<Grade &>(c);
+        t->setItemDelegate(new EditorCelula(
+            [this, &g](const QModelIndex &i, const QString &texto) {
+                acaoDoUsuario(&g, [&g, i, texto] { g.editar(i.row(), i.column(), texto); });
+            },
+            t));
+        w = t;
+        break;
+    }
     }
     w->setFocusPolicy(foco);
     return w;
@@ -232,6 +273,20 @@ void VistaForm::ligarSinais(Controle &c, QWidget *w)
                 acaoDoUsuario(&c, [&c, i] { static_cast<ListaSuspensa &>(c).escolher(i); });
         });
         break;
+    case TipoControle::Grade: {
+        auto *t = static_cast<QTableView *>(w);
+        // The cell the user moves to is the grid's current cell; the model may keep another.
+        connect(t->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, &c](const QModelIndex &i) {
+            if (espelhando_ || !i.isValid())
+                return;
+            acaoDoUsuario(&c, [&c, i] {
+                auto &g = static_cast<Grade &>(c);
+                g.setLinhaAtual(i.row());
+                g.setColunaAtual(i.column());
+            });
+        });
+        break;
+    }
     case TipoControle::Data:
         connect(static_cast<QDateEdit *>(w), &QDateEdit::dateChanged, this, [this, &c](const QDate &d) {
             if (!espelhando_)
@@ -282,6 +337,15 @@ void VistaForm::espelhar(Controle &c)
         auto *l = static_cast<QLabel *>(w);
         if (l->text() != c.caption())
             l->setText(c.caption());
+        const auto &r = static_cast<const Rotulo &>(c);
+        l->setWordWrap(r.quebrarLinhas);
+        QFont f = font();
+        f.setBold(r.negrito);
+        f.setItalic(r.italico);
+        if (r.tamanhoFonte > 0)
+            f.setPixelSize(r.tamanhoFonte * 4 / 3);
+        if (l->font() != f)
+            l->setFont(f);
         break;
     }
     case TipoControle::Painel: {
@@ -344,6 +408,22 @@ void VistaForm::espelhar(Controle &c)
         auto *barra = static_cast<QProgressBar *>(w);
         barra->setRange(pb.minimo(), pb.maximo());
         barra->setValue(pb.posicao());
+        break;
+    }
+    case TipoControle::Grade: {
+        auto &g = static_cast<Grade &>(c);
+        auto *t = static_cast<QTableView *>(w);
+        for (int i = 0; i < static_cast<int>(g.colunas().size()); ++i) {
+            t->setColumnHidden(i, !g.colunaVisivel(i));
+            const int largura = g.colunas()[static_cast<size_t>(i)].largura;
+            if (t->columnWidth(i) != largura && !t->isColumnHidden(i))
+                t->setColumnWidth(i, largura);
+        }
+        const QModelIndex atual = g.modeloColunas().index(g.linhaAtual(), g.colunaAtual());
+        if (atual.isValid() && t->currentIndex() != atual) {
+            const QSignalBlocker b(t->selectionModel());
+            t->setCurrentIndex(atual);
+        }
         break;
     }
     }

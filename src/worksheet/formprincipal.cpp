@@ -2,6 +2,7 @@
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 #include "stores/faixascodigo.h"
+#include "forms/montador.h"
 #include "stores/lojas.h"
 
 #include <QtCore/qnamespace.h>
@@ -17,100 +18,6 @@ QString novoNomeConexao()
     static std::atomic<int> contador{0};
     return QStringLiteral("AIBZEK_%1").arg(++contador);
 }
-
-// Builds the window's controls with their geometry. The caption of an input is its label,
-// which the view draws in the 15 px above the control.
-class Montador {
-public:
-    explicit Montador(TFormPrincipal &f) : f_(f) {}
-
-    static constexpr int AlturaCampo = 22;
-
-    Rotulo &rotulo(const QString &nome, Controle *pai, int x, int y, int w, const QString &caption = {}, int h = 16)
-    {
-        auto &r = f_.criar<Rotulo>(nome, pai);
-        r.setBounds(x, y, w, h);
-        r.setCaption(caption);
-        return r;
-    }
-
-    Painel &painel(const QString &nome, Controle *pai, int x, int y, int w, int h, const QString &caption = {})
-    {
-        auto &p = f_.criar<Painel>(nome, pai);
-        p.setBounds(x, y, w, h);
-        p.setCaption(caption);
-        return p;
-    }
-
-    EditTexto &texto(const QString &nome, Controle *pai, int x, int y, int w, const QString &rotulo = {})
-    {
-        auto &e = f_.criar<EditTexto>(nome, pai);
-        e.setBounds(x, y, w, AlturaCampo);
-        e.setCaption(rotulo);
-        return e;
-    }
-
-    // A number field; a read-only one is filled by the system and left out of the tab order.
-    EditNumero &numero(const QString &nome, int decimais, bool milhares, Controle *pai, int x, int y, int w,
-                       const QString &rotulo = {}, bool somenteLeitura = false)
-    {
-        auto &e = f_.criar<EditNumero>(nome, decimais, milhares, pai);
-        e.setBounds(x, y, w, AlturaCampo);
-        e.setCaption(rotulo);
-        if (somenteLeitura) {
-            e.setReadOnly(true);
-            e.setTabStop(false);
-        }
-        return e;
-    }
-
-    SeletorData &data(const QString &nome, Controle *pai, int x, int y, int w, const QString &rotulo = {})
-    {
-        auto &d = f_.criar<SeletorData>(nome, pai);
-        d.setBounds(x, y, w, AlturaCampo);
-        d.setCaption(rotulo);
-        return d;
-    }
-
-    ListaSuspensa &lista(const QString &nome, Controle *pai, int x, int y, int w, const QStringList &itens,
-                         const QString &rotulo = {})
-    {
-        auto &l = f_.criar<ListaSuspensa>(nome, pai);
-        l.setBounds(x, y, w, AlturaCampo);
-        l.setItens(itens);
-        l.setCaption(rotulo);
-        return l;
-    }
-
-    CaixaMarcacao &caixa(const QString &nome, Controle *pai, int x, int y, int w, const QString &caption,
-                         bool marcada = false)
-    {
-        auto &c = f_.criar<CaixaMarcacao>(nome, pai);
-        c.setBounds(x, y, w, 18);
-        c.setCaption(caption);
-        c.setChecked(marcada); // before any handler is attached
-        return c;
-    }
-
-    BotaoOpcao &opcao(const QString &nome, Controle *pai, int x, int y, int w, const QString &caption)
-    {
-        auto &o = f_.criar<BotaoOpcao>(nome, pai);
-        o.setBounds(x, y, w, 18);
-        o.setCaption(caption);
-        return o;
-    }
-
-    Botao &botao(const QString &nome, Controle *pai, int x, int y, int w, const QString &caption, int h = 28)
-    {
-        auto &b = f_.criar<Botao>(nome, pai);
-        b.setBounds(x, y, w, h);
-        b.setCaption(caption);
-        return b;
-    }
-
-private:
-    TFormPrincipal &f_;
-};
 
 // Purchase and sale tables: rate field, its label, value field (empty: none).
 struct LinhaTaxa {

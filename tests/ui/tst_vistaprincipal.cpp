@@ -51,6 +51,7 @@ const char *classeDe(TipoControle t)
     case TipoControle::Data: return "QDateEdit";
     case TipoControle::Botao: return "QPushButton";
     case TipoControle::Progresso: return "QProgressBar";
+    case TipoControle::Grade: return "QTableView";
     }
     return "";
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The list file: the batch list as an XML data packet (declaration, DATAPACKET Version
+// "2.0", METADATA with one FIELD per field and PARAMS, ROWDATA with one ROW per item
+// carrying its non-empty values as attributes). Floats are written in their shortest
+// exact form, so a list written here reads back to the last digit.
+#include "batch/listalote.h"
+#include "common/erros.h"
+
+#include <QMap>
+#include <QString>
+
+// A file that is not a list file, or one that cannot be written.
+class EArquivoLista : public ErroModulo {
+public:
+    using ErroModulo::ErroModulo;
+    QString nomeClasse() const override { return QStringLiteral("EArquivoLista"); }
+};
+
+namespace ArquivoLista {
+
+// The folder of list files: ListaCalculo in the user's home, or the folder named by the
+// environment variable CALCULOS_PASTA_LISTA.
+QString pasta();
+// pasta() + "/CalcTemp.xml".
+QString arquivoPadrao();
+
+// Writes every item of the list (whatever its filter) into a temporary file beside the
+// target and renames it over the target, so the old list stays whole until the new one
+// is; creates the folder with its parents. `parametros` become attributes of PARAMS.
+void gravar(const ListaLote &lista, const QString &caminho, const QMap<QString, QString> &parametros = {});
+// Reads a list file into the list, replacing its items. A file that is not a list file
+// throws EArquivoLista and leaves the list as it was. Returns the attributes of PARAMS.
+QMap<QString, QString> ler(ListaLote &lista, const QString &caminho);
+
+} // namespace ArquivoLista

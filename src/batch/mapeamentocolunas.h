@@ -1,0 +1,50 @@
+#pragma once
+// The spreadsheet column mapping: which column letters hold which value of a product
+// row, per price table, as config_columns.ini in the host's folder keeps it.
+#include <QString>
+#include <array>
+
+// The mapping of one price table.
+struct TTabela {
+    std::array<QString, 6> Preco;   // Preco1 .. Preco6
+    QString EntraSaiTabela;
+    bool EntraTabela = false;
+    bool TemPrecos = false;
+    int RegraPrecoCalculo = 0;      // 0 "Cálculo", 1 "Individual", 2 "Preço Anterior"
+    QString Quantidade;
+};
+
+namespace Regra {
+constexpr int Calculo = 0;
+constexpr int Individual = 1;
+constexpr int PrecoAnterior = 2;
+} // namespace Regra
+
+// The price tables of the mapping, in their order in Tabelas (and in the file).
+enum IndiceTabela : int { TabNormal, Tab50, Tab60, Tab70, Tab80, Tab90, NumeroTabelas };
+
+struct MapeamentoColunas {
+    int Cabecalho = 0;
+    int Aba = 0;
+    QString Codigo, Empresa, Origem;
+    std::array<QString, 6> Flag;    // Flag1 .. Flag6
+    QString ABC;
+    std::array<QString, 3> COMPRAS; // COMPRAS1 .. COMPRAS3
+    QString OBS;
+    std::array<TTabela, NumeroTabelas> Tabelas;
+};
+
+// Section name of a price table in the file: "NORMAL", "50000" .. "90000".
+QString secaoTabela(int tabela);
+// Whether the table has a quantity column (50000 .. 80000) and a "Tabela S/N" column (all but NORMAL).
+bool tabelaTemQuantidade(int tabela);
+bool tabelaTemEntraSai(int tabela);
+
+// True when any of Preco1 .. Preco6, trimmed, is not empty.
+bool TabelaTemPrecos(const TTabela &tabela);
+
+// config_columns.ini in the given folder.
+QString arquivoConfiguracaoColunas(const QString &pasta);
+
+// Loads the file into the mapping; a missing file leaves the mapping as it is.
+void LerConfiguracaoColunas(MapeamentoColunas &m, const QString &pasta);

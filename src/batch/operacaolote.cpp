@@ -1,0 +1,45 @@
+#include "batch/operacaolote.h"
+#include "batch/tfrmlog.h"
+#include "batch/tfrmlote.h"
+#include "forms/aplicacao.h"
+#include "forms/dialogs.h"
+#include "worksheet/formprincipal.h"
+
+void OperacaoLote::instalar(TFormPrincipal &f)
+{
+    auto op = std::make_shared<OperacaoLote>(f);
+    f.acoes.ExecutarLote = [op] { op->Button5Click(); };
+    f.botao(QStringLiteral("Button1")).onClick = [op] { op->Button1Click(); };
+}
+
+QString OperacaoLote::nomeLojaLote(const QString &loja)
+{
+    if (loja == QString::fromUtf8("LUÇENTRA"))
+        return QStringLiteral("LUCENTRA");
+    if (loja == QLatin1String("BERVINAG"))
+        return QStringLiteral("BERVINA");
+    return loja;
+}
+
+void OperacaoLote::Button5Click()
+{
+    TFrmLote janela(f_.aplicacao(), estado, f_.AIBZEK, f_.ambiente().pastaExecutavel);
+    janela.LojaLote = nomeLojaLote(f_.lista(QStringLiteral("eLojas")).texto());
+    janela.botao(QStringLiteral("btCalcular")).setEnabled(false);
+    estado.ListaComPrecos = false;
+    if (aoCriarJanela)
+        aoCriarJanela(janela);
+    f_.dialogs().executarModal(janela);
+    // The run takes over from here; without it the operation ends as for a window closed
+    // without "Executar".
+    if (ExecutarLista)
+        ExecutarLista(janela);
+    else
+        f_.setFocus(f_.edit(QStringLiteral("eCodigo")));
+}
+
+void OperacaoLote::Button1Click()
+{
+    TFrmLog notas(f_.aplicacao());
+    f_.dialogs().executarModal(notas);
+}

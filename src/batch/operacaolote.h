@@ -1,0 +1,40 @@
+#pragma once
+// The batch operation of the worksheet (Button5, "Automático") and the notes window
+// (Button1). The worksheet reaches the batch only through TFormPrincipal::acoes.ExecutarLote
+// and the Button1 handler that `instalar` puts there.
+#include "batch/estadolote.h"
+
+#include <functional>
+#include <memory>
+
+class TFormPrincipal;
+class TFrmLote;
+
+class OperacaoLote {
+public:
+    explicit OperacaoLote(TFormPrincipal &f) : f_(f) {}
+
+    // Puts the batch operation and the notes window into the worksheet; the operation
+    // lives as long as the worksheet.
+    static void instalar(TFormPrincipal &f);
+
+    // The store name the batch works for: the eLojas text, with LUÇENTRA written
+    // LUCENTRA and BERVINAG written BERVINA.
+    static QString nomeLojaLote(const QString &loja);
+
+    // The batch operation: the batch window for the selected store, then the run.
+    void Button5Click();
+    // The notes window, modal.
+    void Button1Click();
+
+    EstadoLote estado;
+    // The run of a closed batch window (its list, options and ExecucaoSolicitada), from
+    // step 3 of the operation on; it comes with the batch run. Empty: closing the window
+    // only gives the focus back to eCodigo.
+    std::function<void(TFrmLote &)> ExecutarLista;
+    // Called with each batch window before it is shown (tests, scripted sessions).
+    std::function<void(TFrmLote &)> aoCriarJanela;
+
+private:
+    TFormPrincipal &f_;
+};

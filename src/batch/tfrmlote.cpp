@@ -1,0 +1,346 @@
+#include "batch/tfrmlote.h"
+#include "batch/arquivolista.h"
+#include "batch/tformconfig.h"
+#include "forms/aplicacao.h"
+#include "forms/dialogs.h"
+#include "forms/montador.h"
+
+#include <QVariant>
+
+using namespace Lote;
+
+namespace {
+
+QString u(const char *t) { return QString::fromUtf8(t); }
+
+constexpr QChar Enter(13), Esc(27), Retrocesso(8);
+
+// The grid's columns: field, title, read-only, width.
+struct ColunaLote {
+    Campo campo;
+    const char *titulo; // null: the field name
+    bool somenteLeitura;
+    int largura;
+};
+
+const ColunaLote ColunasGrade[] = {
+    {Codigo, "Código", true, 62},       {CodRef, "Cod Ref", false, 62},    {Produto, "Produto", true, 230},
+    {Empresa, "Empresa", false, 80},    {Perc, "Perc", true, 40},          {CustoSaida, "Custo", true, 60},
+    {Lucro, "Lucro", true, 60},         {Origem, "Origem", false, 48},     {Flag1, "Flag 1", false, 44},
+    {Flag2, "Flag 2", false, 44},       {Flag3, "Flag 3", false, 44},      {Flag4, "Flag 4", false, 44},
+    {Flag5, "Flag 5", false, 44},       {Flag6, "Flag 6", false, 44},      {ABC, "ABC", false, 34},
+    {Calculado, "Calculado", true, 62}, {Tabela, "Tabela", false, 44},     {Preco1, nullptr, false, 60},
+    {Preco2, nullptr, false, 60},       {Preco3, nullptr, false, 60},      {Preco4, nullptr, false, 60},
+    {Preco5, nullptr, false, 60},       {Preco6, nullptr, false, 60},      {NovoPreco1, "Novo Preço 1", false, 80},
+    {NovoPreco2, nullptr, false, 74},   {NovoPreco3, nullptr, false, 74},  {NovoPreco4, nullptr, false, 74},
+    {NovoPreco5, nullptr, false, 74},   {NovoPreco6, nullptr, false, 74},  {Quantidade, "Qtd.", false, 44},
+    {Compras1, "Compras 1", false, 64}, {Compras2, "Compras 2", false, 64}, {Compras3, "Compras 3", false, 64},
+    {Obs, "Obs", false, 120},           {PrecoMinimo, "Preço Mínimo", false, 80},
+    {PrecoMinimo2, "Preço Mínimo2", false, 84},
+};
+
+constexpr int ColunaPerc = 4;
+
+} // namespace
+
+TFrmLote::TFrmLote(Aplicacao &app, EstadoLote &estado, Conexao &conexao, QString pastaExecutavel)
+    : Form(app, QStringLiteral("FrmLote")),
+      Qry_Geral(conexao, QStringLiteral("Qry_Geral")),
+      qry(conexao, QStringLiteral("qry")),
+      arquivoLista(ArquivoLista::arquivoPadrao()),
+      estado_(estado),
+      pastaExecutavel_(std::move(pastaExecutavel))
+{
+    criarComponentes();
+    FormCreate();
+}
+
+TFrmLote::~TFrmLote() = default;
+
+void TFrmLote::criarComponentes()
+{
+    setCaption(QStringLiteral("Calculo em Lote"));
+    setTamanho(1100, 640);
+    Montador m(*this);
+
+    // Top panel: import, removal, and the run options in red.
+    Painel &topo = m.painel(QStringLiteral("Panel1"), nullptr, 0, 0, 1100, 62);
+    topo.setCor(Cor::FundoForm);
+    m.botao(QStringLiteral("Button1"), &topo, 8, 16, 110, QStringLiteral("Importar Excel"));
+    m.botao(QStringLiteral("btnPromo"), &topo, 126, 16, 100, QStringLiteral("Tirar Tabela"));
+    const auto opcao = [&](const char *nome, int x, int y, int w, const char *caption, bool marcada) -> CaixaMarcacao & {
+        CaixaMarcacao &c = m.caixa(QLatin1String(nome), &topo, x, y, w, u(caption), marcada);
+        c.setCorFonte(Cor::Vermelho);
+        c.setCor(Cor::FundoForm);
+        return c;
+    };
+    opcao("eNaoCalcular", 250, 10, 150, "Não calcular", false).setEnabled(false);
+    opcao("eLucroNegativo", 250, 34, 170, "Permitir Lucro Negavito", true);
+    opcao("eSalvarPrecos", 430, 10, 190, "Guardar Preço Anterior", false);
+    opcao("eMaiorValor", 430, 34, 230, "Considerar o maior valor (P3 / P4)", false);
+    opcao("eValorMinimo", 670, 10, 180, "Obedecer Valor Mínimo", false);
+    opcao("eTodasEmpresas", 670, 34, 160, "Todas as empresas", false).setVisible(false);
+
+    // The list.
+    std::vector<ColunaGrade> colunas;
+    for (const ColunaLote &c : ColunasGrade)
+        colunas.push_back({Lote::nome(c.campo), c.titulo ? u(c.titulo) : Lote::nome(c.campo), c.somenteLeitura, true, c.largura});
+    Grade &grade = m.grade(QStringLiteral("DBGrid1"), nullptr, 0, 62, 1100, 506, std::move(colunas));
+    grade.setModelo(&csDados);
+
+    // Code entry panel over the grid.
+    Painel &entrada = m.painel(QStringLiteral("Panel2"), nullptr, 330, 220, 440, 96);
+    entrada.setCor(Cor::FundoForm);
+    EditTexto &codigo = m.texto(QStringLiteral("eCodigo"), &entrada, 16, 34, 140, u("Código "));
+    codigo.setTexto(QStringLiteral("0"));
+    m.rotulo(QStringLiteral("Label2"), &entrada, 166, 38, 240, QStringLiteral("Digite o código e tecle ENTER   "));
+    m.botao(QStringLiteral("Button9"), &entrada, 16, 62, 110, QStringLiteral("Fechar (esc)"), 26);
+    entrada.setVisible(false);
+
+    // Bottom panel: the increase, the count, the list tools, run and close.
+    Painel &rodape = m.painel(QStringLiteral("Panel3"), nullptr, 0, 568, 1100, 72);
+    rodape.setCor(Cor::FundoForm);
+    m.rotulo(QStringLiteral("Label1"), &rodape, 8, 24, 56, QStringLiteral("Aumentar"));
+    EditNumero &valor = m.numero(QStringLiteral("eValor"), 0, false, &rodape, 66, 20, 50);
+    valor.setValor(0);
+    valor.alinhadoDireita = true;
+    m.rotulo(QStringLiteral("Label3"), &rodape, 120, 24, 14, QStringLiteral("%"));
+    m.botao(QStringLiteral("Button1111"), &rodape, 138, 18, 60, QStringLiteral("Todos"));
+    m.rotulo(QStringLiteral("eQtd"), &rodape, 210, 24, 90, QStringLiteral("Qtd.: "));
+    int x = 306;
+    const auto botaoRodape = [&](const char *nome, const char *caption, int w) {
+        m.botao(QLatin1String(nome), &rodape, x, 18, w, u(caption));
+        x += w + 6;
+    };
+    botaoRodape("Button8", "Inserir Item", 90);
+    botaoRodape("Button2", "Limpar Lista", 90);
+    botaoRodape("Button6", "Deletar Item", 90);
+    botaoRodape("Button3", "Salvar", 70);
+    botaoRodape("Button4", "Abrir", 70);
+    botaoRodape("btFiltro", "Filtrar", 70);
+    x += 20;
+    botaoRodape("btCalcular", "Executar", 90);
+    botaoRodape("btFechar", "Fechar", 90);
+
+    // Handlers.
+    obter<Botao>(QStringLiteral("Button1")).onClick = [this] { Button1Click(); };
+    obter<Botao>(QStringLiteral("Button8")).onClick = [this] { Button8Click(); };
+    obter<Botao>(QStringLiteral("Button9")).onClick = [this] { Button9Click(); };
+    obter<Botao>(QStringLiteral("Button2")).onClick = [this] { Button2Click(); };
+    obter<Botao>(QStringLiteral("Button6")).onClick = [this] { Button6Click(); };
+    obter<Botao>(QStringLiteral("Button1111")).onClick = [this] { Button1111Click(); };
+    obter<Botao>(QStringLiteral("Button4")).onClick = [this] { Button4Click(); };
+    obter<Botao>(QStringLiteral("btCalcular")).onClick = [this] { btCalcularClick(); };
+    obter<Botao>(QStringLiteral("btFechar")).onClick = [this] { btFecharClick(); };
+    caixa(QStringLiteral("eNaoCalcular")).onClick = [this] { eNaoCalcularClick(); };
+    caixa(QStringLiteral("eTodasEmpresas")).onClick = [this] { eTodasEmpresasClick(); };
+    codigo.onKeyPress = [this](Tecla &t) { eCodigoKeyPress(t); };
+    grade.onEnter = [this] { DBGrid1Enter(); };
+    csDados.aposPostar = [this] { csDadosAfterPost(); };
+    onClose = [this] { FormClose(); };
+}
+
+void TFrmLote::FormCreate()
+{
+    edit(QStringLiteral("eCodigo")).alinhadoDireita = true;
+    LerConfiguracaoColunas();
+}
+
+void TFrmLote::LerConfiguracaoColunas() { ::LerConfiguracaoColunas(mapeamento, pastaExecutavel_); }
+
+bool TFrmLote::PreencherConfiguracao()
+{
+    // One dialog per import, owned by the window until it goes.
+    config_ = std::make_unique<TFormConfig>(aplicacao(), pastaExecutavel_);
+    LerConfiguracaoColunas();
+    config_->preencher(mapeamento);
+    return aplicacao().dialogs().executarModal(*config_) == ResultadoModal::Ok;
+}
+
+void TFrmLote::Button1Click()
+{
+    if (!PreencherConfiguracao())
+        return;
+    LerConfiguracaoColunas();
+    if (ImportarPlanilha)
+        ImportarPlanilha();
+}
+
+void TFrmLote::FormClose()
+{
+    // Every close keeps the list, whatever the filter shows.
+    ArquivoLista::gravar(csDados, arquivoLista);
+}
+
+void TFrmLote::csDadosAfterPost()
+{
+    obter<Rotulo>(QStringLiteral("eQtd")).setCaption(QStringLiteral("Qtd.: %1").arg(csDados.quantidade()));
+}
+
+// --- adding an item by code ---------------------------------------------------------
+
+void TFrmLote::Button8Click()
+{
+    obter<Painel>(QStringLiteral("Panel2")).setVisible(true);
+    setFocus(edit(QStringLiteral("eCodigo")));
+}
+
+void TFrmLote::esconderEntrada() { obter<Painel>(QStringLiteral("Panel2")).setVisible(false); }
+
+void TFrmLote::Button9Click() { esconderEntrada(); }
+
+void TFrmLote::DBGrid1Enter() { esconderEntrada(); }
+
+void TFrmLote::eCodigoKeyPress(Tecla &t)
+{
+    const QChar c = t.caractere;
+    if (c == Esc) {
+        t.caractere = QChar();
+        esconderEntrada();
+        aposTeclaCodigo();
+        return;
+    }
+    if (c == Enter) {
+        t.caractere = QChar();
+        inserirCodigo();
+        return;
+    }
+    const bool digito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digito && c != Retrocesso)
+        t.caractere = QChar();
+    aposTeclaCodigo();
+}
+
+void TFrmLote::inserirCodigo()
+{
+    EditTexto &codigo = edit(QStringLiteral("eCodigo"));
+    bool ok = false;
+    const qlonglong n = codigo.texto().toLongLong(&ok);
+    QSqlRecord r;
+    if (ok)
+        r = Qry_Geral.primeira(QStringLiteral("select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos "
+                                              "where Codigo = :codigo"),
+                               {{QStringLiteral("codigo"), n}});
+    if (r.isEmpty()) {
+        aplicacao().dialogs().mensagem(TipoMensagem::Erro, u("Código não encontrado"));
+        setFocus(codigo);
+        codigo.selecionarTudo();
+        return;
+    }
+    const int linha = csDados.acrescentar();
+    csDados.definir(linha, Codigo, r.value(QStringLiteral("Codigo")));
+    csDados.definir(linha, Produto,
+                    r.value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') + r.value(QStringLiteral("Tipo")).toString()
+                        + QLatin1Char(' ') + r.value(QStringLiteral("Cor")).toString());
+    csDados.definir(linha, Valor, r.value(QStringLiteral("Dunmir2")));
+    csDados.definir(linha, Perc, obter<EditNumero>(QStringLiteral("eValor")).inteiro());
+    csDados.definir(linha, Empresa, LojaLote);
+    // Nothing to write for the class letter and the observation, as for imported rows.
+    csDados.definir(linha, ABC, QStringLiteral("-"));
+    csDados.definir(linha, Obs, QStringLiteral("-"));
+    csDados.postar(linha);
+    DBGrid1().setLinhaAtual(linha);
+    setFocus(codigo);
+    codigo.selecionarTudo();
+    aposTeclaCodigo();
+}
+
+void TFrmLote::aposTeclaCodigo()
+{
+    botao(QStringLiteral("btCalcular")).setEnabled(csDados.quantidade() > 0);
+    estado_.ListaComPrecos = true;
+}
+
+// --- the list tools -----------------------------------------------------------------
+
+void TFrmLote::Button6Click()
+{
+    const int linha = DBGrid1().linhaAtual();
+    if (linha >= 0)
+        csDados.excluir(linha);
+    botao(QStringLiteral("btCalcular")).setEnabled(csDados.quantidade() > 0);
+}
+
+void TFrmLote::Button2Click()
+{
+    if (!aplicacao().dialogs().pergunta(QStringLiteral("Confirma limpar lista ativa?"), u("Confirmação")))
+        return;
+    csDados.limpar();
+    botao(QStringLiteral("btCalcular")).setEnabled(false);
+}
+
+void TFrmLote::Button1111Click()
+{
+    const int p = obter<EditNumero>(QStringLiteral("eValor")).inteiro();
+    botao(QStringLiteral("btCalcular")).setEnabled(false);
+    DBGrid1().setColunaVisivel(ColunaPerc, p != 0);
+    for (int i = 0; i < csDados.quantidade(); ++i) {
+        const double preco2 = csDados.real(i, Preco2);
+        csDados.definir(i, Perc, p);
+        csDados.definir(i, NovoPreco2, preco2 + preco2 * p * 0.01);
+        csDados.definir(i, CustoSaida, QVariant());
+        csDados.definir(i, Lucro, QVariant());
+        csDados.postar(i);
+    }
+    DBGrid1().setLinhaAtual(0);
+}
+
+void TFrmLote::Button4Click()
+{
+    const QString nome = aplicacao().dialogs().abrirArquivoEm(
+        QStringLiteral("Abrir"), u("Listas e planilhas (*.xml *.xlsx *.xls);;Todos os arquivos (*)"),
+        ArquivoLista::pasta(), QStringLiteral("xlsx"));
+    if (nome.isEmpty())
+        return;
+    ArquivoLista::ler(csDados, nome);
+    csDadosAfterPost();
+    DBGrid1().setLinhaAtual(0);
+}
+
+void TFrmLote::btCalcularClick()
+{
+    estado_.ExecucaoSolicitada = true;
+    setResultadoModal(ResultadoModal::Ok);
+    fechar();
+}
+
+void TFrmLote::btFecharClick()
+{
+    estado_.ExecucaoSolicitada = false;
+    setResultadoModal(ResultadoModal::Cancelar);
+    fechar();
+}
+
+void TFrmLote::eNaoCalcularClick()
+{
+    caixa(QStringLiteral("eLucroNegativo")).setEnabled(!caixa(QStringLiteral("eNaoCalcular")).checked());
+}
+
+void TFrmLote::eTodasEmpresasClick()
+{
+    DBGrid1().setColunaVisivel(ColunaPerc, caixa(QStringLiteral("eTodasEmpresas")).checked());
+}
+
+void TFrmLote::OcultarColunas(bool mostrar)
+{
+    const MapeamentoColunas &m = mapeamento;
+    Grade &g = DBGrid1();
+    const auto temLetra = [](const QString &l) { return !l.trimmed().isEmpty(); };
+    g.setColunaVisivel(Lote::nome(Origem), temLetra(m.Origem));
+    for (int i = 1; i <= 6; ++i)
+        g.setColunaVisivel(Lote::nome(flag(i)), temLetra(m.Flag[static_cast<size_t>(i - 1)]));
+    g.setColunaVisivel(Lote::nome(ABC), temLetra(m.ABC));
+    for (int i = 1; i <= 3; ++i)
+        g.setColunaVisivel(Lote::nome(compras(i)), temLetra(m.COMPRAS[static_cast<size_t>(i - 1)]));
+    g.setColunaVisivel(Lote::nome(Obs), temLetra(m.OBS));
+    for (Campo c : {Perc, CustoSaida, Lucro, PrecoMinimo})
+        g.setColunaVisivel(Lote::nome(c), mostrar);
+    for (int i = 1; i <= 6; ++i) {
+        g.setColunaVisivel(Lote::nome(preco(i)), mostrar);
+        g.setColunaVisivel(Lote::nome(novoPreco(i)), mostrar);
+    }
+    const TTabela &t50 = m.Tabelas[Tab50], &t70 = m.Tabelas[Tab70];
+    g.setColunaVisivel(Lote::nome(Tabela), temLetra(t50.EntraSaiTabela) || temLetra(t70.EntraSaiTabela) || t50.EntraTabela
+                                         || t70.EntraTabela);
+    g.setColunaVisivel(Lote::nome(Quantidade), temLetra(t50.Quantidade) || temLetra(t70.Quantidade));
+}

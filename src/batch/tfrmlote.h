@@ -1,0 +1,79 @@
+#pragma once
+// The batch window "Calculo em Lote": the batch list csDados in the grid DBGrid1, the
+// run options, adding items by code, deleting, clearing, the percentage increase,
+// opening a list file, the column mapping, and the list file written on every close.
+// It works on the main window's connection through its own two query objects.
+//
+// What the next steps plug in: the import (Button1), the export (Button3), the filters
+// (btFiltro, through csDados.setFiltro) and the removal (btnPromo) get handlers of their
+// own; the run reads LojaLote, csDados, the options and OcultarColunas.
+#include "batch/estadolote.h"
+#include "batch/listalote.h"
+#include "batch/mapeamentocolunas.h"
+#include "forms/form.h"
+#include "forms/grade.h"
+#include "stores/parconsulta.h"
+
+#include <functional>
+#include <memory>
+
+class Conexao;
+class TFormConfig;
+
+class TFrmLote : public Form {
+public:
+    TFrmLote(Aplicacao &app, EstadoLote &estado, Conexao &conexao, QString pastaExecutavel);
+    ~TFrmLote() override;
+
+    EstadoLote &estado() const { return estado_; }
+    QString LojaLote;
+    ListaLote csDados;
+    MapeamentoColunas mapeamento;
+    ParConsulta Qry_Geral;
+    ParConsulta qry;
+
+    Grade &DBGrid1() const { return obter<Grade>(QStringLiteral("DBGrid1")); }
+    Botao &botao(const QString &nome) const { return obter<Botao>(nome); }
+    CaixaMarcacao &caixa(const QString &nome) const { return obter<CaixaMarcacao>(nome); }
+    EditTexto &edit(const QString &nome) const { return obter<EditTexto>(nome); }
+
+    // The mapping of config_columns.ini (a missing file keeps it).
+    void LerConfiguracaoColunas();
+    // The mapping dialog, filled from the file; true when the user confirmed it.
+    bool PreencherConfiguracao();
+    // Column visibility after an import or a run.
+    void OcultarColunas(bool mostrar);
+    // Where the list file of every close goes (the list folder's CalcTemp.xml).
+    QString arquivoLista;
+
+    // "Importar Excel": the mapping dialog first (cancel stops), the mapping read again,
+    // then the workbook import, which plugs in as ImportarPlanilha.
+    void Button1Click();
+    std::function<void()> ImportarPlanilha;
+
+    void Button8Click();
+    void Button9Click();
+    void Button2Click();
+    void Button6Click();
+    void Button1111Click();
+    void Button4Click();
+    void btCalcularClick();
+    void btFecharClick();
+    void eNaoCalcularClick();
+    void eTodasEmpresasClick();
+
+private:
+    void criarComponentes();
+    void FormCreate();
+    void FormClose();
+    void eCodigoKeyPress(Tecla &t);
+    void inserirCodigo();
+    void aposTeclaCodigo();
+    void DBGrid1Enter();
+    void csDadosAfterPost();
+    void esconderEntrada();
+
+    EstadoLote &estado_;
+    QString pastaExecutavel_;
+    std::unique_ptr<TFormConfig> config_;
+};

@@ -1,0 +1,272 @@
+// The batch list and its file: typed values with their sizes and display texts, the exact
+// XML of a small list and of an empty one, the exact round trip of floats, and files
+// that are not list files leaving the list as it was.
+#include "batch/arquivolista.h"
+#include "batch/listalote.h"
+#include "common/erros.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Lote;
+
+class TstListaLote : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valoresEExibicao_data();
+    void valoresEExibicao();
+    void textoDigitadoNaCelula_data();
+    void textoDigitadoNaCelula();
+    void filtroMostraSoOsItensQueDeixaPassar();
+    void arquivoDeUmaListaPequena();
+    void arquivoDeUmaListaVazia();
+    void realVoltaIgualAteOUltimoDigito();
+    void naoEListaDeixaAListaComoEstava_data();
+    void naoEListaDeixaAListaComoEstava();
+    void gravarSubstituiInteiroSemSobras();
+    void pastaPorVariavelDeAmbiente();
+
+private:
+    QTemporaryDir pasta_;
+};
+
+void TstListaLote::valoresEExibicao_data()
+{
+    QTest::addColumn<int>("campo");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QVariant>("guardado");
+    QTest::addColumn<QString>("exibido");
+
+    QTest::newRow("Tabela corta SIM em S") << int(Tabela) << QVariant("SIM") << QVariant("S") << "S";
+    QTest::newRow("Calculado cabe em 3") << int(Calculado) << QVariant("NÃO") << QVariant("NÃO") << "NÃO";
+    QTest::newRow("Quantidade em 6") << int(Quantidade) << QVariant("1234567") << QVariant("123456") << "123456";
+    QTest::newRow("Produto em 60") << int(Produto) << QVariant(QString(70, 'x')) << QVariant(QString(60, 'x'))
+                                   << QString(60, 'x');
+    QTest::newRow("NovoPreco1 com 0.00") << int(NovoPreco1) << QVariant(55.0) << QVariant(55.0) << "55,00";
+    QTest::newRow("Lucro negativo") << int(Lucro) << QVariant(-3.456) << QVariant(-3.456) << "-3,46";
+    QTest::newRow("PrecoMinimo sem formato") << int(PrecoMinimo) << QVariant(9.9) << QVariant(9.9) << "9,9";
+    QTest::newRow("PrecoMinimo2 sem formato") << int(PrecoMinimo2) << QVariant(10.0) << QVariant(10.0) << "10";
+    QTest::newRow("inteiro") << int(Codigo) << QVariant(1010101) << QVariant(1010101) << "1010101";
+    QTest::newRow("inteiro de um real inteiro") << int(Flag6) << QVariant(3.0) << QVariant(3) << "3";
+    QTest::newRow("vazio") << int(Valor) << QVariant() << QVariant() << "";
+}
+
+void TstListaLote::valoresEExibicao()
+{
+    QFETCH(int, campo);
+    QFETCH(QVariant, valor);
+    QFETCH(QVariant, guardado);
+    QFETCH(QString, exibido);
+    ListaLote l;
+    const int i = l.acrescentar();
+    l.definir(i, Campo(campo), valor);
+    QCOMPARE(l.valor(i, Campo(campo)), guardado);
+    QCOMPARE(l.vazio(i, Campo(campo)), guardado.isNull());
+    QCOMPARE(l.textoExibicao(i, Campo(campo)), exibido);
+}
+
+void TstListaLote::textoDigitadoNaCelula_data()
+{
+    QTest::addColumn<int>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("exibido"); // "erro": refused, the value stays
+
+    QTest::newRow("vírgula decimal") << int(NovoPreco2) << "12,5" << "12,50";
+    QTest::newRow("milhares") << int(NovoPreco2) << "1.234,5" << "1234,50";
+    QTest::newRow("apagar esvazia") << int(NovoPreco2) << "" << "";
+    QTest::newRow("letras num real") << int(NovoPreco2) << "abc" << "erro";
+    QTest::newRow("inteiro") << int(Origem) << "2" << "2";
+    QTest::newRow("decimal num inteiro") << int(Origem) << "2,5" << "erro";
+    QTest::newRow("texto cortado") << int(ABC) << "AB" << "A";
+}
+
+void TstListaLote::textoDigitadoNaCelula()
+{
+    QFETCH(int, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, exibido);
+    ListaLote l;
+    const int i = l.acrescentar();
+    l.definir(i, Campo(campo), Campo(campo) == ABC ? QVariant("Z") : QVariant(7));
+    const QString antes = l.textoExibicao(i, Campo(campo));
+    int postados = 0;
+    l.aposPostar = [&] { ++postados; };
+    const bool aceito = l.setData(l.index(i, campo), texto, Qt::EditRole);
+    QCOMPARE(aceito, exibido != QLatin1String("erro"));
+    QCOMPARE(l.textoExibicao(i, Campo(campo)), aceito ? exibido : antes);
+    QCOMPARE(postados, aceito ? 1 : 0);
+}
+
+void TstListaLote::filtroMostraSoOsItensQueDeixaPassar()
+{
+    ListaLote l;
+    for (const char *c : {"SIM", "NÃO", "NÃO"}) {
+        const int i = l.acrescentar();
+        l.definir(i, Calculado, QString::fromUtf8(c));
+        l.definir(i, Codigo, i + 1);
+    }
+    l.setFiltro([](const ListaLote::Item &it) { return it[Calculado].toString() == QString::fromUtf8("NÃO"); });
+    QCOMPARE(l.quantidade(), 2);
+    QCOMPARE(l.rowCount(), 2);
+    QCOMPARE(l.inteiro(0, Codigo), 2);
+    l.excluir(0);
+    QCOMPARE(l.total(), 2);
+    QCOMPARE(l.inteiro(0, Codigo), 3);
+    // The file keeps every item, whatever the filter shows.
+    const QString arquivo = pasta_.filePath(QStringLiteral("filtrada.xml"));
+    ArquivoLista::gravar(l, arquivo);
+    ListaLote lida;
+    ArquivoLista::ler(lida, arquivo);
+    QCOMPARE(lida.quantidade(), 2);
+    l.setFiltro({});
+    QCOMPARE(l.quantidade(), 2);
+    QCOMPARE(l.inteiro(0, Codigo), 1);
+}
+
+namespace {
+QString lerTexto(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString camposXml()
+{
+    QString r;
+    for (const DefinicaoCampo &d : campos()) {
+        r += QStringLiteral("<FIELD attrname=\"%1\" fieldtype=\"%2\"").arg(QLatin1String(d.nome));
+        r = r.arg(d.tipo == Tipo::Inteiro ? "i4" : d.tipo == Tipo::Real ? "r8" : "string");
+        if (d.tipo == Tipo::Texto)
+            r += QStringLiteral(" WIDTH=\"%1\"").arg(d.tamanho);
+        r += QStringLiteral("/>");
+    }
+    return r;
+}
+} // namespace
+
+void TstListaLote::arquivoDeUmaListaPequena()
+{
+    ListaLote l;
+    int i = l.acrescentar();
+    l.definir(i, Codigo, 1010101);
+    l.definir(i, Produto, QStringLiteral("PASTILHA \"DIANTEIRA\" & CIA"));
+    l.definir(i, NovoPreco1, 12.5);
+    l.definir(i, Calculado, QStringLiteral("NÃO"));
+    i = l.acrescentar();
+    l.definir(i, Codigo, 5010101);
+    l.definir(i, Lucro, -0.1);
+    const QString arquivo = pasta_.filePath(QStringLiteral("pequena.xml"));
+    ArquivoLista::gravar(l, arquivo);
+
+    QCOMPARE(lerTexto(arquivo),
+             QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>")
+                 + camposXml()
+                 + QStringLiteral("</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                                  "<ROW Codigo=\"1010101\" Produto=\"PASTILHA &quot;DIANTEIRA&quot; &amp; CIA\" "
+                                  "NovoPreco1=\"12.5\" Calculado=\"NÃO\"/>"
+                                  "<ROW Codigo=\"5010101\" Lucro=\"-0.1\"/></ROWDATA></DATAPACKET>\n"));
+    ListaLote lida;
+    ArquivoLista::ler(lida, arquivo);
+    QCOMPARE(lida.itens(), l.itens());
+}
+
+void TstListaLote::arquivoDeUmaListaVazia()
+{
+    ListaLote l;
+    const QString arquivo = pasta_.filePath(QStringLiteral("vazia.xml"));
+    ArquivoLista::gravar(l, arquivo, {{QStringLiteral("Previa"), QStringLiteral("S")}});
+    QCOMPARE(lerTexto(arquivo), QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">"
+                                               "<METADATA><FIELDS>")
+                                    + camposXml()
+                                    + QStringLiteral("</FIELDS><PARAMS Previa=\"S\"/></METADATA><ROWDATA/>"
+                                                     "</DATAPACKET>\n"));
+    ListaLote lida;
+    lida.acrescentar();
+    const auto parametros = ArquivoLista::ler(lida, arquivo);
+    QCOMPARE(lida.total(), 0);
+    QCOMPARE(parametros.value(QStringLiteral("Previa")), QStringLiteral("S"));
+}
+
+void TstListaLote::realVoltaIgualAteOUltimoDigito()
+{
+    const double valores[] = {0.1 + 0.2, 1.0 / 3.0, 123456789.123456789, 5e-324, 1.7976931348623157e308,
+                              -0.0, 2.675, 1e21};
+    ListaLote l;
+    for (double v : valores)
+        l.definir(l.acrescentar(), NovoPreco3, v);
+    const QString arquivo = pasta_.filePath(QStringLiteral("reais.xml"));
+    ArquivoLista::gravar(l, arquivo);
+    ListaLote lida;
+    ArquivoLista::ler(lida, arquivo);
+    QCOMPARE(lida.total(), int(std::size(valores)));
+    for (int i = 0; i < lida.total(); ++i) {
+        const double v = lida.real(i, NovoPreco3);
+        QVERIFY2(std::memcmp(&v, &valores[i], sizeof v) == 0, qPrintable(QString::number(valores[i], 'g', 17)));
+    }
+}
+
+void TstListaLote::naoEListaDeixaAListaComoEstava_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::newRow("texto qualquer") << QByteArray("Codigo;Produto\n1;x\n");
+    QTest::newRow("vazio") << QByteArray();
+    QTest::newRow("outro xml") << QByteArray("<?xml version=\"1.0\"?><planilha><linha/></planilha>");
+    QTest::newRow("sem ROWDATA") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                               "<FIELD attrname=\"Codigo\" fieldtype=\"i4\"/></FIELDS></METADATA></DATAPACKET>");
+    QTest::newRow("tipo trocado") << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"Codigo\" "
+                                                "fieldtype=\"string\" WIDTH=\"9\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>");
+    QTest::newRow("valor ilegível") << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"Codigo\" "
+                                                  "fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW Codigo=\"abc\"/>"
+                                                  "</ROWDATA></DATAPACKET>");
+    QTest::newRow("xml cortado") << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"Codigo\" "
+                                               "fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW Codigo=\"1\"/>");
+}
+
+void TstListaLote::naoEListaDeixaAListaComoEstava()
+{
+    QFETCH(QByteArray, conteudo);
+    const QString arquivo = pasta_.filePath(QStringLiteral("ruim.xml"));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+    f.close();
+    ListaLote l;
+    l.definir(l.acrescentar(), Codigo, 42);
+    try {
+        ArquivoLista::ler(l, arquivo);
+        QFAIL("a file that is not a list was read");
+    } catch (const EArquivoLista &e) {
+        QVERIFY2(e.mensagem().contains(arquivo), qPrintable(e.mensagem()));
+    }
+    QCOMPARE(l.total(), 1);
+    QCOMPARE(l.inteiro(0, Codigo), 42);
+}
+
+void TstListaLote::gravarSubstituiInteiroSemSobras()
+{
+    const QString pasta = pasta_.filePath(QStringLiteral("nova/sub"));
+    const QString arquivo = pasta + QStringLiteral("/CalcTemp.xml");
+    ListaLote l;
+    for (int i = 0; i < 3; ++i)
+        l.definir(l.acrescentar(), Codigo, i);
+    ArquivoLista::gravar(l, arquivo); // creates the folder with its parents
+    l.limpar();
+    l.definir(l.acrescentar(), Codigo, 9);
+    ArquivoLista::gravar(l, arquivo);
+    ListaLote lida;
+    ArquivoLista::ler(lida, arquivo);
+    QCOMPARE(lida.total(), 1);
+    QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("CalcTemp.xml")});
+}
+
+void TstListaLote::pastaPorVariavelDeAmbiente()
+{
+    qputenv("CALCULOS_PASTA_LISTA", pasta_.path().toUtf8());
+    QCOMPARE(ArquivoLista::arquivoPadrao(), pasta_.filePath(QStringLiteral("CalcTemp.xml")));
+    qunsetenv("CALCULOS_PASTA_LISTA");
+    QCOMPARE(ArquivoLista::pasta(), QDir::home().filePath(QStringLiteral("ListaCalculo")));
+}
+
+QTEST_GUILESS_MAIN(TstListaLote)
+#include "tst_listalote.moc"
