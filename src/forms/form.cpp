@@ -71,8 +71,22 @@ bool Form::setFocus(Controle *c)
         if (auto *e = dynamic_cast<EditTexto *>(c))
             e->setSelecionadoPelaVista(true);
         despachar(c->onEnter);
+        if (auto *e = dynamic_cast<EditTexto *>(c); e && foco_ == c)
+            textoAoEntrar_ = e->texto();
     }
     return foco_ == c;
+}
+
+void Form::concluirEdicao()
+{
+    auto *e = dynamic_cast<EditTexto *>(foco_);
+    if (!e || foco_ == pendente_ || e->texto() == textoAoEntrar_)
+        return;
+    if (e->tipo() == TipoControle::Numero)
+        static_cast<EditNumero *>(e)->reformatar();
+    textoAoEntrar_ = e->texto();
+    if (e->onExit)
+        e->onExit();
 }
 
 void Form::focarProximo(bool avancar)

@@ -65,6 +65,11 @@ public:
     bool setFocus(Controle *c);
     bool setFocus(Controle &c) { return setFocus(&c); }
     void focarProximo(bool avancar = true);
+    // Takes in what is being typed into the focused edit as leaving it would (reformatting,
+    // exit handler) while the focus stays, so that a shortcut acting on the whole window
+    // sees the field completed. Nothing runs when the text is as it was when the edit got
+    // the focus. The exit handler runs directly: a failure escapes to the caller.
+    void concluirEdicao();
 
     // A key on the focused control: the form sees it first (keyboard preview), then the
     // control's handlers, then the control's own editing.
@@ -130,6 +135,8 @@ private:
     // The target of a focus move whose enter handler has not run yet: if an exit handler
     // sends the focus elsewhere, this control never had it and gets no exit handler.
     Controle *pendente_ = nullptr;
+    // The focused edit's text when it got the focus, or when its editing was last completed.
+    QString textoAoEntrar_;
     ObservadorForm *observador_ = nullptr;
     QString caption_;
     bool visible_ = false;

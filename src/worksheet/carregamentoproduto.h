@@ -36,6 +36,8 @@ public:
     double IcmsEntradaPadrao = 0;
 
 private:
+    // The steps of CarregarProduto, which hides the status panel when they fail.
+    void Carregar();
     void LimparPlanilha();
     void LerUltimoUsuario();
     void LerPrecosMatriz();

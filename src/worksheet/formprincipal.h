@@ -98,6 +98,11 @@ public:
     bool PromocaoArmada = false;    // promotion arming flag: the cb50000 .. cb90000 actions run only while set
     bool SeguimentoForaUF = false;  // the save's out-of-state follow-up ran since eDataEntrada got the focus
     double IcmsSaidaDigitado = 0;   // the last ICMS rate on the sale the user left in eICMS_Saida
+    // Dollar quotation marks of eDolarNegociado, eDolarCalculado, eDolarPago and
+    // eDolarRecalculado, in that order: each rate as the load wrote it or as it stood when the
+    // focus last entered it. Entering a rate's date picker moves the date to today only when
+    // the rate differs from its mark.
+    std::array<double, 4> MarcasDolar{};
 
     AcoesPrincipal acoes;
     // Runs a hook when one is installed.
