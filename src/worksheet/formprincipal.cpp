@@ -514,7 +514,12 @@ void TFormPrincipal::FormCreate()
     DesabilitarAreaPromocao();
 }
 
-void TFormPrincipal::FormClose() { AIBZEK.desconectar(); }
+void TFormPrincipal::FormClose()
+{
+    AIBZEK.desconectar();
+    // The session password was kept for reconnecting only; it goes with the window.
+    AIBZEK.apagarParametros();
+}
 
 void TFormPrincipal::FormKeyDown(Tecla &t)
 {

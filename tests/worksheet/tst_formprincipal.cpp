@@ -769,10 +769,13 @@ void TstFormPrincipal::fecharDesconecta()
     Planilha p;
     BancosTeste::conectar(p.f.AIBZEK, BancosTeste::novaLoja());
     QVERIFY(p.f.AIBZEK.conectado());
+    QVERIFY(!p.f.AIBZEK.usuario().isEmpty());
     p.f.mostrar();
     p.f.fechar();
     QVERIFY(!p.f.AIBZEK.conectado());
     QVERIFY(!p.f.visible());
+    // The credentials (the session password among them) go with the window.
+    QVERIFY(p.f.AIBZEK.usuario().isEmpty());
 
     // Two windows never share a connection.
     Planilha outra;
