@@ -274,6 +274,12 @@ void Form::processarMensagens()
         observador_->processarMensagens();
 }
 
+void Form::pintarAgora(Controle &c)
+{
+    if (observador_)
+        observador_->pintarAgora(c);
+}
+
 void Form::notificar(Controle &c)
 {
     if (observador_)

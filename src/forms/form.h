@@ -20,6 +20,8 @@ public:
     virtual void focoMudou(Controle *novo) = 0;
     virtual void formMudou() = 0;           // caption, visibility, geometry of the form
     virtual void processarMensagens() = 0;  // paint what changed, keep the window alive
+    // Paint this control now, and nothing else (a progress text during a long handler).
+    virtual void pintarAgora(Controle &) {}
 };
 
 class Form {
@@ -117,6 +119,8 @@ public:
     void setObservador(ObservadorForm *o) { observador_ = o; }
     ObservadorForm *observador() const { return observador_; }
     void processarMensagens();
+    // Paints one control at once, leaving the rest of the window to the next repaint.
+    void pintarAgora(Controle &c);
 
     // For the controls: tells the view.
     void notificar(Controle &c);

@@ -446,6 +446,14 @@ void VistaForm::processarMensagens()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void VistaForm::pintarAgora(Controle &c)
+{
+    // Synchronous, for this widget alone: the other widgets a handler changed are painted
+    // when it has ended.
+    if (QWidget *w = widgets_.value(&c); w && w->isVisible())
+        w->repaint();
+}
+
 // --- widgets to model ----------------------------------------------------------
 
 template <class F>

@@ -551,7 +551,8 @@ void TFormPrincipal::MostrarStatus(const QString &texto)
     p.setVisible(true);
     p.setLeft(5);
     p.setCaption(texto);
-    processarMensagens();
+    // The panel alone is painted: the fields a load or a save is writing wait for its end.
+    pintarAgora(p);
 }
 
 void TFormPrincipal::AtualizarBotoes()

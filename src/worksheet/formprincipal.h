@@ -112,7 +112,7 @@ public:
             f();
     }
 
-    // Shows a progress text on the status panel Panel1 and paints it at once.
+    // Shows a progress text on the status panel Panel1 and paints that panel at once.
     void MostrarStatus(const QString &texto);
     // Repaints btGravar, Button5 and btRepetir, whose state the handlers may have changed.
     void AtualizarBotoes();

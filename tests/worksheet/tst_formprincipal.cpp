@@ -65,10 +65,12 @@ QStringList estado(const TFormPrincipal &f)
 struct Observador : ObservadorForm {
     QStringList mudancas;
     int mensagens = 0;
+    QStringList pintados;
     void controleMudou(Controle &c) override { mudancas << c.nome(); }
     void focoMudou(Controle *) override {}
     void formMudou() override {}
     void processarMensagens() override { ++mensagens; }
+    void pintarAgora(Controle &c) override { pintados << c.nome(); }
 };
 
 } // namespace
@@ -748,8 +750,10 @@ void TstFormPrincipal::mostrarStatus()
     QVERIFY(painel.visible());
     QCOMPARE(painel.left(), 5);
     QCOMPARE(painel.caption(), QString::fromUtf8("Obtendo informações do produto"));
-    // Painted at once: the view is asked to process what is pending after the caption is set.
-    QCOMPARE(obs.mensagens, 1);
+    // Painted at once, alone: the view paints the panel after its caption is set, and
+    // nothing else of what is pending.
+    QCOMPARE(obs.pintados, QStringList{"Panel1"});
+    QCOMPARE(obs.mensagens, 0);
     QCOMPARE(obs.mudancas.last(), QStringLiteral("Panel1"));
     p.f.setObservador(nullptr);
 }
