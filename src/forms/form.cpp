@@ -251,7 +251,17 @@ void Form::ocultar()
         observador_->formMudou();
 }
 
-void Form::ativar() { despachar(onActivate); }
+void Form::ativar()
+{
+    if (ativando_)
+        return;
+    ativando_ = true;
+    struct Fim {
+        bool &b;
+        ~Fim() { b = false; }
+    } fim{ativando_};
+    despachar(onActivate);
+}
 
 void Form::fechar()
 {

@@ -105,8 +105,11 @@ public:
     // nothing has it yet. Without a view, showing activates it at once.
     void mostrar();
     void ocultar();
-    // Becoming the active window: runs onActivate through the dispatcher.
+    // Becoming the active window: runs onActivate through the dispatcher. A dialog shown
+    // by the activation handler hands the window back while it runs: that return starts
+    // no second activation, so its messages cannot chain.
     void ativar();
+    bool ativando() const { return ativando_; }
     // Closing: runs onClose, hides the form.
     void fechar();
 
@@ -146,4 +149,5 @@ private:
     bool visible_ = false;
     int width_ = 1024, height_ = 768;
     int resultadoModal_ = 0;
+    bool ativando_ = false;
 };

@@ -61,9 +61,12 @@ bool VistaPrincipal::event(QEvent *ev)
         }
         break;
     case QEvent::WindowDeactivate: {
-        // By now the application already knows the window that takes over.
+        // By now the application already knows the window that takes over: one of this
+        // program's (a dialog of the module) means an activation on the way back; another
+        // program's window (none of ours active) does not, nor does a dialog shown by the
+        // activation handler itself.
         QWidget *nova = QApplication::activeWindow();
-        ativarAoVoltar_ = nova && nova != this && nova->findChild<VistaForm *>() != nullptr;
+        ativarAoVoltar_ = nova && nova != this && !form_.ativando();
         break;
     }
     default: break;

@@ -67,6 +67,7 @@ private slots:
     void listaEData();
     void errosVaoAoTratador();
     void dialogosRoteiro();
+    void ativacaoAposDialogo();
 };
 
 void TstForm::focoSaiAntesDeEntrar()
@@ -558,8 +559,8 @@ void TstForm::dialogosRoteiro()
         f.clicar(f.obter<Botao>(QStringLiteral("ok")));
         return ResultadoModal::Cancelar; // the button's result wins
     });
-    int aposModal = 0;
-    d.aposModal = [&] { ++aposModal; };
+    int aposDialogo = 0;
+    d.aposDialogo = [&] { ++aposDialogo; };
 
     QVERIFY(d.pergunta(QStringLiteral("Deseja?"), QStringLiteral("Confirmação"), true));
     QVERIFY(!d.pergunta(QStringLiteral("De novo?"), QStringLiteral("Confirmação"), false)); // nothing queued: No
@@ -570,7 +571,8 @@ void TstForm::dialogosRoteiro()
     QCOMPARE(d.executarModal(modal), ResultadoModal::Ok);
     QVERIFY(!modal.visible());
     QCOMPARE(d.executarModal(modal), ResultadoModal::Cancelar); // nothing queued
-    QCOMPARE(aposModal, 2);
+    // Every dialog but the beep hands the window back.
+    QCOMPARE(aposDialogo, 7);
 
     QCOMPARE(d.textos(), QStringList({"Deseja?", "De novo?", QString(), QString(), "Escolha uma loja"}));
     QStringList tipos;
@@ -578,6 +580,29 @@ void TstForm::dialogosRoteiro()
         tipos << r.tipo + ":" + r.resposta;
     QCOMPARE(tipos, QStringList({"pergunta:Sim", "pergunta:Não", "abrir:/tmp/lista.xlsx", "salvar:",
                                  QString::fromUtf8("erro:OK"), "bip:", "modal:OK", "modal:Cancelar"}));
+}
+
+// A dialog closing activates the window again, except one the activation itself showed.
+void TstForm::ativacaoAposDialogo()
+{
+    DialogosRoteiro d;
+    Aplicacao app(d);
+    Form f(app, QStringLiteral("Principal"));
+    int ativacoes = 0;
+    f.onActivate = [&] {
+        ++ativacoes;
+        d.mensagem(TipoMensagem::Erro, QStringLiteral("Banco indisponível"), QString());
+    };
+    d.aposDialogo = [&] { f.ativar(); };
+    f.mostrar();
+    QCOMPARE(ativacoes, 1);
+    QVERIFY(!f.ativando());
+    d.mensagem(TipoMensagem::Informacao, QStringLiteral("Código não encontrado"), QString());
+    QCOMPARE(ativacoes, 2);
+    // An activation that fails still ends.
+    f.onActivate = [] { throw std::runtime_error("falhou"); };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.ativar());
+    QVERIFY(!f.ativando());
 }
 
 QTEST_GUILESS_MAIN(TstForm)
