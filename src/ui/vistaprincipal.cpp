@@ -43,6 +43,10 @@ void VistaPrincipal::formAlterado()
     if (form_.visible() != isVisible()) {
         if (!form_.visible())
             ativarAoVoltar_ = true;
+        // The worksheet opens maximised. It keeps its frame and title bar, so that it can
+        // be moved, restored and closed on every desktop.
+        if (form_.visible())
+            setWindowState(windowState() | Qt::WindowMaximized);
         setVisible(form_.visible());
         // A window that is shown becomes the active one, as a window manager would make
         // it; without one (a bare X server) activation would never come.

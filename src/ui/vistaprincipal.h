@@ -1,6 +1,7 @@
 #pragma once
-// The calculation worksheet on the screen: a normal top-level window holding the form's
-// view, scrolled when the screen is smaller than the worksheet.
+// The calculation worksheet on the screen: a top-level window with its frame, opened
+// maximised, holding the form's view, scrolled when the screen is smaller than the
+// worksheet.
 #include <QWidget>
 
 class TFormPrincipal;

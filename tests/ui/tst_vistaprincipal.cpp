@@ -193,6 +193,9 @@ void TstVistaPrincipal::mostrarAtivarEFechar()
     QVERIFY(!v->isVisible());
     abrir();
     QCOMPARE(v->windowTitle(), QString::fromUtf8("Cálculos de Produtos"));
+    // Maximised, with the frame that lets it be moved and closed.
+    QVERIFY(v->windowState() & Qt::WindowMaximized);
+    QVERIFY(!(v->windowFlags() & Qt::FramelessWindowHint));
     QCOMPARE(j->ativacoes, 1);
     QVERIFY(v->close());
     QCOMPARE(j->fechamentos, 1);
