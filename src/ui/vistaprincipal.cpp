@@ -44,9 +44,13 @@ void VistaPrincipal::formAlterado()
         if (!form_.visible())
             ativarAoVoltar_ = true;
         // The worksheet opens maximised. It keeps its frame and title bar, so that it can
-        // be moved, restored and closed on every desktop.
-        if (form_.visible())
+        // be moved, restored and closed on every desktop. It also takes the screen's free
+        // area itself, for a display without a window manager to maximise it.
+        if (form_.visible()) {
+            if (const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen())
+                setGeometry(tela->availableGeometry());
             setWindowState(windowState() | Qt::WindowMaximized);
+        }
         setVisible(form_.visible());
         // A window that is shown becomes the active one, as a window manager would make
         // it; without one (a bare X server) activation would never come.
