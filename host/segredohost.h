@@ -1,6 +1,6 @@
 #pragma once
 // Keeping the session password out of reach: read once from the environment and gone
-// from it at once (also from the process's original environment block, which
+// from it at once (also from the process's starting environment block, which
 // /proc/<pid>/environ shows and children would inherit), and no core dump or ptrace
 // reading of the host's memory by other processes of the user.
 #include <string>

@@ -85,6 +85,18 @@ void Form::concluirEdicao()
     if (e->tipo() == TipoControle::Numero)
         static_cast<EditNumero *>(e)->reformatar();
     textoAoEntrar_ = e->texto();
+    // While its exit handler runs the edit counts as left: a focus move made there runs
+    // no second exit handler.
+    pendente_ = e;
+    struct Fim {
+        Controle *&pendente;
+        Controle *e;
+        ~Fim()
+        {
+            if (pendente == e)
+                pendente = nullptr;
+        }
+    } fim{pendente_, e};
     if (e->onExit)
         e->onExit();
 }

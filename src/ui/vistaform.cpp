@@ -77,8 +77,8 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     setAutoFillBackground(true);
     QPalette p = palette();
     pintar(p, QPalette::Window, corQt(Cor::FundoForm), true);
-    // Disabled texts in the grey of the original system, darker than the style's: the
-    // locked fields of the worksheet must stay readable.
+    // Disabled texts in a darker grey than the style's: the locked fields of the worksheet
+    // must stay readable.
     for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, papel, QColor(0x6D, 0x6D, 0x6D));
     setPalette(p);

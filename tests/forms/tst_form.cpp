@@ -68,6 +68,7 @@ private slots:
     void errosVaoAoTratador();
     void dialogosRoteiro();
     void ativacaoAposDialogo();
+    void concluirEdicao();
 };
 
 void TstForm::focoSaiAntesDeEntrar()
@@ -580,6 +581,40 @@ void TstForm::dialogosRoteiro()
         tipos << r.tipo + ":" + r.resposta;
     QCOMPARE(tipos, QStringList({"pergunta:Sim", "pergunta:Não", "abrir:/tmp/lista.xlsx", "salvar:",
                                  QString::fromUtf8("erro:OK"), "bip:", "modal:OK", "modal:Cancelar"}));
+}
+
+// Completing the edit being typed in runs its exit handler once, the focus staying,
+// unless that handler moves it; nothing runs when nothing was typed.
+void TstForm::concluirEdicao()
+{
+    DialogosRoteiro d;
+    Aplicacao app(d);
+    Form f(app, QStringLiteral("Principal"));
+    auto &a = f.criar<EditNumero>(QStringLiteral("a"), 2, true);
+    auto &b = f.criar<EditNumero>(QStringLiteral("b"), 2, true);
+    QStringList log;
+    bool mover = false;
+    a.onExit = [&] {
+        log << QStringLiteral("sai a ") + a.texto();
+        if (mover)
+            f.setFocus(b);
+    };
+    b.onEnter = [&] { log << QStringLiteral("entra b"); };
+    f.setFocus(a);
+    f.concluirEdicao();
+    QCOMPARE(log, QStringList());
+    f.digitar(QStringLiteral("12"));
+    f.concluirEdicao();
+    f.concluirEdicao(); // nothing typed since
+    QCOMPARE(log, QStringList{"sai a 12,00"});
+    QCOMPARE(f.foco(), &a);
+    log.clear();
+    mover = true;
+    f.digitar(QStringLiteral("3"));
+    f.concluirEdicao();
+    QCOMPARE(log, QStringList({"sai a " + a.texto(), "entra b"}));
+    QVERIFY(a.texto() != QStringLiteral("12,00"));
+    QCOMPARE(f.foco(), &b);
 }
 
 // A dialog closing activates the window again, except one the activation itself showed.
