@@ -612,8 +612,8 @@ void TstForm::concluirEdicao()
     mover = true;
     f.digitar(QStringLiteral("3"));
     f.concluirEdicao();
-    QCOMPARE(log, QStringList({"sai a " + a.texto(), "entra b"}));
-    QVERIFY(a.texto() != QStringLiteral("12,00"));
+    // "12,003" typed, reformatted to the field's decimals before the exit handler sees it.
+    QCOMPARE(log, QStringList({"sai a 12,00", "entra b"}));
     QCOMPARE(f.foco(), &b);
 }
 
