@@ -5,16 +5,24 @@
 #include <cstdio>
 #include <exception>
 
-bool AplicacaoHost::notify(QObject *receptor, QEvent *evento)
+bool AplicacaoHost::protegido(const std::function<void()> &codigo)
 {
     try {
-        return QApplication::notify(receptor, evento);
+        codigo();
+        return true;
     } catch (const std::exception &e) {
         ultimoRecurso(QString::fromUtf8(e.what()));
     } catch (...) {
         ultimoRecurso(QStringLiteral("erro desconhecido"));
     }
     return false;
+}
+
+bool AplicacaoHost::notify(QObject *receptor, QEvent *evento)
+{
+    bool tratado = false;
+    protegido([&] { tratado = QApplication::notify(receptor, evento); });
+    return tratado;
 }
 
 void AplicacaoHost::ultimoRecurso(const QString &mensagem)

@@ -6,6 +6,7 @@
 // The password comes from an environment variable or from standard input, never from
 // the command line, and is never printed.
 #include "aplicacaohost.h"
+#include "segredohost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,8 +60,10 @@ protected:
     {
         if (ev->type() == QEvent::Hide && obj->isWidgetType() && static_cast<QWidget *>(obj)->isWindow())
             QTimer::singleShot(0, this, [this] {
-                if (!janelaVisivel(dono_))
-                    QCoreApplication::quit();
+                static_cast<AplicacaoHost *>(qApp)->protegido([this] {
+                    if (!janelaVisivel(dono_))
+                        QCoreApplication::quit();
+                });
             });
         return false;
     }
@@ -112,6 +115,9 @@ struct Plugin {
 
 int main(int argc, char *argv[])
 {
+    // The password will be in this process's memory: no core dump, no reading it from outside.
+    if (!SegredoHost::protegerProcesso())
+        std::fputs("Aviso: não foi possível proteger a memória do processo.\n", stderr);
     AplicacaoHost app(argc, argv);
     app.setApplicationName(QStringLiteral("calculos-host"));
     app.setQuitOnLastWindowClosed(false);
@@ -189,7 +195,8 @@ int main(int argc, char *argv[])
         const QByteArray variavel = p.value(optSenhaEnv).toLocal8Bit();
         if (!qEnvironmentVariableIsSet(variavel.constData()))
             escrever(QStringLiteral("Aviso: a variável %1 não está definida; senha vazia.\n").arg(p.value(optSenhaEnv)), stderr);
-        senha = qEnvironmentVariable(variavel.constData()).toStdString();
+        // Gone from the environment as soon as it is read: nothing started later inherits it.
+        senha = SegredoHost::lerEApagarVariavel(variavel.constData());
     } else if (p.isSet(optSenhaStdin)) {
         senha = lerSenhaDaEntrada();
     }

@@ -25,5 +25,6 @@ if [ ${#faltando[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CALCULOS_CMAKE_OPCOES: further options, such as the sanitizer build of testar.sh.
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CALCULOS_CMAKE_OPCOES:-} >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -1,6 +1,12 @@
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
 
+void DialogosRoteiro::fechou()
+{
+    if (aposDialogo)
+        aposDialogo();
+}
+
 QStringList DialogosRoteiro::textos() const
 {
     QStringList r;
@@ -14,6 +20,7 @@ void DialogosRoteiro::mensagem(TipoMensagem tipo, const QString &texto, const QS
 {
     static const char *const nomes[] = {"informação", "erro", "mensagem"};
     registros_.push_back({QString::fromUtf8(nomes[static_cast<int>(tipo)]), titulo, texto, QStringLiteral("OK")});
+    fechou();
 }
 
 bool DialogosRoteiro::pergunta(const QString &texto, const QString &titulo, bool)
@@ -24,6 +31,7 @@ bool DialogosRoteiro::pergunta(const QString &texto, const QString &titulo, bool
         perguntas_.pop_front();
     }
     registros_.push_back({QStringLiteral("pergunta"), titulo, texto, sim ? QStringLiteral("Sim") : QStringLiteral("Não")});
+    fechou();
     return sim;
 }
 
@@ -41,6 +49,7 @@ QString DialogosRoteiro::abrirArquivo(const QString &titulo, const QString &)
         arquivos_.pop_front();
     }
     registros_.push_back({QStringLiteral("abrir"), titulo, QString(), r});
+    fechou();
     return r;
 }
 
@@ -52,6 +61,7 @@ QString DialogosRoteiro::salvarArquivo(const QString &titulo, const QString &, c
         arquivos_.pop_front();
     }
     registros_.push_back({QStringLiteral("salvar"), titulo, QString(), r});
+    fechou();
     return r;
 }
 
@@ -74,7 +84,6 @@ int DialogosRoteiro::executarModal(Form &form)
         janelaModal(form, false);
     registros_.push_back({QStringLiteral("modal"), form.caption(), form.nome(),
                           r == ResultadoModal::Ok ? QStringLiteral("OK") : QStringLiteral("Cancelar")});
-    if (aposModal)
-        aposModal();
+    fechou();
     return r;
 }

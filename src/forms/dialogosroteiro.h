@@ -34,8 +34,9 @@ public:
     QStringList textos() const;
     void limpar() { registros_.clear(); }
     bool cursorEsperaAtivo() const { return cursorEspera_; }
-    // Called after a modal form closed (a window activation follows it on a screen).
-    std::function<void()> aposModal;
+    // Called after every dialog closed (message box, question, file dialog, modal form),
+    // as a window activation follows each of them on a screen. Not after a beep.
+    std::function<void()> aposDialogo;
     // Called when a modal form opens (true) and when it has closed (false), so that a
     // session with a screen can show its window meanwhile.
     std::function<void(Form &, bool)> janelaModal;
@@ -49,6 +50,8 @@ public:
     int executarModal(Form &form) override;
 
 private:
+    void fechou();
+
     std::deque<bool> perguntas_;
     std::deque<QString> arquivos_;
     std::deque<AcaoModal> modais_;

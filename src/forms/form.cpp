@@ -72,8 +72,34 @@ bool Form::setFocus(Controle *c)
         if (auto *e = dynamic_cast<EditTexto *>(c))
             e->setSelecionadoPelaVista(true);
         despachar(c->onEnter);
+        if (auto *e = dynamic_cast<EditTexto *>(c); e && foco_ == c)
+            textoAoEntrar_ = e->texto();
     }
     return foco_ == c;
+}
+
+void Form::concluirEdicao()
+{
+    auto *e = dynamic_cast<EditTexto *>(foco_);
+    if (!e || foco_ == pendente_ || e->texto() == textoAoEntrar_)
+        return;
+    if (e->tipo() == TipoControle::Numero)
+        static_cast<EditNumero *>(e)->reformatar();
+    textoAoEntrar_ = e->texto();
+    // While its exit handler runs the edit counts as left: a focus move made there runs
+    // no second exit handler.
+    pendente_ = e;
+    struct Fim {
+        Controle *&pendente;
+        Controle *e;
+        ~Fim()
+        {
+            if (pendente == e)
+                pendente = nullptr;
+        }
+    } fim{pendente_, e};
+    if (e->onExit)
+        e->onExit();
 }
 
 void Form::focarProximo(bool avancar)
@@ -240,7 +266,17 @@ void Form::ocultar()
         observador_->formMudou();
 }
 
-void Form::ativar() { despachar(onActivate); }
+void Form::ativar()
+{
+    if (ativando_)
+        return;
+    ativando_ = true;
+    struct Fim {
+        bool &b;
+        ~Fim() { b = false; }
+    } fim{ativando_};
+    despachar(onActivate);
+}
 
 void Form::fechar()
 {
@@ -261,6 +297,12 @@ void Form::processarMensagens()
 {
     if (observador_)
         observador_->processarMensagens();
+}
+
+void Form::pintarAgora(Controle &c)
+{
+    if (observador_)
+        observador_->pintarAgora(c);
 }
 
 void Form::notificar(Controle &c)

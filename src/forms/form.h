@@ -20,6 +20,8 @@ public:
     virtual void focoMudou(Controle *novo) = 0;
     virtual void formMudou() = 0;           // caption, visibility, geometry of the form
     virtual void processarMensagens() = 0;  // paint what changed, keep the window alive
+    // Paint this control now, and nothing else (a progress text during a long handler).
+    virtual void pintarAgora(Controle &) {}
 };
 
 class Form {
@@ -65,6 +67,11 @@ public:
     bool setFocus(Controle *c);
     bool setFocus(Controle &c) { return setFocus(&c); }
     void focarProximo(bool avancar = true);
+    // Takes in what is being typed into the focused edit as leaving it would (reformatting,
+    // exit handler) while the focus stays, so that a shortcut acting on the whole window
+    // sees the field completed. Nothing runs when the text is as it was when the edit got
+    // the focus. The exit handler runs directly: a failure escapes to the caller.
+    void concluirEdicao();
 
     // A key on the focused control: the form sees it first (keyboard preview), then the
     // control's handlers, then the control's own editing.
@@ -100,8 +107,11 @@ public:
     // nothing has it yet. Without a view, showing activates it at once.
     void mostrar();
     void ocultar();
-    // Becoming the active window: runs onActivate through the dispatcher.
+    // Becoming the active window: runs onActivate through the dispatcher. A dialog shown
+    // by the activation handler hands the window back while it runs: that return starts
+    // no second activation, so its messages cannot chain.
     void ativar();
+    bool ativando() const { return ativando_; }
     // Closing: runs onClose, hides the form.
     void fechar();
 
@@ -114,6 +124,8 @@ public:
     void setObservador(ObservadorForm *o) { observador_ = o; }
     ObservadorForm *observador() const { return observador_; }
     void processarMensagens();
+    // Paints one control at once, leaving the rest of the window to the next repaint.
+    void pintarAgora(Controle &c);
 
     // For the controls: tells the view.
     void notificar(Controle &c);
@@ -132,9 +144,12 @@ private:
     // The target of a focus move whose enter handler has not run yet: if an exit handler
     // sends the focus elsewhere, this control never had it and gets no exit handler.
     Controle *pendente_ = nullptr;
+    // The focused edit's text when it got the focus, or when its editing was last completed.
+    QString textoAoEntrar_;
     ObservadorForm *observador_ = nullptr;
     QString caption_;
     bool visible_ = false;
     int width_ = 1024, height_ = 768;
     int resultadoModal_ = 0;
+    bool ativando_ = false;
 };

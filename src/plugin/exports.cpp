@@ -36,6 +36,8 @@ EXPORTADA void CallProc(const char *Caption, void *Owner, std::int32_t ValorHost
         s.User = texto(User);
         s.Password = texto(Password);
         EntradaModulo::CallProc(s, EntradaModulo::opcoesDoHost(s.Owner));
+        // The connection keeps the one copy it needs; this one is overwritten.
+        s.Password.fill(QChar());
     } catch (const std::exception &e) {
         // Only a failure of the error dialog itself gets here.
         std::fprintf(stderr, "CallProc: %s\n", e.what());

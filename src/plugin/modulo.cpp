@@ -59,11 +59,11 @@ TFormPrincipal &Modulo::criarJanela()
     AmbientePrincipal ambiente{opcoes_.pastaExecutavel, &RegistroErros::RegistrarErro};
     form_ = std::make_unique<TFormPrincipal>(*aplicacao_, std::move(ambiente));
     instalarSubsistemas(*form_);
-    // Closing one of the module's modal windows makes the worksheet the active window
-    // again. On a screen the view sees that activation; scripted dialogs announce it.
+    // Closing one of the module's dialogs makes the worksheet the active window again.
+    // On a screen the view sees that activation; scripted dialogs announce it.
     if (roteiro_) {
         TFormPrincipal *f = form_.get();
-        roteiro_->aposModal = [f] {
+        roteiro_->aposDialogo = [f] {
             if (f->visible())
                 f->ativar();
         };

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +31,43 @@ char byteWindows1252(char32_t c)
     return '?';
 }
 
+// Opens the log for appending without following a symbolic link: the existing file, or a
+// new one created here and now. -1 when neither can be had.
+int abrirLog(const QByteArray &caminho, bool &novo)
+{
+    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(caminho.constData(), flags);
+    novo = false;
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(caminho.constData(), flags | O_CREAT | O_EXCL, 0644);
+        novo = fd >= 0;
+    }
+    return fd;
+}
+
+bool escreverTudo(int fd, const QByteArray &dados)
+{
+    const char *p = dados.constData();
+    qsizetype falta = dados.size();
+    while (falta > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(falta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        falta -= n;
+    }
+    return true;
+}
+
 } // namespace
+
+const QString &RegistroErros::AvisoLogNaoGravado()
+{
+    static const QString texto = QStringLiteral("(Não foi possível gravar o registro em ZEKError.log.)");
+    return texto;
+}
 
 const QString &RegistroErros::NomeArquivo()
 {
@@ -52,15 +91,18 @@ QByteArray RegistroErros::paraWindows1252(const QString &texto)
     return r;
 }
 
-void RegistroErros::EscreverLog(const QString &pastaExecutavel, const QString &mensagem, const QString &classe,
+bool RegistroErros::EscreverLog(const QString &pastaExecutavel, const QString &mensagem, const QString &classe,
                                 const QString &objetoFoco, const QString &modulo, const QDateTime &quando)
 {
     const QString caminho = QDir(pastaExecutavel).filePath(NomeArquivo());
-    const bool existe = QFileInfo::exists(caminho);
+    bool novo = false;
+    const int fd = abrirLog(QFile::encodeName(caminho), novo);
+    if (fd < 0)
+        return false;
     const QString crlf = QStringLiteral("\r\n");
 
     QString texto;
-    if (existe)
+    if (!novo)
         texto += crlf + QString(62, QLatin1Char('-')) + crlf + crlf;
     else
         texto += QString(62, QLatin1Char('=')) + crlf + crlf;
@@ -74,11 +116,8 @@ void RegistroErros::EscreverLog(const QString &pastaExecutavel, const QString &m
     texto += QStringLiteral("Módulo...............: ") + modulo + crlf;
     texto += crlf;
 
-    QFile arquivo(caminho);
-    if (!arquivo.open(existe ? QIODevice::Append : QIODevice::WriteOnly))
-        return;
-    arquivo.write(paraWindows1252(texto));
-    arquivo.close();
+    const bool escrito = escreverTudo(fd, paraWindows1252(texto));
+    return ::close(fd) == 0 && escrito;
 }
 
 void RegistroErros::RegistrarErro(TFormPrincipal &f, const std::exception &erro)
@@ -89,6 +128,8 @@ void RegistroErros::RegistrarErro(TFormPrincipal &f, const std::exception &erro)
     // again. Should that fail, the new error goes on up, unlogged.
     if (mensagem.contains(QLatin1String("deadlock"), Qt::CaseSensitive))
         f.AIBZEK.reconectar();
-    EscreverLog(f.ambiente().pastaExecutavel, mensagem, nomeClasseErro(erro), foco, f.caption());
-    f.dialogs().mensagem(TipoMensagem::Informacao, mensagem + QStringLiteral("\r\r") + Rodape());
+    const bool registrado = EscreverLog(f.ambiente().pastaExecutavel, mensagem, nomeClasseErro(erro), foco, f.caption());
+    // The user learns that the administrator will find no entry for this error.
+    f.dialogs().mensagem(TipoMensagem::Informacao, mensagem + QStringLiteral("\r\r") + Rodape()
+                                                       + (registrado ? QString() : QLatin1Char('\r') + AvisoLogNaoGravado()));
 }

@@ -16,9 +16,10 @@ public:
     // function before anything is logged or shown, for the host's own error handling.
     static void RegistrarErro(TFormPrincipal &f, const std::exception &erro);
 
-    // Appends one entry to <pasta>/ZEKError.log; a file that cannot be written is skipped
-    // without a word.
-    static void EscreverLog(const QString &pastaExecutavel, const QString &mensagem, const QString &classe,
+    // Appends one entry to <pasta>/ZEKError.log; returns false when the file could not be
+    // written (then nothing else happens). A symbolic link in the file's place is not
+    // followed: the log is written into that folder or not at all.
+    static bool EscreverLog(const QString &pastaExecutavel, const QString &mensagem, const QString &classe,
                             const QString &objetoFoco, const QString &modulo,
                             const QDateTime &quando = QDateTime::currentDateTime());
 
@@ -27,4 +28,6 @@ public:
 
     static const QString &NomeArquivo();
     static const QString &Rodape();
+    // The extra line of the error dialog when the log could not be written.
+    static const QString &AvisoLogNaoGravado();
 };

@@ -130,16 +130,16 @@ void EventosCalculo::instalar(TFormPrincipal &f)
     depois(f.num(QStringLiteral("vlrFora2")).onExit, [&f] { Calculadora(f).DerivarPrecosFora(); });
     depois(f.caixa(QStringLiteral("chFora")).onClick, [&f] { Calculadora(f).ExibirPrecosFamilia(); });
 
-    // Each dollar rate as it stood when the focus entered it; a new product code starts
-    // without any.
-    auto marcas = std::make_shared<std::array<double, std::size(Dolares)>>();
-    depois(f.edit(QStringLiteral("eCodigo")).onEnter, [marcas] { marcas->fill(0); });
+    // Each dollar rate as it stood when the focus entered it (the load sets the marks to
+    // the rates it wrote); a new product code starts without any.
+    static_assert(std::size(Dolares) == std::tuple_size_v<decltype(TFormPrincipal::MarcasDolar)>);
+    depois(f.edit(QStringLiteral("eCodigo")).onEnter, [&f] { f.MarcasDolar.fill(0); });
     for (std::size_t i = 0; i < std::size(Dolares); ++i) {
         EditNumero &taxa = f.num(QLatin1String(Dolares[i].taxa));
         SeletorData &data = f.data(QLatin1String(Dolares[i].data));
-        depois(taxa.onEnter, [&taxa, marcas, i] { (*marcas)[i] = taxa.valor(); });
-        depois(data.onEnter, [&taxa, &data, marcas, i] {
-            if (taxa.valor() != (*marcas)[i])
+        depois(taxa.onEnter, [&f, &taxa, i] { f.MarcasDolar[i] = taxa.valor(); });
+        depois(data.onEnter, [&f, &taxa, &data, i] {
+            if (taxa.valor() != f.MarcasDolar[i])
                 data.setData(QDate::currentDate());
         });
     }

@@ -63,3 +63,11 @@ void Conexao::reconectar()
     desconectar();
     conectar();
 }
+
+void Conexao::apagarParametros()
+{
+    // Not shared with anybody, so fill writes into the very buffer that held the text.
+    for (QString &p : parametros_)
+        p.fill(QChar());
+    parametros_.clear();
+}

@@ -21,6 +21,9 @@ public:
     void limparParametros() { parametros_.clear(); }
     void adicionarParametro(const QString &p) { parametros_ << p; }
     QString usuario() const { return parametro(QStringLiteral("user_name")); }
+    // Overwrites the parameters where they lie (the session password is one of them) and
+    // removes them: the window's close handler leaves no copy of the password behind.
+    void apagarParametros();
 
     void conectar();
     void desconectar();

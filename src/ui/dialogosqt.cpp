@@ -125,7 +125,7 @@ QString DialogosQt::abrirArquivoEm(const QString &titulo, const QString &filtro,
 
 QString DialogosQt::salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao)
 {
-    // As the original save dialogs: an existing file is replaced without asking.
+    // An existing file is replaced without asking: choosing it is the user's answer.
     return QFileDialog::getSaveFileName(janela(), titulo, sugestao, filtroQt(filtro), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }

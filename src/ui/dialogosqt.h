@@ -14,7 +14,8 @@ public:
     explicit DialogosQt(QWidget *janela = nullptr) : janela_(janela) {}
     void setJanela(QWidget *janela) { janela_ = janela; }
 
-    // Called after a modal form closed, as DialogosRoteiro does.
+    // Called after a modal form closed. The worksheet's activation after every dialog is
+    // the window's own (VistaPrincipal); this hook is for other owners of the dialogs.
     std::function<void()> aposModal;
 
     void mensagem(TipoMensagem tipo, const QString &texto, const QString &titulo = QString()) override;

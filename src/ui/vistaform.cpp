@@ -97,8 +97,8 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     setAutoFillBackground(true);
     QPalette p = palette();
     pintar(p, QPalette::Window, corQt(form.cor), true);
-    // Disabled texts in the grey of the original system, darker than the style's: the
-    // locked fields of the worksheet must stay readable.
+    // Disabled texts in a darker grey than the style's: the locked fields of the worksheet
+    // must stay readable.
     for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, papel, QColor(0x6D, 0x6D, 0x6D));
     setPalette(p);
@@ -524,6 +524,14 @@ void VistaForm::processarMensagens()
 {
     // Paints and timers only: a key typed meanwhile waits until the running handler ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void VistaForm::pintarAgora(Controle &c)
+{
+    // Synchronous, for this widget alone: the other widgets a handler changed are painted
+    // when it has ended.
+    if (QWidget *w = widgets_.value(&c); w && w->isVisible())
+        w->repaint();
 }
 
 // --- widgets to model ----------------------------------------------------------

@@ -32,6 +32,7 @@ public:
     void focoMudou(Controle *novo) override;
     void formMudou() override;
     void processarMensagens() override;
+    void pintarAgora(Controle &c) override;
 
 signals:
     // Caption, size, visibility or modal result of the form changed.

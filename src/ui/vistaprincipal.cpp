@@ -43,6 +43,14 @@ void VistaPrincipal::formAlterado()
     if (form_.visible() != isVisible()) {
         if (!form_.visible())
             ativarAoVoltar_ = true;
+        // The worksheet opens maximised. It keeps its frame and title bar, so that it can
+        // be moved, restored and closed on every desktop. It also takes the screen's free
+        // area itself, for a display without a window manager to maximise it.
+        if (form_.visible()) {
+            if (const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen())
+                setGeometry(tela->availableGeometry());
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
         setVisible(form_.visible());
         // A window that is shown becomes the active one, as a window manager would make
         // it; without one (a bare X server) activation would never come.
@@ -61,9 +69,12 @@ bool VistaPrincipal::event(QEvent *ev)
         }
         break;
     case QEvent::WindowDeactivate: {
-        // By now the application already knows the window that takes over.
+        // By now the application already knows the window that takes over: one of this
+        // program's (a dialog of the module) means an activation on the way back; another
+        // program's window (none of ours active) does not, nor does a dialog shown by the
+        // activation handler itself.
         QWidget *nova = QApplication::activeWindow();
-        ativarAoVoltar_ = nova && nova != this && nova->findChild<VistaForm *>() != nullptr;
+        ativarAoVoltar_ = nova && nova != this && !form_.ativando();
         break;
     }
     default: break;

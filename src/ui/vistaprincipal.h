@@ -1,6 +1,7 @@
 #pragma once
-// The calculation worksheet on the screen: a normal top-level window holding the form's
-// view, scrolled when the screen is smaller than the worksheet.
+// The calculation worksheet on the screen: a top-level window with its frame, opened
+// maximised, holding the form's view, scrolled when the screen is smaller than the
+// worksheet.
 #include <QWidget>
 
 class TFormPrincipal;
@@ -25,9 +26,9 @@ private:
     TFormPrincipal &form_;
     VistaForm *vista_;
     // The next activation of the window is the form's activation: the first one after it
-    // is shown, and the return from one of the module's own modal forms. Message boxes
-    // and windows of other programs do not count, so a message shown by the activation
-    // handler cannot start it again.
+    // is shown, and the return from any dialog of the module (message boxes included).
+    // Windows of other programs do not count, nor a dialog the activation handler showed,
+    // so a message of the activation cannot start it again.
     bool ativarAoVoltar_ = true;
     QSize tamanhoForm_;
 };

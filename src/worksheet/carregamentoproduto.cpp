@@ -165,10 +165,12 @@ QString texto(const QSqlRecord &r, const char *coluna)
     return v.isNull() ? QString() : v.toString();
 }
 // A float column read as a whole number, rounding as the database layer of the ERP does
-// (halves to the even neighbour).
+// (halves to the even neighbour). A value beyond the integer range is refused as a typed
+// one would be, never wrapped around.
 int inteiro(const QSqlRecord &r, const char *coluna)
 {
-    return static_cast<int>(std::nearbyint(numero(r, coluna)));
+    const double v = numero(r, coluna);
+    return FormatoNumero::parteInteira(std::nearbyint(v), QString::number(v, 'g', 15));
 }
 
 // Stock as "#,###,###,###": thousands points, and nothing at all for zero.
@@ -253,8 +255,11 @@ void CarregamentoProduto::LimparPlanilha()
         f_.num(QLatin1String(c)).setValor(0.01);
     for (const char *c : CamposZerados)
         f_.num(QLatin1String(c)).setValor(0);
-    for (const char *c : PrecosFora)
-        f_.num(QLatin1String(c)).setReadOnly(true);
+    for (const char *c : PrecosFora) {
+        EditNumero &e = f_.num(QLatin1String(c));
+        e.setReadOnly(true);
+        e.setTabStop(false);
+    }
     for (const char *c : {"eICMS_Saida", "ePIS_Saida", "eCofins_Saida"}) {
         EditNumero &e = f_.num(QLatin1String(c));
         e.setCor(Cor::Branco);
@@ -296,6 +301,17 @@ void CarregamentoProduto::SairCodigo()
 }
 
 void CarregamentoProduto::CarregarProduto()
+{
+    // A load that fails leaves no progress text behind.
+    try {
+        Carregar();
+    } catch (...) {
+        f_.painel(QStringLiteral("Panel1")).setVisible(false);
+        throw;
+    }
+}
+
+void CarregamentoProduto::Carregar()
 {
     EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
     if (!FormatoNumero::inteiroPositivo(eCodigo.texto())) {
@@ -456,6 +472,11 @@ bool CarregamentoProduto::LerProduto()
     const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
     if (r.isEmpty())
         return false;
+    // The whole numbers of float columns first: one beyond the integer range stops the load
+    // before anything of the row is kept or shown.
+    const int despesa = inteiro(r, "despesa");
+    const int despesaFamilia = inteiro(r, "Desp_Normal");
+    const int estoque = inteiro(r, "Estoque");
 
     ProdutoCarregado &p = f_.produto;
     p.Codigo = r.value(QStringLiteral("Codigo")).toInt();
@@ -495,9 +516,9 @@ bool CarregamentoProduto::LerProduto()
     p.Pis_saida = numero(r, "PIS_Saida");
     p.Cofins_saida = numero(r, "cofins_Saida");
     p.Preco1_NR = numero(r, "Preco1_NR");
-    p.Desp_Normal = inteiro(r, "Desp_Normal");
+    p.Desp_Normal = despesaFamilia;
     p.Ultima_Chegada = r.value(QStringLiteral("ultima_chegada")).toDate();
-    p.Estoque = inteiro(r, "Estoque");
+    p.Estoque = estoque;
     // An empty code when the family has no member in that table.
     p.cod50 = texto(r, "cod50");
     p.cod60 = texto(r, "cod60");
@@ -509,8 +530,12 @@ bool CarregamentoProduto::LerProduto()
         f_.painel(QStringLiteral("eDolar")).setVisible(true);
         f_.num(QStringLiteral("eDolarEntrada")).setEnabled(true);
         f_.num(QStringLiteral("eDolarEntradaCalculado")).setEnabled(true);
-        for (const Dolar &d : Dolares)
-            f_.num(QLatin1String(d.campo)).setValor(numero(r, d.coluna));
+        // Each rate's mark is the rate loaded, so only a changed rate moves its date.
+        for (std::size_t i = 0; i < std::size(Dolares); ++i) {
+            EditNumero &taxa = f_.num(QLatin1String(Dolares[i].campo));
+            taxa.setValor(numero(r, Dolares[i].coluna));
+            f_.MarcasDolar[i] = taxa.valor();
+        }
         if (numero(r, "dola_negociado") > 0)
             for (const Dolar &d : Dolares) {
                 const QDate dia = r.value(QLatin1String(d.colunaData)).toDateTime().date();
@@ -532,7 +557,7 @@ bool CarregamentoProduto::LerProduto()
     f_.atributos.IpiSaidaProduto = p.Ipi_saida;
     p.Custo_Filial = numero(r, "Custo_Filial");
 
-    f_.num(QStringLiteral("eDespesas")).setValor(inteiro(r, "despesa"));
+    f_.num(QStringLiteral("eDespesas")).setValor(despesa);
     f_.num(QStringLiteral("ePromoNumerica")).setValor(p.Flag[1]);
     f_.num(QStringLiteral("ePromoComissao")).setValor(p.Flag[0]);
     p.Flag2Lembrado = p.Flag[1];
@@ -551,8 +576,11 @@ bool CarregamentoProduto::LerProduto()
     for (int i = 0; i < 4; ++i) {
         EditNumero &e = f_.num(QLatin1String(PrecosFora[i]));
         e.setValor(r.value(QStringLiteral("Pradolino%1").arg(i + 1)).toDouble());
-        if (foraEditavel)
+        // Opened for editing, they take their place in the tab order, after the ladder.
+        if (foraEditavel) {
             e.setReadOnly(false);
+            e.setTabStop(true);
+        }
     }
     f_.num(QStringLiteral("eDolarEntrada")).setValor(numero(r, "Dolar_Entrada"));
     f_.num(QStringLiteral("eDolarEntradaCalculado")).setValor(numero(r, "Dolar_Entrada_Calculado"));

@@ -31,6 +31,8 @@ public:
     void AplicarRestricaoPromocao();
 
 private:
+    // The steps of CarregarProduto, which hides the status panel when they fail.
+    void Carregar();
     void LimparPlanilha();
     void LerUltimoUsuario();
     void LerPrecosMatriz();

@@ -24,7 +24,8 @@ struct LinhaTaxa {
     const char *taxa;
     const char *rotulo;
     const char *valor;
-    bool foraTab; // rate filled by the store formula, out of the tab order
+    bool foraTab;       // rate filled by the store formula, out of the tab order
+    bool somenteLeitura = false; // rate every calculation overwrites: filled by the system only
 };
 
 const LinhaTaxa TaxasCompra[] = {
@@ -44,7 +45,7 @@ const LinhaTaxa TaxasVenda[] = {
     {"eIRPJ", "IRPJ", "vIRPJ", true},
     {"eCSLL", "CSLL", "vCSLL", true},
     {"ePREVIDENCIA", "Previdência", "vPrevidencia", false},
-    {"eFGTS", "FGTS", "vFGTS", false},
+    {"eFGTS", "FGTS", "vFGTS", false, true},
     {"eDespesas", "Despesas", "vDespesas", false},
 };
 
@@ -176,7 +177,7 @@ void TFormPrincipal::criarComponentes()
     m.numero("eCAT", 2, false, &g, 230, 62, 72, u("CAT"));
     y = 104;
     for (const LinhaTaxa &l : TaxasVenda) {
-        EditNumero &t = m.numero(l.taxa, 2, false, &g, 230, y, 72, u(l.rotulo));
+        EditNumero &t = m.numero(l.taxa, 2, false, &g, 230, y, 72, u(l.rotulo), l.somenteLeitura);
         if (l.foraTab)
             t.setTabStop(false);
         m.numero(l.valor, 4, true, &g, 308, y, 96, {}, true);
@@ -186,7 +187,7 @@ void TFormPrincipal::criarComponentes()
     // Results.
     m.numero("eCusto", 2, true, &g, 8, 370, 100, u("Custo de Saída"), true);
     m.numero("eFilial", 2, true, &g, 116, 370, 100, u("Valor Filial"));
-    m.numero("eLucro", 2, false, &g, 8, 412, 100, u("Lucro"), true);
+    m.numero("eLucro", 2, true, &g, 8, 412, 100, u("Lucro"), true);
 
     // Prices: ladder, current prices of the store, head-store prices, out-of-state prices.
     const int xPreco = 430, xAtual = 526, xMatriz = 622, xFora = 718, xMargem = 814, larguraPreco = 90;
@@ -208,8 +209,8 @@ void TFormPrincipal::criarComponentes()
             m.numero(l.fora, 2, true, &g, xFora, y, larguraPreco, {}, true);
         y += 38;
     }
-    m.numero("eDifBalcao1", 2, false, &g, xMargem, 20 + 4 * 38, 80, u("%. Lucro B1"), true);
-    m.numero("eDifBalcao2", 2, false, &g, xMargem, 20 + 5 * 38, 80, u("% Lucro B2:"), true);
+    m.numero("eDifBalcao1", 2, true, &g, xMargem, 20 + 4 * 38, 80, u("%. Lucro B1"), true);
+    m.numero("eDifBalcao2", 2, true, &g, xMargem, 20 + 5 * 38, 80, u("% Lucro B2:"), true);
     m.rotulo("LabelLucroDunmir", &g, xAtual, 248, 190);
     m.caixa("chFora", &g, xFora, 247, 220, u("Exibir valores para fora do Estado"));
     m.numero("eQuantMaxima", 0, false, &g, xPreco, 290, 140, u("Qde. Máxima de Venda"));
@@ -430,6 +431,16 @@ void TFormPrincipal::ligarEventos()
         controle(n)->onKeyPress = [this](Tecla &t) { TeclaCampoNumerico(t); };
     for (const char *n : {"eEmbalagem", "eEstoqueMinimo", "eEstoqueMaximo"})
         num(u(n)).onKeyPress = [this](Tecla &t) { NavegarTecla(t); };
+    // Enter on a check box moves on as in the fields, so the keyboard alone reaches every
+    // field; the space bar still toggles the box.
+    for (Controle *c : controles())
+        if (c->tipo() == TipoControle::Caixa)
+            c->onKeyPress = [this](Tecla &t) {
+                if (t.caractere.unicode() == 13) {
+                    t.consumida = true;
+                    focarProximo(true);
+                }
+            };
 
     // Leaving the date or a current / head-store price counts as a change.
     QStringList camposSaidaPreco{QStringLiteral("eData")};
@@ -448,6 +459,7 @@ void TFormPrincipal::ligarEventos()
         // An interactive save carries no batch marks into the history row.
         ItemLote = false;
         PlanilhaLote.clear();
+        concluirEdicao();
         chamar(acoes.GravarCalculo);
     };
     botao(QStringLiteral("Button5")).onClick = [this] { chamar(acoes.ExecutarLote); };
@@ -485,7 +497,12 @@ void TFormPrincipal::FormCreate()
     DesabilitarAreaPromocao();
 }
 
-void TFormPrincipal::FormClose() { AIBZEK.desconectar(); }
+void TFormPrincipal::FormClose()
+{
+    AIBZEK.desconectar();
+    // The session password was kept for reconnecting only; it goes with the window.
+    AIBZEK.apagarParametros();
+}
 
 void TFormPrincipal::FormKeyDown(Tecla &t)
 {
@@ -495,8 +512,13 @@ void TFormPrincipal::FormKeyDown(Tecla &t)
         break;
     case Qt::Key_F5:
         ItemLote = false;
-        if (direitos.PermissaoCalculo && CalculoAlterado && botao(QStringLiteral("btGravar")).visible())
-            chamar(acoes.GravarCalculo);
+        if (direitos.PermissaoCalculo && botao(QStringLiteral("btGravar")).visible()) {
+            // The field being typed in is completed first (ladder, snap, calculation), so the
+            // prices saved are the ones the worksheet then shows, and belong together.
+            concluirEdicao();
+            if (CalculoAlterado)
+                chamar(acoes.GravarCalculo);
+        }
         break;
     case Qt::Key_F6:
         // btRepetir has no action bound: F6 does nothing, with or without the right.
@@ -512,7 +534,8 @@ void TFormPrincipal::MostrarStatus(const QString &texto)
     p.setVisible(true);
     p.setLeft(5);
     p.setCaption(texto);
-    processarMensagens();
+    // The panel alone is painted: the fields a load or a save is writing wait for its end.
+    pintarAgora(p);
 }
 
 void TFormPrincipal::AtualizarBotoes()

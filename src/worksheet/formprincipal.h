@@ -110,6 +110,11 @@ public:
     // in an interactive load, 0 from Enter in eCodigo until the load sets it. A batch run
     // presses no Enter and skips the setting: it keeps what the last load left.
     double IcmsEntradaPadrao = 0;
+    // Dollar quotation marks of eDolarNegociado, eDolarCalculado, eDolarPago and
+    // eDolarRecalculado, in that order: each rate as the load wrote it or as it stood when the
+    // focus last entered it. Entering a rate's date picker moves the date to today only when
+    // the rate differs from its mark.
+    std::array<double, 4> MarcasDolar{};
 
     AcoesPrincipal acoes;
     // Runs a hook when one is installed.
@@ -119,7 +124,7 @@ public:
             f();
     }
 
-    // Shows a progress text on the status panel Panel1 and paints it at once.
+    // Shows a progress text on the status panel Panel1 and paints that panel at once.
     void MostrarStatus(const QString &texto);
     // Repaints btGravar, Button5 and btRepetir, whose state the handlers may have changed.
     void AtualizarBotoes();

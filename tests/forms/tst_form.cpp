@@ -67,6 +67,8 @@ private slots:
     void listaEData();
     void errosVaoAoTratador();
     void dialogosRoteiro();
+    void ativacaoAposDialogo();
+    void concluirEdicao();
 };
 
 void TstForm::focoSaiAntesDeEntrar()
@@ -558,8 +560,8 @@ void TstForm::dialogosRoteiro()
         f.clicar(f.obter<Botao>(QStringLiteral("ok")));
         return ResultadoModal::Cancelar; // the button's result wins
     });
-    int aposModal = 0;
-    d.aposModal = [&] { ++aposModal; };
+    int aposDialogo = 0;
+    d.aposDialogo = [&] { ++aposDialogo; };
 
     QVERIFY(d.pergunta(QStringLiteral("Deseja?"), QStringLiteral("Confirmação"), true));
     QVERIFY(!d.pergunta(QStringLiteral("De novo?"), QStringLiteral("Confirmação"), false)); // nothing queued: No
@@ -570,7 +572,8 @@ void TstForm::dialogosRoteiro()
     QCOMPARE(d.executarModal(modal), ResultadoModal::Ok);
     QVERIFY(!modal.visible());
     QCOMPARE(d.executarModal(modal), ResultadoModal::Cancelar); // nothing queued
-    QCOMPARE(aposModal, 2);
+    // Every dialog but the beep hands the window back.
+    QCOMPARE(aposDialogo, 7);
 
     QCOMPARE(d.textos(), QStringList({"Deseja?", "De novo?", QString(), QString(), "Escolha uma loja"}));
     QStringList tipos;
@@ -578,6 +581,63 @@ void TstForm::dialogosRoteiro()
         tipos << r.tipo + ":" + r.resposta;
     QCOMPARE(tipos, QStringList({"pergunta:Sim", "pergunta:Não", "abrir:/tmp/lista.xlsx", "salvar:",
                                  QString::fromUtf8("erro:OK"), "bip:", "modal:OK", "modal:Cancelar"}));
+}
+
+// Completing the edit being typed in runs its exit handler once, the focus staying,
+// unless that handler moves it; nothing runs when nothing was typed.
+void TstForm::concluirEdicao()
+{
+    DialogosRoteiro d;
+    Aplicacao app(d);
+    Form f(app, QStringLiteral("Principal"));
+    auto &a = f.criar<EditNumero>(QStringLiteral("a"), 2, true);
+    auto &b = f.criar<EditNumero>(QStringLiteral("b"), 2, true);
+    QStringList log;
+    bool mover = false;
+    a.onExit = [&] {
+        log << QStringLiteral("sai a ") + a.texto();
+        if (mover)
+            f.setFocus(b);
+    };
+    b.onEnter = [&] { log << QStringLiteral("entra b"); };
+    f.setFocus(a);
+    f.concluirEdicao();
+    QCOMPARE(log, QStringList());
+    f.digitar(QStringLiteral("12"));
+    f.concluirEdicao();
+    f.concluirEdicao(); // nothing typed since
+    QCOMPARE(log, QStringList{"sai a 12,00"});
+    QCOMPARE(f.foco(), &a);
+    log.clear();
+    mover = true;
+    f.digitar(QStringLiteral("3"));
+    f.concluirEdicao();
+    // "12,003" typed, reformatted to the field's decimals before the exit handler sees it.
+    QCOMPARE(log, QStringList({"sai a 12,00", "entra b"}));
+    QCOMPARE(f.foco(), &b);
+}
+
+// A dialog closing activates the window again, except one the activation itself showed.
+void TstForm::ativacaoAposDialogo()
+{
+    DialogosRoteiro d;
+    Aplicacao app(d);
+    Form f(app, QStringLiteral("Principal"));
+    int ativacoes = 0;
+    f.onActivate = [&] {
+        ++ativacoes;
+        d.mensagem(TipoMensagem::Erro, QStringLiteral("Banco indisponível"), QString());
+    };
+    d.aposDialogo = [&] { f.ativar(); };
+    f.mostrar();
+    QCOMPARE(ativacoes, 1);
+    QVERIFY(!f.ativando());
+    d.mensagem(TipoMensagem::Informacao, QStringLiteral("Código não encontrado"), QString());
+    QCOMPARE(ativacoes, 2);
+    // An activation that fails still ends.
+    f.onActivate = [] { throw std::runtime_error("falhou"); };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.ativar());
+    QVERIFY(!f.ativando());
 }
 
 QTEST_GUILESS_MAIN(TstForm)

@@ -178,6 +178,8 @@ void TstRegistroErros::logInacessivelAindaMostraDialogo_data()
     QTest::newRow("arquivo somente leitura") << QStringLiteral("somente leitura");
     QTest::newRow("pasta no lugar do arquivo") << QStringLiteral("pasta");
     QTest::newRow("pasta do executável sem escrita") << QStringLiteral("sem escrita");
+    QTest::newRow("link simbólico para outro arquivo") << QStringLiteral("link");
+    QTest::newRow("link simbólico pendente") << QStringLiteral("link pendente");
 }
 
 void TstRegistroErros::logInacessivelAindaMostraDialogo()
@@ -195,14 +197,28 @@ void TstRegistroErros::logInacessivelAindaMostraDialogo()
     } else if (caso == QLatin1String("pasta")) {
         QVERIFY(QDir(pasta).mkdir(QStringLiteral("ZEKError.log")));
     }
+    // A link in the log's place would have the entry written wherever it points.
+    const QString alvo = QDir(novaPastaTeste()).filePath(QStringLiteral("outro.txt"));
+    if (caso.startsWith(QLatin1String("link"))) {
+        if (caso == QLatin1String("link")) {
+            QFile a(alvo);
+            QVERIFY(a.open(QIODevice::WriteOnly));
+            a.write("conteúdo alheio\n");
+        }
+        QVERIFY(QFile::link(alvo, log));
+    }
     const QByteArray conteudo = lerArquivo(log);
     auto m = montarModulo(pasta);
     m->dialogosRoteiro()->limpar();
 
     falharCom(m->form(), QStringLiteral("Arquivo bloqueado"));
 
-    QCOMPARE(m->dialogosRoteiro()->textos(), QStringList{QStringLiteral("Arquivo bloqueado") + Rodape});
+    QCOMPARE(m->dialogosRoteiro()->textos(),
+             QStringList{QStringLiteral("Arquivo bloqueado") + Rodape + QLatin1Char('\r')
+                         + QString::fromUtf8("(Não foi possível gravar o registro em ZEKError.log.)")});
     QCOMPARE(lerArquivo(log), conteudo);
+    if (caso == QLatin1String("link pendente"))
+        QVERIFY(!QFile::exists(alvo));
 }
 
 QTEST_GUILESS_MAIN(TstRegistroErros)

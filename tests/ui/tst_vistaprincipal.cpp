@@ -98,7 +98,7 @@ private slots:
     void teclasDaPlanilha_data();
     void teclasDaPlanilha();
     void mostrarAtivarEFechar();
-    void ativaDeNovoSoAoVoltarDeUmFormModal();
+    void ativaDeNovoAoVoltarDeCadaDialogo();
     void captura();
 };
 
@@ -194,6 +194,9 @@ void TstVistaPrincipal::mostrarAtivarEFechar()
     QVERIFY(!v->isVisible());
     abrir();
     QCOMPARE(v->windowTitle(), QString::fromUtf8("Cálculos de Produtos"));
+    // Maximised, with the frame that lets it be moved and closed.
+    QVERIFY(v->windowState() & Qt::WindowMaximized);
+    QVERIFY(!(v->windowFlags() & Qt::FramelessWindowHint));
     QCOMPARE(j->ativacoes, 1);
     QVERIFY(v->close());
     QCOMPARE(j->fechamentos, 1);
@@ -205,23 +208,34 @@ void TstVistaPrincipal::mostrarAtivarEFechar()
     QCOMPARE(j->fechamentos, 1);
 }
 
-void TstVistaPrincipal::ativaDeNovoSoAoVoltarDeUmFormModal()
+void TstVistaPrincipal::ativaDeNovoAoVoltarDeCadaDialogo()
 {
     abrir();
     QCOMPARE(j->ativacoes, 1);
-    // A message box closing hands the window back without activating the form: a message
-    // shown by the activation handler would otherwise start it again.
+    // A message box closing activates the form again: dbconfig.ini and the rights are read
+    // anew after a notice too.
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     j->dialogos.mensagem(TipoMensagem::Informacao, QStringLiteral("Aviso"));
     voltarAJanela();
-    QCOMPARE(j->ativacoes, 1);
-    // The return from one of the module's modal forms activates it, as the original did.
+    QCOMPARE(j->ativacoes, 2);
+    // So does the return from one of the module's modal forms.
     Form flags(j->app, QStringLiteral("FormFlags"));
     flags.setTamanho(200, 80);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     QCOMPARE(j->dialogos.executarModal(flags), ResultadoModal::Cancelar);
     voltarAJanela();
-    QCOMPARE(j->ativacoes, 2);
+    QCOMPARE(j->ativacoes, 3);
+    // A message the activation handler shows does not start it again when it closes.
+    j->form.onActivate = [this] {
+        ++j->ativacoes;
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        j->dialogos.mensagem(TipoMensagem::Erro, QStringLiteral("Banco indisponível"));
+    };
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    j->dialogos.mensagem(TipoMensagem::Informacao, QStringLiteral("Outro aviso"));
+    voltarAJanela();
+    QTest::qWait(50);
+    QCOMPARE(j->ativacoes, 4);
 }
 
 void TstVistaPrincipal::captura()

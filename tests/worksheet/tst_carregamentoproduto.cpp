@@ -3,6 +3,7 @@
 // the subsystems above the worksheet are stand-ins that record their calls.
 #include "stores/janelateste.h"
 #include "forms/formatonumero.h"
+#include "pricing/eventoscalculo.h"
 #include "summary/areapromocao.h"
 #include "worksheet/carregamentoproduto.h"
 #include "worksheet/selecaoloja.h"
@@ -52,6 +53,9 @@ private slots:
     void restricaoDePromocao();
     void fimDaCargaChamaOsSubsistemas();
     void produtoImportado();
+    void datasDoDolarCarregadas();
+    void cargaQueFalha_data();
+    void cargaQueFalha();
     void novoCodigoLimpaPlanilha();
 
 private:
@@ -396,7 +400,12 @@ void TstCarregamentoProduto::foraDoEstadoNaBervinag()
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(texto(f, fora[i]), valores[i]);
         QCOMPARE(f.num(QLatin1String(fora[i])).readOnly(), !editavel);
+        QCOMPARE(f.num(QLatin1String(fora[i])).tabStop(), editavel);
     }
+    // Opened for editing, they follow the ladder in the tab order.
+    f.setFocus(f.num(QStringLiteral("VlBalcao6")));
+    f.teclar(Qt::Key_Return);
+    QCOMPARE(f.foco()->nome(), editavel ? QStringLiteral("vlrFora1") : QStringLiteral("chFora"));
 }
 
 void TstCarregamentoProduto::codigosVinculadosDaFamilia_data()
@@ -669,6 +678,72 @@ void TstCarregamentoProduto::produtoImportado()
     j->carregar(QStringLiteral("1000002"));
     QVERIFY(!f.painel(QStringLiteral("eDolar")).visible());
     QVERIFY(!f.num(QStringLiteral("eDolarEntrada")).enabled());
+}
+
+void TstCarregamentoProduto::datasDoDolarCarregadas()
+{
+    auto j = janela();
+    TFormPrincipal &f = *j->f;
+    EventosCalculo::instalar(f);
+    {
+        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Filo", "B"}, {"Origem_Produto", 1}});
+        const QDateTime dia({2026, 11, 6}, {0, 0});
+        BancosTeste::inserir(db, QStringLiteral("Calculo"),
+                             {{"Codigo", 1000001}, {"dola_negociado", 5.1}, {"dola_calculado", 5.15},
+                              {"dola_pago", 5.2}, {"dola_recalculado", 5.3}, {"dola_dt_negociado", dia},
+                              {"dola_dt_calculado", dia}, {"dola_dt_pago", dia}, {"dola_dt_recalculado", dia}});
+    }
+    j->carregar(QStringLiteral("1000001"));
+    semErros(*j);
+    // A click into a picker without touching its rate keeps the loaded date.
+    for (const char *d : {"eDtDolarNegociado", "eDtDolarCalculado", "eDtDolarPago", "eDtDolarRecalculado"}) {
+        f.setFocus(f.data(QLatin1String(d)));
+        QCOMPARE(f.data(QLatin1String(d)).data(), QDate(2026, 11, 6));
+    }
+    // A changed rate moves its own date only.
+    f.setFocus(f.num(QStringLiteral("eDolarPago")));
+    f.num(QStringLiteral("eDolarPago")).setValor(5.25);
+    f.setFocus(f.data(QStringLiteral("eDtDolarPago")));
+    f.setFocus(f.data(QStringLiteral("eDtDolarNegociado")));
+    QCOMPARE(f.data(QStringLiteral("eDtDolarPago")).data(), QDate::currentDate());
+    QCOMPARE(f.data(QStringLiteral("eDtDolarNegociado")).data(), QDate(2026, 11, 6));
+    semErros(*j);
+}
+
+void TstCarregamentoProduto::cargaQueFalha_data()
+{
+    QTest::addColumn<QString>("sabotagem");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("estoque 1e308") << "update Produtos set Estoque_Atual = 1e308"
+                                   << "'1e+308' is not a valid integer value";
+    QTest::newRow("estoque 2^31") << "update Produtos set Estoque_Atual = 2147483648"
+                                  << "'2147483648' is not a valid integer value";
+    QTest::newRow("despesa -1e308") << "update Produtos set despesa = -1e308"
+                                    << "'-1e+308' is not a valid integer value";
+    QTest::newRow("sem log_calculo") << "drop table log_calculo" << "LOG_CALCULO";
+}
+
+// A load that fails reports once, hides the status panel, and keeps nothing of the row.
+void TstCarregamentoProduto::cargaQueFalha()
+{
+    QFETCH(QString, sabotagem);
+    QFETCH(QString, erro);
+    auto j = janela();
+    TFormPrincipal &f = *j->f;
+    {
+        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Filo", "B"}, {"Dunmir1", 99.9}});
+        BancosTeste::executar(db, sabotagem);
+    }
+    j->carregar(QStringLiteral("1000001"));
+    QCOMPARE(j->erros.size(), 1);
+    QVERIFY2(j->erros.front().contains(erro, Qt::CaseInsensitive), qPrintable(j->erros.front()));
+    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QVERIFY(f.produto.Codigo != 1000001);
+    QCOMPARE(f.rotulo(QStringLiteral("lblItens")).caption(), QString());
+    QCOMPARE(texto(f, "vlAtual1"), QStringLiteral("0,00"));
+    QCOMPARE(texto(f, "eDespesas"), QStringLiteral("0,00"));
 }
 
 void TstCarregamentoProduto::novoCodigoLimpaPlanilha()

@@ -65,10 +65,12 @@ QStringList estado(const TFormPrincipal &f)
 struct Observador : ObservadorForm {
     QStringList mudancas;
     int mensagens = 0;
+    QStringList pintados;
     void controleMudou(Controle &c) override { mudancas << c.nome(); }
     void focoMudou(Controle *) override {}
     void formMudou() override {}
     void processarMensagens() override { ++mensagens; }
+    void pintarAgora(Controle &c) override { pintados << c.nome(); }
 };
 
 } // namespace
@@ -95,6 +97,9 @@ private slots:
     void saidaDosPrecos();
     void f5_data();
     void f5();
+    void f5ConcluiOCampo_data();
+    void f5ConcluiOCampo();
+    void espacoNaCaixa();
     void f6NadaMuda();
     void escVaiAoCodigo();
     void rotuloCodigo_data();
@@ -148,10 +153,11 @@ void TstFormPrincipal::componentes_data()
     linha("vCSLL",           T::Numero,  4, true,  true,  false, true,  true,  "");
     linha("ePREVIDENCIA",    T::Numero,  2, false, false, true,  true,  true,  "Previdência");
     linha("vPrevidencia",    T::Numero,  4, true,  true,  false, true,  true,  "");
+    linha("eFGTS",           T::Numero,  2, false, true,  false, true,  true,  "FGTS");
     linha("eDespesas",       T::Numero,  2, false, false, true,  true,  true,  "Despesas");
     linha("eCusto",          T::Numero,  2, true,  true,  false, true,  true,  "Custo de Saída");
     linha("eFilial",         T::Numero,  2, true,  false, true,  true,  true,  "Valor Filial");
-    linha("eLucro",          T::Numero,  2, false, true,  false, true,  true,  "Lucro");
+    linha("eLucro",          T::Numero,  2, true,  true,  false, true,  true,  "Lucro");
     linha("VlCalculado1",    T::Numero,  2, true,  false, true,  true,  true,  "A Vista");
     linha("VlCalculado3",    T::Numero,  2, true,  false, true,  true,  true,  "30 60 dias");
     linha("VlCalculado4",    T::Numero,  2, true,  false, true,  true,  true,  "30 60 90 dias");
@@ -161,8 +167,8 @@ void TstFormPrincipal::componentes_data()
     linha("VlAtual6",        T::Numero,  2, true,  true,  false, true,  true,  "");
     linha("vlDunmir4",       T::Numero,  2, true,  true,  false, true,  true,  "");
     linha("VlDunmir5",       T::Numero,  2, true,  true,  false, true,  true,  "");
-    linha("eDifBalcao1",     T::Numero,  2, false, true,  false, true,  true,  "%. Lucro B1");
-    linha("eDifBalcao2",     T::Numero,  2, false, true,  false, true,  true,  "% Lucro B2:");
+    linha("eDifBalcao1",     T::Numero,  2, true,  true,  false, true,  true,  "%. Lucro B1");
+    linha("eDifBalcao2",     T::Numero,  2, true,  true,  false, true,  true,  "% Lucro B2:");
     linha("vlrFora1",        T::Numero,  2, true,  true,  false, true,  true,  "");
     linha("vlrFora4",        T::Numero,  2, true,  true,  false, true,  true,  "");
     linha("eQuantMaxima",    T::Numero,  0, false, false, true,  true,  true,  "Qde. Máxima de Venda");
@@ -389,6 +395,9 @@ void TstFormPrincipal::navegacao_data()
     QTest::newRow("down the ladder") << "VlCalculado1" << enter << "VlCalculado2";
     QTest::newRow("up the ladder") << "VlBalcao6" << volta << "VlBalcao5";
     QTest::newRow("from a read-only price") << "vlAtual2" << enter << "chFora";
+    QTest::newRow("Enter on a check box") << "chFora" << enter << "eQuantMaxima";
+    QTest::newRow("Enter down the switches") << "chCalculado" << enter << "chPrecoPadrao";
+    QTest::newRow("eFGTS is out of the tab order") << "ePREVIDENCIA" << enter << "eDespesas";
 }
 
 void TstFormPrincipal::navegacao()
@@ -491,6 +500,83 @@ void TstFormPrincipal::f5()
     // F5 clears the batch-item marker in every case, and only that.
     QVERIFY(!p.f.ItemLote);
     QCOMPARE(p.f.PlanilhaLote, QStringLiteral("lista.xlsx"));
+}
+
+void TstFormPrincipal::f5ConcluiOCampo_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("alterado"); // CalculoAlterado before the key
+    QTest::addColumn<bool>("saidaMarca"); // the field's exit sets CalculoAlterado
+    QTest::addColumn<bool>("permissao");
+    QTest::addColumn<bool>("falha"); // the exit handler fails
+    QTest::addColumn<QStringList>("esperado");
+
+    QTest::newRow("price typed, not left")
+        << "VlCalculado1" << "25" << true << false << true << false
+        << QStringList{"saída VlCalculado1 25,00", "GravarCalculo"};
+    QTest::newRow("rate typed: its exit marks the change")
+        << "eNF" << "7,5" << false << true << true << false << QStringList{"saída eNF 7,50", "GravarCalculo"};
+    QTest::newRow("nothing typed: no exit") << "VlCalculado1" << "" << true << false << true << false
+                                            << QStringList{"GravarCalculo"};
+    // After a load the focus rests on eData, whose exit would mark a change: F5 leaves it be.
+    QTest::newRow("eData after a load") << "eData" << "" << false << true << true << false << QStringList{};
+    QTest::newRow("no right: nothing runs") << "VlCalculado1" << "25" << true << false << false << false
+                                            << QStringList{};
+    QTest::newRow("failing exit: no save") << "VlCalculado1" << "25" << true << false << true << true
+                                           << QStringList{"saída VlCalculado1 25,00"};
+}
+
+// F5 in a field being edited first completes the field as leaving it would, then saves.
+void TstFormPrincipal::f5ConcluiOCampo()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, digitado);
+    QFETCH(bool, alterado);
+    QFETCH(bool, saidaMarca);
+    QFETCH(bool, permissao);
+    QFETCH(bool, falha);
+    QFETCH(QStringList, esperado);
+    Planilha p;
+    p.f.acoes.Calcular = nullptr;
+    p.f.direitos.PermissaoCalculo = permissao;
+    Controle &c = p.c(campo);
+    QVERIFY(p.f.setFocus(c));
+    p.f.CalculoAlterado = alterado;
+    auto antes = std::move(c.onExit);
+    c.onExit = [&p, &c, antes, saidaMarca, falha] {
+        TFormPrincipal::chamar(antes);
+        const auto *e = dynamic_cast<const EditTexto *>(&c);
+        p.chamadas << QStringLiteral("saída ") + c.nome() + (e ? QLatin1Char(' ') + e->texto() : QString());
+        if (saidaMarca)
+            p.f.CalculoAlterado = true;
+        if (falha)
+            throw EConvertError(QStringLiteral("escada falhou"));
+    };
+    p.f.digitar(digitado);
+    p.f.teclar(Qt::Key_F5);
+    QCOMPARE(p.chamadas, esperado);
+    QCOMPARE(p.erros.size(), falha ? 1 : 0);
+    QCOMPARE(p.foco(), campo);
+    // btGravar completes the field in the same way.
+    if (!falha && !digitado.isEmpty()) {
+        p.chamadas.clear();
+        p.f.digitar(QStringLiteral("1"));
+        p.f.botao(QStringLiteral("btGravar")).onClick();
+        QCOMPARE(p.chamadas.size(), 2);
+        QCOMPARE(p.chamadas.last(), QStringLiteral("GravarCalculo"));
+    }
+}
+
+// Space is left to the check box itself (it toggles it); Enter is not.
+void TstFormPrincipal::espacoNaCaixa()
+{
+    Planilha p;
+    CaixaMarcacao &fora = p.f.caixa(QStringLiteral("chFora"));
+    QVERIFY(p.f.setFocus(fora));
+    QVERIFY(!p.f.preverTecla(Form::criarTecla(Qt::Key_Space, QLatin1Char(' '))).consumida);
+    QCOMPARE(p.foco(), QStringLiteral("chFora"));
+    QVERIFY(p.f.preverTecla(Form::criarTecla(Qt::Key_Return)).consumida);
 }
 
 void TstFormPrincipal::f6NadaMuda()
@@ -664,8 +750,10 @@ void TstFormPrincipal::mostrarStatus()
     QVERIFY(painel.visible());
     QCOMPARE(painel.left(), 5);
     QCOMPARE(painel.caption(), QString::fromUtf8("Obtendo informações do produto"));
-    // Painted at once: the view is asked to process what is pending after the caption is set.
-    QCOMPARE(obs.mensagens, 1);
+    // Painted at once, alone: the view paints the panel after its caption is set, and
+    // nothing else of what is pending.
+    QCOMPARE(obs.pintados, QStringList{"Panel1"});
+    QCOMPARE(obs.mensagens, 0);
     QCOMPARE(obs.mudancas.last(), QStringLiteral("Panel1"));
     p.f.setObservador(nullptr);
 }
@@ -685,10 +773,13 @@ void TstFormPrincipal::fecharDesconecta()
     Planilha p;
     BancosTeste::conectar(p.f.AIBZEK, BancosTeste::novaLoja());
     QVERIFY(p.f.AIBZEK.conectado());
+    QVERIFY(!p.f.AIBZEK.usuario().isEmpty());
     p.f.mostrar();
     p.f.fechar();
     QVERIFY(!p.f.AIBZEK.conectado());
     QVERIFY(!p.f.visible());
+    // The credentials (the session password among them) go with the window.
+    QVERIFY(p.f.AIBZEK.usuario().isEmpty());
 
     // Two windows never share a connection.
     Planilha outra;
