@@ -92,3 +92,9 @@ void RegistroErros::RegistrarErro(TFormPrincipal &f, const std::exception &erro)
     EscreverLog(f.ambiente().pastaExecutavel, mensagem, nomeClasseErro(erro), foco, f.caption());
     f.dialogs().mensagem(TipoMensagem::Informacao, mensagem + QStringLiteral("\r\r") + Rodape());
 }
+
+void RegistroErros::RegistrarAviso(TFormPrincipal &f, const QString &aviso)
+{
+    EscreverLog(f.ambiente().pastaExecutavel, aviso, QStringLiteral("Aviso"), f.foco() ? f.foco()->nome() : QString(),
+                f.caption());
+}
