@@ -114,7 +114,7 @@ QString DialogosQt::abrirArquivo(const QString &titulo, const QString &filtro)
 
 QString DialogosQt::salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao)
 {
-    // As the original save dialogs: an existing file is replaced without asking.
+    // An existing file is replaced without asking: the user chose that name.
     return QFileDialog::getSaveFileName(janela(), titulo, sugestao, filtroQt(filtro), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }

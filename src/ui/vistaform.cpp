@@ -28,7 +28,7 @@ namespace {
 constexpr int AlturaRotulo = 14;
 constexpr int AcimaDoCampo = 15;
 
-// Windows colour values are 0x00BBGGRR.
+// The model's colour values are 0x00BBGGRR: red in the low byte, blue in the high one.
 QColor corQt(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 bool ehEdicao(const Controle &c) { return c.tipo() == TipoControle::Texto || c.tipo() == TipoControle::Numero; }
@@ -77,8 +77,8 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     setAutoFillBackground(true);
     QPalette p = palette();
     pintar(p, QPalette::Window, corQt(Cor::FundoForm), true);
-    // Disabled texts in the grey of the original system, darker than the style's: the
-    // locked fields of the worksheet must stay readable.
+    // Disabled texts in a dark grey, darker than the style's: the locked fields of the
+    // worksheet must stay readable.
     for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, papel, QColor(0x6D, 0x6D, 0x6D));
     setPalette(p);

@@ -214,7 +214,7 @@ void TstVistaPrincipal::ativaDeNovoSoAoVoltarDeUmFormModal()
     j->dialogos.mensagem(TipoMensagem::Informacao, QStringLiteral("Aviso"));
     voltarAJanela();
     QCOMPARE(j->ativacoes, 1);
-    // The return from one of the module's modal forms activates it, as the original did.
+    // The return from one of the module's modal forms activates the worksheet again.
     Form flags(j->app, QStringLiteral("FormFlags"));
     flags.setTamanho(200, 80);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
