@@ -88,16 +88,17 @@ void TstMigracoes::aplicaAsPendentes()
     QCOMPARE(migrador(TipoBanco::Loja).versao(banco), 1);
     executar(banco, {QStringLiteral("insert into Tabela (Codigo, Promocao) values (5000001, '50000')")});
 
+    const int ultima = migrador(TipoBanco::Loja).ultimaConhecida();
     QStringList relatorio;
-    QCOMPARE(migrador(TipoBanco::Loja, &relatorio).migrar(banco), 2);
+    QCOMPARE(migrador(TipoBanco::Loja, &relatorio).migrar(banco), ultima);
     QVERIFY2(relatorio.join('\n').contains(QLatin1String("aplicada 002_indices")), qPrintable(relatorio.join('\n')));
     QCOMPARE(contar(banco, IndicePromocao), 1);
     QCOMPARE(contar(banco, QStringLiteral("Tabela")), 1);
-    QCOMPARE(contar(banco, QStringLiteral("select * from versao_esquema")), 2);
+    QCOMPARE(contar(banco, QStringLiteral("select * from versao_esquema")), ultima);
 
     // Nothing left to do: nothing is run again.
     relatorio.clear();
-    QCOMPARE(migrador(TipoBanco::Loja, &relatorio).migrar(banco), 2);
+    QCOMPARE(migrador(TipoBanco::Loja, &relatorio).migrar(banco), ultima);
     QVERIFY2(relatorio.join('\n').contains(QLatin1String("nada a aplicar")), qPrintable(relatorio.join('\n')));
 }
 
@@ -116,7 +117,7 @@ void TstMigracoes::bancoExistenteSemTabelaDeVersao()
     QCOMPARE(migrador(TipoBanco::Matriz).versao(banco), 0);
 
     QStringList relatorio;
-    QCOMPARE(migrador(TipoBanco::Matriz, &relatorio).migrar(banco), 2);
+    QCOMPARE(migrador(TipoBanco::Matriz, &relatorio).migrar(banco), migrador(TipoBanco::Matriz).ultimaConhecida());
     const QString texto = relatorio.join('\n');
     QVERIFY2(texto.contains(QStringLiteral("versão 1 registrada sem executá-la")), qPrintable(texto));
     QVERIFY2(texto.contains(QLatin1String("aplicada 002_indices")), qPrintable(texto));
@@ -148,12 +149,13 @@ void TstMigracoes::recusas()
     QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
     if (caso == QLatin1String("existente")) {
         QVERIFY_THROWS_EXCEPTION(RecusaMigracao, migrador(TipoBanco::Loja).criar(banco));
-        QCOMPARE(migrador(TipoBanco::Loja).versao(banco), 2);
+        QCOMPARE(migrador(TipoBanco::Loja).versao(banco), Esquema::VersaoLoja);
         return;
     }
-    executar(banco, {QStringLiteral("insert into versao_esquema (versao, descricao) values (3, '003_futura')")});
+    const int futura = migrador(TipoBanco::Loja).ultimaConhecida() + 1;
+    executar(banco, {QStringLiteral("insert into versao_esquema (versao, descricao) values (%1, 'futura')").arg(futura)});
     QVERIFY_THROWS_EXCEPTION(RecusaMigracao, migrador(TipoBanco::Loja).migrar(banco));
-    QCOMPARE(contar(banco, QStringLiteral("select * from versao_esquema")), 3);
+    QCOMPARE(migrador(TipoBanco::Loja).versao(banco), futura);
 }
 
 void TstMigracoes::ferramentaDeLinhaDeComando()
@@ -178,9 +180,10 @@ void TstMigracoes::ferramentaDeLinhaDeComando()
                     QStringLiteral("1"), banco}),
              0);
     QCOMPARE(rodar({QStringLiteral("--tipo"), QStringLiteral("loja"), banco}, &saida), 0);
-    QVERIFY2(saida.contains(QLatin1String("aplicada 002_indices")) && saida.contains(QStringLiteral("versão 1 → 2")),
+    QVERIFY2(saida.contains(QLatin1String("aplicada 002_indices"))
+                 && saida.contains(QStringLiteral("versão 1 → %1").arg(Esquema::VersaoLoja)),
              qPrintable(saida));
-    executar(banco, {QStringLiteral("insert into versao_esquema (versao, descricao) values (9, '009_futura')")});
+    executar(banco, {QStringLiteral("insert into versao_esquema (versao, descricao) values (99, 'futura')")});
     QCOMPARE(rodar({QStringLiteral("--tipo"), QStringLiteral("loja"), banco}, &saida), 3);
     QVERIFY2(saida.contains(QLatin1String("mais nova")), qPrintable(saida));
     QCOMPARE(rodar({QStringLiteral("--tipo"), QStringLiteral("nenhum"), banco}), 2);
@@ -201,7 +204,7 @@ void TstMigracoes::ativacaoAvisaBancoAntigo()
     const QString loja = BancosTeste::novaLoja(true);
     const QString suporte = BancosTeste::novoSuporte();
     if (antigo == QLatin1String("loja"))
-        executar(loja, {QStringLiteral("delete from versao_esquema where versao = 2")});
+        executar(loja, {QStringLiteral("delete from versao_esquema where versao = %1").arg(Esquema::VersaoLoja)});
     if (antigo == QLatin1String("suporte"))
         executar(suporte, {QStringLiteral("drop table versao_esquema")});
     {
@@ -223,7 +226,7 @@ void TstMigracoes::ativacaoAvisaBancoAntigo()
         return;
     }
     const QString esperado = antigo == QLatin1String("loja")
-                                 ? Esquema::aviso(loja, 1, Esquema::VersaoLoja)
+                                 ? Esquema::aviso(loja, Esquema::VersaoLoja - 1, Esquema::VersaoLoja)
                                  : Esquema::aviso(suporte, 0, Esquema::VersaoSuporte);
     QCOMPARE(status, esperado);
     QVERIFY(log.open(QIODevice::ReadOnly));
