@@ -56,7 +56,7 @@ TFormPrincipal &Modulo::criarJanela()
 {
     if (form_)
         throw std::logic_error("Modulo::criarJanela: the worksheet exists already");
-    AmbientePrincipal ambiente{opcoes_.pastaExecutavel, &RegistroErros::RegistrarErro};
+    AmbientePrincipal ambiente{opcoes_.pastaExecutavel, &RegistroErros::RegistrarErro, &RegistroErros::RegistrarAviso};
     form_ = std::make_unique<TFormPrincipal>(*aplicacao_, std::move(ambiente));
     instalarSubsistemas(*form_);
     // Closing one of the module's dialogs makes the worksheet the active window again.

@@ -133,3 +133,9 @@ void RegistroErros::RegistrarErro(TFormPrincipal &f, const std::exception &erro)
     f.dialogs().mensagem(TipoMensagem::Informacao, mensagem + QStringLiteral("\r\r") + Rodape()
                                                        + (registrado ? QString() : QLatin1Char('\r') + AvisoLogNaoGravado()));
 }
+
+void RegistroErros::RegistrarAviso(TFormPrincipal &f, const QString &aviso)
+{
+    EscreverLog(f.ambiente().pastaExecutavel, aviso, QStringLiteral("Aviso"), f.foco() ? f.foco()->nome() : QString(),
+                f.caption());
+}

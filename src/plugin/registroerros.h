@@ -15,6 +15,8 @@ public:
     // A failure of the reconnection after a "deadlock" is not handled here: it leaves this
     // function before anything is logged or shown, for the host's own error handling.
     static void RegistrarErro(TFormPrincipal &f, const std::exception &erro);
+    // Installed as AmbientePrincipal::registrarAviso: a log entry of class "Aviso", no dialog.
+    static void RegistrarAviso(TFormPrincipal &f, const QString &aviso);
 
     // Appends one entry to <pasta>/ZEKError.log; returns false when the file could not be
     // written (then nothing else happens). A symbolic link in the file's place is not

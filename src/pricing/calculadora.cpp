@@ -333,17 +333,18 @@ void Calculadora::Calcular()
         if (!FormatoNumero::inteiroPositivo(form_.edit(QStringLiteral("eCodigo")).texto()))
             return;
         Planilha p(form_);
-        const LinhaDespacho *linha = Formulas::porLoja(p.loja());
-        if (!linha) {
+        const Loja *loja = Lojas::porNome(p.loja());
+        const Formula *formula = loja ? Formulas::porId(loja->formula) : nullptr;
+        if (!formula) {
             form_.dialogs().mensagem(TipoMensagem::Simples,
                                      QStringLiteral("Não foi definido cálculos para essa loja.... \rFavor entrar em contato com TI"));
             return;
         }
-        p.TaxaFGTS = linha->fgts;
-        p.TaxaIRPJ = linha->irpj;
-        p.TaxaCSLL = linha->csll;
-        p.TaxaPrevidencia = linha->previdencia;
-        executar(p, *linha->formula);
+        p.TaxaFGTS = loja->taxas.fgts;
+        p.TaxaIRPJ = loja->taxas.irpj;
+        p.TaxaCSLL = loja->taxas.csll;
+        p.TaxaPrevidencia = loja->taxas.previdencia;
+        executar(p, *formula);
     } catch (const ErroModulo &) {
         // A failing step (zero price at the margin, an unreadable field) ends the run
         // without a message; the fields written so far keep their new values.

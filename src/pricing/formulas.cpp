@@ -1,6 +1,8 @@
 #include "pricing/formulas.h"
 #include "pricing/planilha.h"
 
+#include <utility>
+
 namespace {
 
 // ST counts as present when the ST rate is not 0.
@@ -132,21 +134,18 @@ const Formula Fervanto          = {"Fervanto",   V::B, icmsZero,         0.65, 3
 const Formula Px                = {"PX",         V::A, icmsPx,           0,    0,      Z::Sempre,                        T::Ambos};
 const Formula Pxn               = {"PXN",        V::A, icmsPxn,          1,    2,      Z::Nunca,                         T::Ambos};
 
-//                           store         formula     FGTS  IRPJ  CSLL  Previdência
-const LinhaDespacho Despacho[] = {
-    {"DUNMIR",     &Dunmir,    0.55, 1.8,  1.2,  2.1},
-    {"KALVERIN",   &Kalverin,  0,    0,    0,    0},
-    {"BERVINAG",   &Bervinag,  0.4,  1.3,  1.03, 1.02},
-    {"PX-BERVINA", &PxBervina, 0,    0,    0,    0},
-    {"LUÇENTRA",   &Lucentra,  0.55, 1.8,  1.2,  1.02},
-    {"MIRTO",      &Mirto,     0,    0,    0,    0},
-    {"FERVANTO",   &Fervanto,  0.38, 1.8,  1.2,  1.1},
-    {"GALDRINO",   &Fervanto,  0.38, 1.8,  1.2,  1.1},
-    {"PXM-1",      &Px,        0,    0,    0,    0},
-    {"PX-ARDEN",   &Px,        0,    0,    0,    0},
-    {"VANTORIX",   &Px,        0,    0,    0,    0},
-    {"PXN-1",      &Pxn,       0.4,  4,    3,    5},
-    {"TARMELO",    &Tarmelo,   0,    1.2,  1.08, 0},
+// The formula of each id the store registry uses.
+const std::pair<IdFormula, const Formula *> PorId[] = {
+    {IdFormula::Dunmir,    &Dunmir},
+    {IdFormula::Kalverin,  &Kalverin},
+    {IdFormula::Bervinag,  &Bervinag},
+    {IdFormula::PxBervina, &PxBervina},
+    {IdFormula::Tarmelo,   &Tarmelo},
+    {IdFormula::Mirto,     &Mirto},
+    {IdFormula::Lucentra,  &Lucentra},
+    {IdFormula::Fervanto,  &Fervanto},
+    {IdFormula::Px,        &Px},
+    {IdFormula::Pxn,       &Pxn},
 };
 // clang-format on
 
@@ -154,11 +153,11 @@ const LinhaDespacho Despacho[] = {
 
 namespace Formulas {
 
-const LinhaDespacho *porLoja(const QString &loja)
+const Formula *porId(IdFormula id)
 {
-    for (const LinhaDespacho &l : Despacho)
-        if (loja == QString::fromUtf8(l.loja))
-            return &l;
+    for (const auto &[chave, formula] : PorId)
+        if (chave == id)
+            return formula;
     return nullptr;
 }
 

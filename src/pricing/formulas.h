@@ -1,8 +1,9 @@
 #pragma once
-// The store formulas as data: which formula each store runs with its four store rates,
-// and the parts of a formula that are data (purchase-cost variant, PIS/COFINS on the sale).
-// The ICMS rules on the sale are code (formulas.cpp), one function per formula.
-#include <QString>
+// The store formulas as data: the parts of a formula that are data (purchase-cost variant,
+// PIS/COFINS on the sale), keyed by the formula id the store registry (src/stores/lojas.h)
+// gives each store with its four store rates. The ICMS rules on the sale are code
+// (formulas.cpp), one function per formula.
+#include "stores/lojas.h"
 
 class Planilha;
 
@@ -26,13 +27,7 @@ struct Formula {
     TravaPisCofins trava;
 };
 
-struct LinhaDespacho {
-    const char *loja; // exact store name (UTF-8)
-    const Formula *formula;
-    double fgts, irpj, csll, previdencia;
-};
-
 namespace Formulas {
-// The dispatch table, in the order the store name is compared.
-const LinhaDespacho *porLoja(const QString &loja);
+// The formula of that id, or null when the table has no row for it.
+const Formula *porId(IdFormula id);
 } // namespace Formulas

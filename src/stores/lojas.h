@@ -1,10 +1,21 @@
 #pragma once
-// The thirteen stores of the chain, in the order of the store selector. The store name is
-// the selector's item text and is compared exactly everywhere; two stores use another key
-// in dbconfig.ini than their name.
+// The stores of the chain, in the order of the store selector: one row per store with
+// everything the module knows of it. The store name is the selector's item text and is
+// compared exactly everywhere; two stores use another key in dbconfig.ini than their name.
+// Adding a store means adding its row here (and its profile to the demo data).
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
+
+// The store formula a store calculates with (the formulas themselves are in
+// src/pricing/formulas). Nenhuma is what a row that forgets its formula gets.
+enum class IdFormula { Nenhuma, Dunmir, Kalverin, Bervinag, PxBervina, Tarmelo, Mirto, Lucentra, Fervanto, Px, Pxn };
+
+// The four store rates the calculation puts into eFGTS, eIRPJ, eCSLL, ePREVIDENCIA.
+struct TaxasLoja {
+    double fgts, irpj, csll, previdencia;
+};
 
 struct Loja {
     const char *nome;        // item text of eLojas (UTF-8)
@@ -12,12 +23,47 @@ struct Loja {
     const char *radio;       // store radio button of the summary footer
     bool bike;               // a bicycle store (FlagLojaBike)
     const char *localPadrao; // location used when dbconfig.ini has no such key
+    IdFormula formula;
+    TaxasLoja taxas;
 };
 
 namespace Lojas {
 
-constexpr int Quantidade = 13;
-extern const std::array<Loja, Quantidade> Tabela;
+// clang-format off
+inline constexpr Loja Registro[] = {
+    //  name          settings key   summary radio  bike   default location                     formula               FGTS  IRPJ  CSLL  Previdência
+    {"DUNMIR",     "DUNMIR",     "cDunmir",    false, "srvbancos:/bancos/dunmir.fdb",     IdFormula::Dunmir,    {0.55, 1.8,  1.2,  2.1}},
+    {"KALVERIN",   "KALVERIN",   "cOlvarte",   false, "srvbancos:/bancos/kalverin.fdb",   IdFormula::Kalverin,  {0,    0,    0,    0}},
+    {"LUÇENTRA",   "LUCENTRA",   "cLucentra",  false, "srvbancos:/bancos/lucentra.fdb",   IdFormula::Lucentra,  {0.55, 1.8,  1.2,  1.02}},
+    {"FERVANTO",   "FERVANTO",   "cFervanto",  false, "srvbancos:/bancos/fervanto.fdb",   IdFormula::Fervanto,  {0.38, 1.8,  1.2,  1.1}},
+    {"BERVINAG",   "BERVINA",    "cBervina",   false, "srvbancos:/bancos/bervina.fdb",    IdFormula::Bervinag,  {0.4,  1.3,  1.03, 1.02}},
+    {"MIRTO",      "MIRTO",      "cMirto",     false, "srvbancos:/bancos/mirto.fdb",      IdFormula::Mirto,     {0,    0,    0,    0}},
+    {"VANTORIX",   "VANTORIX",   "cVantorix",  true,  "srvbancos:/bancos/vantorix.fdb",   IdFormula::Px,        {0,    0,    0,    0}},
+    {"PX-BERVINA", "PX-BERVINA", "cPxBervina", false, "srvbancos:/bancos/px-bervina.fdb", IdFormula::PxBervina, {0,    0,    0,    0}},
+    {"PX-ARDEN",   "PX-ARDEN",   "cPxArden",   true,  "srvbancos:/bancos/px-arden.fdb",   IdFormula::Px,        {0,    0,    0,    0}},
+    {"PXM-1",      "PXM-1",      "cPXM1",      true,  "srvbancos:/bancos/pxm-1.fdb",      IdFormula::Px,        {0,    0,    0,    0}},
+    {"PXN-1",      "PXN-1",      "cPxn1",      false, "srvbancos:/bancos/pxn-1.fdb",      IdFormula::Pxn,       {0.4,  4,    3,    5}},
+    {"GALDRINO",   "GALDRINO",   "cGaldrino",  false, "srvbancos:/bancos/galdrino.fdb",   IdFormula::Fervanto,  {0.38, 1.8,  1.2,  1.1}},
+    {"TARMELO",    "TARMELO",    "cTarmelo",   false, "srvbancos:/bancos/tarmelo.fdb",    IdFormula::Tarmelo,   {0,    1.2,  1.08, 0}},
+};
+// clang-format on
+
+// The number of stores follows from the registry.
+inline constexpr int Quantidade = int(std::size(Registro));
+
+namespace detalhe {
+template <std::size_t N>
+constexpr std::array<Loja, N> emArray(const Loja (&linhas)[N])
+{
+    std::array<Loja, N> r{};
+    for (std::size_t i = 0; i < N; ++i)
+        r[i] = linhas[i];
+    return r;
+}
+} // namespace detalhe
+
+// The registry as an array, for index arithmetic and ranges.
+inline constexpr std::array<Loja, Quantidade> Tabela = detalhe::emArray(Registro);
 
 // The head store, whose prices stand beside every other store's.
 inline const char *Matriz = "DUNMIR";
@@ -26,7 +72,7 @@ inline const char *Matriz = "DUNMIR";
 const Loja *porNome(const QString &nome);
 QString nome(const Loja &l);
 QString chave(const Loja &l);
-// The thirteen names in selector order.
+// The store names in selector order.
 QStringList nomes();
 
 // Support database key and its default location.

@@ -32,7 +32,7 @@ namespace {
 constexpr int AlturaRotulo = 14;
 constexpr int AcimaDoCampo = 15;
 
-// Windows colour values are 0x00BBGGRR.
+// The model's colour values are 0x00BBGGRR: red in the low byte, blue in the high one.
 QColor corQt(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 bool ehEdicao(const Controle &c) { return c.tipo() == TipoControle::Texto || c.tipo() == TipoControle::Numero; }

@@ -26,6 +26,8 @@ struct AmbientePrincipal {
     QString pastaExecutavel;
     // The module's error handler; the creation handler installs it for every handler.
     std::function<void(TFormPrincipal &, const std::exception &)> registrarErro;
+    // Writes a notice that is no failure (a database older than the module needs) to the log.
+    std::function<void(TFormPrincipal &, const QString &)> registrarAviso = {};
 };
 
 // The operations of the layers above the worksheet, installed by each subsystem's

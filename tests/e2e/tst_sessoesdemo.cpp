@@ -9,6 +9,7 @@
 #include "hostteste.h"
 
 #include <QDate>
+#include <QDir>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
@@ -131,6 +132,7 @@ private slots:
     void gravacao_data();
     void gravacao();
     void senhaNuncaAparece();
+    void sessaoDeDemonstracao();
 
 private:
     Execucao rodar(const QString &roteiro, const QStringList &opcoes = {QStringLiteral("--sem-janela")},
@@ -1098,6 +1100,31 @@ void TstSessoesDemo::senhaNuncaAparece()
     const QByteArray conteudo = log.readAll();
     QVERIFY(!conteudo.isEmpty());
     QVERIFY(!conteudo.contains(senha_.toLatin1()));
+}
+
+// The demo session of tools/demo, as scripts/demo.sh runs it, on a chain of its own (the
+// saves above changed this one): every line runs without an error.
+void TstSessoesDemo::sessaoDeDemonstracao()
+{
+    const QString pasta = pasta_.filePath(QStringLiteral("sessao-demo"));
+    QProcess construtor;
+    construtor.start(QStringLiteral(CALCULOS_CONSTRUIR_DEMO), {pasta, BancosTeste::diretorioModelos()});
+    QVERIFY(construtor.waitForFinished(60000));
+    QVERIFY2(construtor.exitStatus() == QProcess::NormalExit && construtor.exitCode() == 0,
+             construtor.readAllStandardError().constData());
+    const QString host = QDir(pasta).filePath(QStringLiteral("calculos-host"));
+    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_HOST), host));
+    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_PLUGIN), QDir(pasta).filePath(QStringLiteral("libcalculos.so"))));
+    QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const Execucao r = executarHost(host,
+                                    {QStringLiteral("--banco"), QDir(pasta).filePath(QStringLiteral("dunmir.fdb")),
+                                     QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("--roteiro"),
+                                     QStringLiteral(CALCULOS_SESSAO_DEMO), QStringLiteral("--sem-janela")},
+                                    senha_, false, 60000);
+    QVERIFY2(r.codigo == 0, qPrintable(r.tudo()));
+    QVERIFY2(!r.saida.isEmpty(), qPrintable(r.tudo()));
+    QVERIFY2(!r.saida.contains(QStringLiteral("erro na linha")), qPrintable(r.saida));
 }
 
 QTEST_GUILESS_MAIN(TstSessoesDemo)

@@ -1,7 +1,13 @@
 // The template databases: the tables and columns the module's statements name, with the
-// types they bind, the keys the upserts match on, the head store's stored procedure, the
-// family join of the product load, and accented texts.
+// types they bind, an index for every growing table they read, the keys the upserts match
+// on, the head store's stored procedure, the family join of the product load, and
+// accented texts.
 #include "bancosteste.h"
+#include "migrador.h"
+#include "planos.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +36,7 @@ private slots:
     void tabelasTemAsColunasDosComandos();
     void comandosDoModuloSaoAceitos_data();
     void comandosDoModuloSaoAceitos();
+    void semOsIndicesAsLeiturasSaoNaturais();
     void upsertSubstituiALinha_data();
     void upsertSubstituiALinha();
     void procedimentoDeQuantidadesSoNaMatriz_data();
@@ -182,6 +189,8 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("enter the promotions") << Banco::Loja
         << "Update Produtos set Calc_Auto = :CalcAuto where Codigo_Referencia = :Codigo";
     QTest::newRow("cleanup of promotion rows") << Banco::Loja << "Delete From Tabela Where promocao in ('90000', 'NULO') ";
+    QTest::newRow("cleanup of promotion rows, PXM-1") << Banco::Loja << "Delete From Tabela Where promocao in ('NULO') ";
+    QTest::newRow("paid-tax mark") << Banco::Loja << "update Calculo set st_pago = :marca where codigo = :codigo";
     QTest::newRow("quantity tiers") << Banco::Loja
         << "update produtos set quant1 = :pQuant1, quant2 = :pQuant2, quant3 = :pQuant3, quant4 = :pQuant4"
            " where codigo = :pCodigo";
@@ -264,9 +273,39 @@ void TstEsquema::comandosDoModuloSaoAceitos()
     QFETCH(QString, sql);
     const QString caminho = banco == Banco::Suporte ? BancosTeste::novoSuporte()
                                                     : BancosTeste::novaLoja(banco == Banco::Matriz);
-    QSqlDatabase db = BancosTeste::abrir(caminho, {}, QStringLiteral("ANA"));
-    QSqlQuery q(db);
-    QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+    {
+        QSqlDatabase db = BancosTeste::abrir(caminho, {}, QStringLiteral("ANA"));
+        {
+            QSqlQuery q(db);
+            QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+        }
+        BancosTeste::fechar(db);
+    }
+    // No growing table is read from end to end (an insert or a procedure has no plan).
+    const QString plano = Planos::plano(caminho, sql);
+    QVERIFY2(!plano.startsWith(QLatin1String("ERRO")), qPrintable(plano));
+    QVERIFY2(Planos::leiturasNaturais(sql, plano).isEmpty(), qPrintable(plano));
+}
+
+// A store database at schema version 1, before the indexes of migration 002: the check
+// above sees the reads it would make from end to end.
+void TstEsquema::semOsIndicesAsLeiturasSaoNaturais()
+{
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("versao1.fdb"));
+    Migrador::Opcoes o;
+    o.pastaScripts = QStringLiteral(CALCULOS_MIGRACOES_DIR);
+    o.isql = QStringLiteral(CALCULOS_ISQL);
+    o.usuario = QStringLiteral("SYSDBA");
+    Migrador(o, TipoBanco::Loja).criar(antigo, 1);
+
+    const QString limpeza = QStringLiteral("Delete From Tabela Where promocao in ('NULO')");
+    QCOMPARE(Planos::leiturasNaturais(limpeza, Planos::plano(antigo, limpeza)), QStringList{QStringLiteral("TABELA")});
+    const QString usuario = QStringLiteral(
+        "select first 1 usuario, data_hora from log_calculo where codigo = :codigo order by data_hora desc");
+    QVERIFY(Planos::plano(antigo, usuario).contains(QLatin1String("SORT")));
+    QVERIFY(!Planos::plano(BancosTeste::novaLoja(), usuario).contains(QLatin1String("SORT")));
 }
 
 void TstEsquema::upsertSubstituiALinha_data()

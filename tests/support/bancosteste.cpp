@@ -12,6 +12,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iterator>
+
 #ifndef CALCULOS_TEMPLATES_DIR
 #error "CALCULOS_TEMPLATES_DIR must name the folder of the template databases"
 #endif
@@ -38,6 +48,61 @@ QString descrever(const QVariantMap &params)
     return partes.join(QStringLiteral(", "));
 }
 
+// A test program that aborts (an unexpected exception, a crash) runs no destructor, so
+// the copies' folder is also removed from the terminate handler and the fatal signals,
+// which then go on to the handlers they found (Qt Test's report, the default action).
+char pastaParaRemover[4096];
+std::terminate_handler terminarAnterior = nullptr;
+const int SinaisFatais[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGINT};
+struct sigaction acoesAnteriores[std::size(SinaisFatais)];
+
+void removerCopias()
+{
+    if (!pastaParaRemover[0])
+        return;
+    if (DIR *d = opendir(pastaParaRemover)) {
+        char caminho[sizeof pastaParaRemover + 256];
+        while (const dirent *e = readdir(d)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                continue;
+            std::snprintf(caminho, sizeof caminho, "%s/%s", pastaParaRemover, e->d_name);
+            unlink(caminho);
+        }
+        closedir(d);
+    }
+    rmdir(pastaParaRemover);
+    pastaParaRemover[0] = 0;
+}
+
+void aoSinalFatal(int sinal)
+{
+    removerCopias();
+    for (std::size_t i = 0; i < std::size(SinaisFatais); ++i)
+        if (SinaisFatais[i] == sinal)
+            sigaction(sinal, &acoesAnteriores[i], nullptr);
+    raise(sinal); // delivered to the earlier handler once this one returns
+}
+
+void removerAoAbortar(const QString &pasta)
+{
+    const QByteArray local = QFile::encodeName(pasta);
+    if (std::size_t(local.size()) >= sizeof pastaParaRemover)
+        return;
+    std::memcpy(pastaParaRemover, local.constData(), std::size_t(local.size()) + 1);
+    terminarAnterior = std::set_terminate([] {
+        removerCopias();
+        if (terminarAnterior)
+            terminarAnterior();
+        std::abort();
+    });
+    for (std::size_t i = 0; i < std::size(SinaisFatais); ++i) {
+        struct sigaction acao = {};
+        acao.sa_handler = aoSinalFatal;
+        sigemptyset(&acao.sa_mask);
+        sigaction(SinaisFatais[i], &acao, &acoesAnteriores[i]);
+    }
+}
+
 // One folder for the whole process: the copies must outlive every test function, and
 // the folder is open to everyone so that a Firebird server process can reach the files.
 const QString &pastaCopias()
@@ -48,6 +113,7 @@ const QString &pastaCopias()
             falhar(QStringLiteral("não foi possível criar a pasta temporária: ") + pasta.errorString());
         QFile::setPermissions(pasta.path(), TodosLeemEscrevem | QFile::ExeOwner | QFile::ExeGroup
                                                 | QFile::ExeOther);
+        removerAoAbortar(pasta.path());
         return pasta.path();
     }();
     return caminho;

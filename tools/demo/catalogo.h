@@ -28,8 +28,10 @@ inline constexpr Direito Direitos[] = {
 
 // How each store sold and calculated: price level against the head store (whose margin
 // sets the chain's prices), orders of the last year, the seed of its random data, and the
-// sale-side rates of its tax regime that its earlier calculations carry. icms applies to line "M" as icmsMoto; creditaIcms takes
-// the purchase ICMS back on the sale; icmsNaParteCat applies the CAT share to the ICMS.
+// ICMS of its tax regime that its earlier calculations carry (the other sale-side rates
+// come from the store registry and its formula). icms applies to line "M" as icmsMoto;
+// creditaIcms takes the purchase ICMS back on the sale; icmsNaParteCat applies the CAT
+// share to the ICMS.
 struct PerfilLoja {
     const char *chave; // key in dbconfig.ini, as in src/stores/lojas.h
     unsigned semente;
@@ -38,25 +40,23 @@ struct PerfilLoja {
     int cat;
     double icms, icmsMoto;
     bool creditaIcms, icmsNaParteCat;
-    double pis, cofins;
-    double fgts, irpj, csll, previdencia;
 };
 
 inline constexpr PerfilLoja Perfis[] = {
-//   chave         semente fator pedidos cat  icms  moto  cred   cat   pis   cofins fgts  irpj csll  prev
-    {"DUNMIR",     1101, 1.00, 700, 100,  7.1, 10.0, true,  false, 1.65, 7.6,  0.55, 1.8, 1.2,  2.1},
-    {"KALVERIN",   1102, 1.02, 400, 100,  9.0,  9.0, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
-    {"LUCENTRA",   1103, 0.99, 380, 100,  0.0,  0.0, false, false, 0.65, 3.0,  0.55, 1.8, 1.2,  1.02},
-    {"FERVANTO",   1104, 1.03, 450, 100,  0.0,  0.0, false, false, 0.65, 3.0,  0.38, 1.8, 1.2,  1.1},
-    {"BERVINA",    1105, 0.98, 420, 100,  4.0,  0.0, false, false, 1.65, 7.6,  0.4,  1.3, 1.03, 1.02},
-    {"MIRTO",      1106, 1.04, 300,  50, 19.0, 19.0, false, true,  0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
-    {"VANTORIX",   1107, 1.05, 260, 100, 10.7, 10.7, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
-    {"PX-BERVINA", 1108, 1.01, 240, 100, 10.7, 10.7, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
-    {"PX-ARDEN",   1109, 1.06, 200, 100, 10.7, 10.7, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
-    {"PXM-1",      1110, 1.05, 220, 100,  9.5,  9.5, false, false, 0.0,  0.0,  0.0,  0.0, 0.0,  0.0},
-    {"PXN-1",      1111, 1.00, 210, 100,  5.0,  5.0, false, false, 1.0,  2.0,  0.4,  4.0, 3.0,  5.0},
-    {"GALDRINO",   1112, 1.02, 330, 100,  0.0,  0.0, false, false, 0.65, 3.0,  0.38, 1.8, 1.2,  1.1},
-    {"TARMELO",    1113, 0.97, 310,  50,  0.0,  0.0, false, false, 0.0,  0.0,  0.0,  1.2, 1.08, 0.0},
+//   chave         semente fator pedidos cat  icms  moto  cred   na parte CAT
+    {"DUNMIR",     1101, 1.00, 700, 100,  7.1, 10.0, true,  false},
+    {"KALVERIN",   1102, 1.02, 400, 100,  9.0,  9.0, false, false},
+    {"LUCENTRA",   1103, 0.99, 380, 100,  0.0,  0.0, false, false},
+    {"FERVANTO",   1104, 1.03, 450, 100,  0.0,  0.0, false, false},
+    {"BERVINA",    1105, 0.98, 420, 100,  4.0,  0.0, false, false},
+    {"MIRTO",      1106, 1.04, 300,  50, 19.0, 19.0, false, true},
+    {"VANTORIX",   1107, 1.05, 260, 100, 10.7, 10.7, false, false},
+    {"PX-BERVINA", 1108, 1.01, 240, 100, 10.7, 10.7, false, false},
+    {"PX-ARDEN",   1109, 1.06, 200, 100, 10.7, 10.7, false, false},
+    {"PXM-1",      1110, 1.05, 220, 100,  9.5,  9.5, false, false},
+    {"PXN-1",      1111, 1.00, 210, 100,  5.0,  5.0, false, false},
+    {"GALDRINO",   1112, 1.02, 330, 100,  0.0,  0.0, false, false},
+    {"TARMELO",    1113, 0.97, 310,  50,  0.0,  0.0, false, false},
 };
 
 struct Fabricante { int id; const char *nome; };

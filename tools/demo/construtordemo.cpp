@@ -1,5 +1,9 @@
 #include "construtordemo.h"
 #include "catalogo.h"
+#include "forms/formatonumero.h"
+#include "persist/gravadorproduto.h"
+#include "pricing/calculadora.h"
+#include "pricing/formulas.h"
 #include "stores/lojas.h"
 
 #include <QDateTime>
@@ -44,19 +48,10 @@ private:
     std::mt19937 gerador_;
 };
 
-double arredondar(double x, int casas)
-{
-    const double f = std::pow(10.0, casas);
-    return std::round(x * f) / f;
-}
-
-// The worksheet's margin: two decimals, halves to even.
-double margem(double preco, double custo)
-{
-    if (preco == 0)
-        return 0;
-    return std::nearbyint((100 - custo * 100 / preco) / 0.01) * 0.01;
-}
+// The module's own rules, so the demo data agree with what the worksheet computes: the
+// field rounding, the margin, the commission of a save.
+double arredondar(double x, int casas) { return FormatoNumero::arredondar(x, casas); }
+double margem(double preco, double custo) { return Calculadora::CalcularMargem(preco, custo); }
 
 template <class T, std::size_t N>
 const T &porCodigo(const T (&tabela)[N], int id)
@@ -65,6 +60,22 @@ const T &porCodigo(const T (&tabela)[N], int id)
         if (t.id == id)
             return t;
     falhar(QStringLiteral("catálogo"), QStringLiteral("código %1 ausente").arg(id));
+}
+
+// The registry row and the formula of a store: its sale-side rates come from there.
+const Loja &registroDe(const char *chave)
+{
+    for (const Loja &l : Lojas::Tabela)
+        if (std::strcmp(l.chave, chave) == 0)
+            return l;
+    falhar(QStringLiteral("catálogo"), QStringLiteral("o perfil %1 não é de uma loja").arg(QLatin1String(chave)));
+}
+
+const Formula &formulaDe(const Loja &l)
+{
+    if (const Formula *f = Formulas::porId(l.formula))
+        return *f;
+    falhar(QStringLiteral("catálogo"), QStringLiteral("a loja %1 não tem fórmula").arg(Lojas::nome(l)));
 }
 
 const PerfilLoja &perfilDe(const QString &chave)
@@ -125,20 +136,11 @@ double percentualDespesa(int t, const Atributos &a)
     return a.usada ? 10 : outros[i];
 }
 
-// Commission rate a save writes, by table.
-double comissao(int t, const Familia &f)
+// Commission rate a save writes for a code of the family.
+double comissao(int codigo, const Familia &f)
 {
-    const QString nome = QString::fromUtf8(f.nome);
-    const QString classe = QLatin1String(porCodigo(Classes, f.classe).nome);
-    const int i = t == 1 ? 0 : t - 4;
-    static const double camara[] = {3, 0.5, 1, 2, 2, 2};
-    static const double pneuBicicleta[] = {3, 0.5, 1, 1, 3, 3};
-    static const double outros[] = {5, 1, 3, 3, 5, 5};
-    if (nome.contains(QLatin1String("CAMARA")))
-        return camara[i];
-    const bool bicicleta = nome.contains(QLatin1String("BICICLETA"))
-                           && (classe.contains(QLatin1String("BICICLETA")) || classe.contains(QLatin1String("KIT")));
-    return nome.contains(QLatin1String("PNEU")) || bicicleta ? pneuBicicleta[i] : outros[i];
+    return GravadorProduto::CalcularComissao(codigo, QString::fromUtf8(f.nome),
+                                             QLatin1String(porCodigo(Classes, f.classe).nome));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -267,6 +269,8 @@ Venda vender(const PerfilLoja &l, const Familia &f, const Atributos &a, const Co
     Venda v;
     v.preco = preco;
     v.cat = cat;
+    const Loja &loja = registroDe(l.chave);
+    const Formula &formula = formulaDe(loja);
     const bool moto = std::strcmp(f.filo, "M") == 0;
     v.icms = moto ? l.icmsMoto : l.icms;
     if (a.usada || k.st > 0 || a.pneuCamara() || a.lubrificante || std::strcmp(f.cstIcms, "60") == 0)
@@ -275,17 +279,17 @@ Venda vender(const PerfilLoja &l, const Familia &f, const Atributos &a, const Co
         v.vIcms = l.icmsNaParteCat ? cat / 100.0 * preco * (v.icms / 100)
                                    : preco / 100 * v.icms - (l.creditaIcms ? k.vIcms : 0);
     if (!a.pneuCamara() && !a.usada) {
-        v.pis = l.pis;
-        v.cofins = l.cofins;
+        v.pis = formula.pis;
+        v.cofins = formula.cofins;
     }
     if (v.pis > 0)
         v.vPis = preco / 100 * v.pis - k.vPis;
     if (v.cofins > 0)
         v.vCofins = preco / 100 * v.cofins - k.vCofins;
-    v.irpj = a.usada ? 0 : l.irpj;
-    v.csll = a.usada ? 0 : l.csll;
-    v.prev = a.usada ? 0 : l.previdencia;
-    v.fgts = l.fgts;
+    v.irpj = a.usada ? 0 : loja.taxas.irpj;
+    v.csll = a.usada ? 0 : loja.taxas.csll;
+    v.prev = a.usada ? 0 : loja.taxas.previdencia;
+    v.fgts = loja.taxas.fgts;
     v.vIrpj = cat * preco * 0.01 * v.irpj * 0.01;
     v.vCsll = cat * preco * 0.01 * v.csll * 0.01;
     v.vPrev = v.prev / 100 * preco;
@@ -607,7 +611,7 @@ private:
             {"Despesa", p.despesa},
             {"Cat", double(fl.cat)},
             {"Desconto", 0.0},
-            {"Comissao", comissao(p.tabela, f)},
+            {"Comissao", comissao(p.codigo, f)},
             {"ipi", importado ? 15.0 : 0.0},
             {"pis", pisCheio ? 1.65 : 0.0},
             {"cofins", pisCheio ? 7.6 : 0.0},

@@ -1,5 +1,5 @@
-/* Support database: user rights and the standard price list. The builder prepends
-   CREATE DATABASE; run with isql-fb. */
+/* Migration 001 of the support database: user rights and the standard price list, as
+   they stood before schema versions were kept. */
 
 SET SQL DIALECT 3;
 

@@ -1,5 +1,7 @@
-/* Store database: the ERP tables the pricing module reads and writes, as a test or
-   demo database needs them. The builder prepends CREATE DATABASE; run with isql-fb.
+/* Migration 001 of every store database: the ERP tables the pricing module reads and
+   writes, as they stood before schema versions were kept. A database that already has
+   them (every store in production) records this version without running it; a new test
+   or demo database gets them from here. Applied by tools/migrar (migrar_banco).
    Column names follow the ERP; unquoted, so Firebird matches them in any case. */
 
 SET SQL DIALECT 3;

@@ -1,5 +1,6 @@
-/* Head store only, run after loja.sql: the quantity tiers there go through a stored
-   procedure of the ERP instead of a plain update. */
+/* Migration 001 of the head store, after the store script of the same number: the
+   quantity tiers there go through a stored procedure of the ERP instead of a plain
+   update. */
 
 SET TERM ^ ;
 

@@ -1,0 +1,29 @@
+#include "stores/esquema.h"
+#include "stores/parconsulta.h"
+
+#include <QSqlRecord>
+
+namespace Esquema {
+
+int versao(ParConsulta &q)
+{
+    // Asking the catalogue first keeps a database without the table from raising an error.
+    const QSqlRecord tabela = q.primeira(QStringLiteral(
+        "select count(*) from rdb$relations where rdb$relation_name = 'VERSAO_ESQUEMA'"));
+    if (tabela.value(0).toInt() == 0)
+        return 0;
+    return q.primeira(QStringLiteral("select coalesce(max(versao), 0) from versao_esquema")).value(0).toInt();
+}
+
+QString aviso(const QString &local, int versao, int necessaria)
+{
+    if (versao >= necessaria)
+        return QString();
+    return QStringLiteral("O banco %1 está na versão %2 do esquema; este módulo precisa da versão %3. "
+                          "Peça a atualização do banco (migrar_banco).")
+        .arg(local)
+        .arg(versao)
+        .arg(necessaria);
+}
+
+} // namespace Esquema
