@@ -7,6 +7,7 @@
 #include "persist/precospromocao.h"
 #include "persist/tabelapreco.h"
 #include "persist/tabelapromocao.h"
+#include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
 #include <array>
@@ -122,6 +123,9 @@ void GravacaoCalculo::GravarCalculo()
     }
 
     f_.MostrarStatus(QStringLiteral("Aguarde.... Gravando Produtos na loja ") + loja);
+    // Every write of the save, up to the cleanup, commits whole or not at all: a failure
+    // leaves the database and the worksheet as they were, so the same save can be retried.
+    Transacao transacao(f_.AIBZEK);
     GravadorProduto gravadorProduto(f_);
     GravadorHistorico gravadorHistorico(f_);
     const double cat = f_.num(QStringLiteral("eCAT")).valor();
@@ -166,6 +170,7 @@ void GravacaoCalculo::GravarCalculo()
     f_.qryGeral.executar(loja == QLatin1String("PXM-1")
                              ? QStringLiteral("Delete From Tabela Where promocao in ('NULO') ")
                              : QStringLiteral("Delete From Tabela Where promocao in ('90000', 'NULO') "));
+    transacao.commit();
 
     if (loja == QLatin1String("BERVINAG") && !f_.SeguimentoForaUF) {
         f_.SeguimentoForaUF = true;

@@ -22,7 +22,7 @@ private slots:
     void ativacaoLeDireitosEPrecosEVoltaAoBanco_data();
     void ativacaoLeDireitosEPrecosEVoltaAoBanco();
     void ativacaoReleArquivoEDireitos();
-    void suporteComFalhaVoltaAoBancoEGuardaDireitos();
+    void suporteComFalhaVoltaAoBancoSemDireitos();
 
 private:
     // One window for all rows of the store table, every store with a database of its own.
@@ -71,11 +71,12 @@ void TstSelecaoLoja::mesmaLojaNaoReconecta()
     const qint64 antes = j.conexaoAtual();
     j.escolherLoja(QStringLiteral("FERVANTO"));
     QCOMPARE(j.conexaoAtual(), antes);
-    // Attachment numbers count per database: back in FERVANTO, a reconnection shows.
+    // Another store and back: FERVANTO's attachment was kept open and is taken up again.
     j.escolherLoja(QStringLiteral("DUNMIR"));
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("DUNMIR"))));
     j.escolherLoja(QStringLiteral("FERVANTO"));
-    QVERIFY(j.conexaoAtual() != antes);
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+    QCOMPARE(j.conexaoAtual(), antes);
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
 }
 
@@ -201,7 +202,7 @@ void TstSelecaoLoja::ativacaoReleArquivoEDireitos()
     QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{1.9});
 }
 
-void TstSelecaoLoja::suporteComFalhaVoltaAoBancoEGuardaDireitos()
+void TstSelecaoLoja::suporteComFalhaVoltaAoBancoSemDireitos()
 {
     JanelaTeste j({QStringLiteral("FERVANTO")});
     SelecaoLoja::instalar(*j.f);
@@ -217,7 +218,11 @@ void TstSelecaoLoja::suporteComFalhaVoltaAoBancoEGuardaDireitos()
     j.f->ativar();
     QCOMPARE(j.erros.size(), 1);
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
-    QVERIFY(j.f->direitos.PermissaoCalculo);
+    // Rights that could not be read are not held: the save buttons are hidden.
+    QVERIFY(!j.f->direitos.PermissaoCalculo);
+    QVERIFY(!j.f->direitos.PermissaoPromocoes);
+    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+        QVERIFY(!j.f->botao(QLatin1String(b)).visible());
     QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{5.9});
 }
 
