@@ -64,9 +64,8 @@ void SelecaoLoja::LerSuporte()
 void SelecaoLoja::ReconectarLoja()
 {
     Conexao &c = f_.AIBZEK;
-    if (c.conectado() || c.local().trimmed().isEmpty() || c.falhouAgora(c.local()))
-        return;
-    c.conectar();
+    if (!c.conectado() && !c.local().trimmed().isEmpty())
+        c.conectar();
 }
 
 void SelecaoLoja::AplicarDireitos()
@@ -78,15 +77,15 @@ void SelecaoLoja::AplicarDireitos()
 
 void SelecaoLoja::FormActivate()
 {
+    f_.locais.LerConfiguracaoBanco(f_.ambiente().pastaExecutavel);
     // One attempt per user action: right after the error dialog of a location that did
     // not open, the activation leaves that location alone; the next one tries again.
-    struct EsquecerFalha {
-        Conexao &c;
-        ~EsquecerFalha() { c.esquecerFalha(); }
-    } esquecer{f_.AIBZEK};
+    Conexao &c = f_.AIBZEK;
+    const bool tentarSuporte = !c.falhouAgora(f_.locais.BancoSuporte);
+    const bool tentarLoja = !c.falhouAgora(c.local());
+    c.esquecerFalha();
 
-    f_.locais.LerConfiguracaoBanco(f_.ambiente().pastaExecutavel);
-    if (!f_.AIBZEK.falhouAgora(f_.locais.BancoSuporte)) {
+    if (tentarSuporte) {
         try {
             LerSuporte();
         } catch (...) {
@@ -101,5 +100,6 @@ void SelecaoLoja::FormActivate()
     f_.caixa(QStringLiteral("ePrecoMinimo")).setChecked(true);
     f_.FlagPromocoesLote = false;
     // A store whose database failed earlier is connected again.
-    ReconectarLoja();
+    if (tentarLoja)
+        ReconectarLoja();
 }

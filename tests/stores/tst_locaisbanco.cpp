@@ -1,6 +1,7 @@
 // dbconfig.ini: the location of each store comes from its key (LUÇENTRA reads LUCENTRA,
 // BERVINAG reads BERVINA), a missing key gives its built-in default, a missing file
-// changes nothing.
+// changes nothing, a file over 1 MiB is refused.
+#include "common/erros.h"
 #include "stores/locaisbanco.h"
 #include "stores/lojas.h"
 
@@ -16,6 +17,7 @@ private slots:
     void localDaLoja_data();
     void localDaLoja();
     void semArquivoNadaMuda();
+    void arquivoGrandeDemaisNaoELido();
 };
 
 void TstLocaisBanco::localDaLoja_data()
@@ -63,6 +65,33 @@ void TstLocaisBanco::semArquivoNadaMuda()
     l.LerConfiguracaoBanco(pasta.path());
     QCOMPARE(l.BancoSuporte, QStringLiteral("srv:/s.fdb"));
     QCOMPARE(l.daLoja(QStringLiteral("FERVANTO")), QStringLiteral("srv:/f.fdb"));
+}
+
+void TstLocaisBanco::arquivoGrandeDemaisNaoELido()
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("dbconfig.ini"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[DB]\nFERVANTO=srv:/grande.fdb\n;");
+    f.write(QByteArray(LocaisBanco::TamanhoMaximo, 'x'));
+    f.close();
+    LocaisBanco l;
+    l.BancoLoja[3] = QStringLiteral("srv:/f.fdb");
+    try {
+        l.LerConfiguracaoBanco(pasta.path());
+        QFAIL("a file over 1 MiB was read");
+    } catch (const EDatabaseError &e) {
+        QVERIFY2(e.mensagem().contains(QStringLiteral("mais de 1 MiB")), qPrintable(e.mensagem()));
+        QVERIFY(e.mensagem().contains(QDir::toNativeSeparators(caminho)));
+    }
+    QCOMPARE(l.daLoja(QStringLiteral("FERVANTO")), QStringLiteral("srv:/f.fdb"));
+    // Once said, the same file is passed over quietly; a file back within size is read.
+    l.LerConfiguracaoBanco(pasta.path());
+    QCOMPARE(l.daLoja(QStringLiteral("FERVANTO")), QStringLiteral("srv:/f.fdb"));
+    QVERIFY(f.resize(LocaisBanco::TamanhoMaximo));
+    l.LerConfiguracaoBanco(pasta.path());
+    QCOMPARE(l.daLoja(QStringLiteral("FERVANTO")), QStringLiteral("srv:/grande.fdb"));
 }
 
 QTEST_GUILESS_MAIN(TstLocaisBanco)

@@ -23,6 +23,9 @@ private slots:
     void ativacaoLeDireitosEPrecosEVoltaAoBanco();
     void ativacaoReleArquivoEDireitos();
     void suporteComFalhaVoltaAoBancoSemDireitos();
+    void suporteInacessivelNaoEncadeiaDialogos();
+    void lojaQueFalhouSeRecupera_data();
+    void lojaQueFalhouSeRecupera();
 
 private:
     // One window for all rows of the store table, every store with a database of its own.
@@ -224,6 +227,76 @@ void TstSelecaoLoja::suporteComFalhaVoltaAoBancoSemDireitos()
     for (const char *b : {"btGravar", "btRepetir", "Button5"})
         QVERIFY(!j.f->botao(QLatin1String(b)).visible());
     QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{5.9});
+}
+
+void TstSelecaoLoja::suporteInacessivelNaoEncadeiaDialogos()
+{
+    JanelaTeste j({QStringLiteral("FERVANTO")});
+    SelecaoLoja::instalar(*j.f);
+    j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), QStringLiteral("ANA"));
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QVERIFY(j.f->direitos.PermissaoCalculo);
+
+    // The support database moves to a location that does not answer.
+    const QString suporte = j.suporte;
+    j.suporte = j.pasta() + QStringLiteral("/outro-suporte.fdb");
+    j.escreverDbconfig();
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY(!j.f->direitos.PermissaoCalculo);
+    QVERIFY(!j.f->botao(QStringLiteral("btGravar")).visible());
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+    // The activation that follows the error dialog does not try again; the next one does.
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY(!j.f->botao(QStringLiteral("btGravar")).visible());
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 2);
+
+    j.suporte = suporte;
+    j.escreverDbconfig();
+    j.f->ativar();
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 2);
+    QVERIFY(j.f->direitos.PermissaoCalculo);
+    QVERIFY(j.f->botao(QStringLiteral("btGravar")).visible());
+}
+
+void TstSelecaoLoja::lojaQueFalhouSeRecupera_data()
+{
+    QTest::addColumn<bool>("escolherDeNovo");
+    QTest::newRow("a loja escolhida de novo") << true;
+    QTest::newRow("a próxima ativação") << false;
+}
+
+void TstSelecaoLoja::lojaQueFalhouSeRecupera()
+{
+    QFETCH(bool, escolherDeNovo);
+    JanelaTeste j({QStringLiteral("FERVANTO")});
+    SelecaoLoja::instalar(*j.f);
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    const QString banco = j.banco(QStringLiteral("FERVANTO"));
+
+    // The attachment is lost, and the store's database is briefly missing just when the
+    // connection is made again.
+    j.f->AIBZEK.desconectar();
+    QVERIFY(QFile::rename(banco, banco + QStringLiteral(".fora")));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, j.f->AIBZEK.conectar());
+    QVERIFY(!j.f->AIBZEK.conectado());
+    QVERIFY(QFile::rename(banco + QStringLiteral(".fora"), banco));
+    // The activation that follows that error's dialog leaves the store alone.
+    j.f->ativar();
+    QVERIFY(!j.f->AIBZEK.conectado());
+
+    if (escolherDeNovo)
+        j.escolherLoja(QStringLiteral("FERVANTO"));
+    else
+        j.f->ativar();
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(banco));
+    QCOMPARE(j.f->LojaSelecionada, QStringLiteral("FERVANTO"));
 }
 
 QTEST_GUILESS_MAIN(TstSelecaoLoja)
