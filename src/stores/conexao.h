@@ -13,6 +13,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class Conexao {
 public:
@@ -66,6 +70,13 @@ public:
     // now when it is the first time). Throws EDatabaseError when the text is refused.
     QSqlQuery &preparado(const QString &sql);
 
+    // Sees every statement before it runs, with the location it runs on and its values
+    // (the benchmarks replay them bare). None by default.
+    using Observador = std::function<void(const QString &local, const QString &sql,
+                                          const std::vector<std::pair<QString, QVariant>> &parametros)>;
+    void observar(Observador o) { observador_ = std::move(o); }
+    const Observador &observador() const { return observador_; }
+
 private:
     struct Anexo {
         QString nomeQt; // the name under which the attachment is registered with Qt SQL
@@ -82,6 +93,7 @@ private:
     QString local_;
     QStringList parametros_;
     QHash<QString, Anexo> anexos_; // by location
+    Observador observador_;
     bool falhaPendente_ = false;
     QString localFalho_;
 };

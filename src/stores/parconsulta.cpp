@@ -17,6 +17,8 @@ QString textoErro(const QSqlError &e)
 template <class Trabalho>
 auto executarNaTransacao(Conexao &conexao, const QString &sql, const Parametros &parametros, Trabalho trabalho)
 {
+    if (conexao.observador())
+        conexao.observador()(conexao.local(), sql, parametros);
     try {
         QSqlQuery &q = conexao.preparado(sql);
         for (const auto &[nome, valor] : parametros)
