@@ -310,7 +310,8 @@ void medirModo(const Modo &m, int n)
     b.medir("save with five linked codes", [&] { b.prepararGravacao(); }, [&] { f.teclar(Qt::Key_F5); });
     const auto lote = b.medir("batch-style load", nada, [&] { b.carregar(Referencia, true); });
     const auto grande = b.medir("family load, 1000 members", nada, [&] { b.carregar(ReferenciaGrande, true); });
-    std::printf("family load, 1000 members / 6 members (%s): %.2f\n", m.nome, grande.first / lote.first);
+    std::printf("# family load, 1000 members / batch-style load, 6 members (%s): %.2f\n", m.nome,
+                grande.first / lote.first);
     std::fflush(stdout);
 }
 

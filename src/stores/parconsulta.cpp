@@ -12,14 +12,16 @@ QString textoErro(const QSqlError &e)
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-// Runs the statement in the open transaction: its prepared form, every value bound.
-// A failure also checks the attachment, so a broken one is closed instead of lingering.
+// Runs the statement in the open transaction, or in one of its own: its prepared form,
+// every value bound. A failure also checks the attachment, so a broken one is closed
+// instead of lingering as open.
 template <class Trabalho>
-auto executarNaTransacao(Conexao &conexao, const QString &sql, const Parametros &parametros, Trabalho trabalho)
+auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros &parametros, Trabalho trabalho)
 {
     if (conexao.observador())
         conexao.observador()(conexao.local(), sql, parametros);
     try {
+        Transacao t(conexao);
         QSqlQuery &q = conexao.preparado(sql);
         for (const auto &[nome, valor] : parametros)
             q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
@@ -27,20 +29,12 @@ auto executarNaTransacao(Conexao &conexao, const QString &sql, const Parametros 
             throw EDatabaseError(textoErro(q.lastError()));
         auto r = trabalho(q);
         q.finish();
+        t.commit();
         return r;
     } catch (const EDatabaseError &) {
         conexao.conferirAnexo();
         throw;
     }
-}
-
-template <class Trabalho>
-auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros &parametros, Trabalho trabalho)
-{
-    Transacao t(conexao);
-    auto r = executarNaTransacao(conexao, sql, parametros, trabalho);
-    t.commit();
-    return r;
 }
 
 } // namespace

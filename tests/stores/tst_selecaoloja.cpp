@@ -1,8 +1,9 @@
 // Choosing a store and activating the window: which database the shared connection ends
 // on, the settings keys that differ from the store names, the bicycle stores, the rights
 // and standard prices read at each activation, and what a database that does not answer
-// leaves behind.
+// leaves behind, and attachments kept open that break.
 #include "stores/janelateste.h"
+#include "stores/proxytcp.h"
 #include "common/inifile.h"
 #include "stores/lojas.h"
 #include "worksheet/selecaoloja.h"
@@ -26,6 +27,8 @@ private slots:
     void suporteInacessivelNaoEncadeiaDialogos();
     void lojaQueFalhouSeRecupera_data();
     void lojaQueFalhouSeRecupera();
+    void anexoQuebradoNoServidorReanexa_data();
+    void anexoQuebradoNoServidorReanexa();
 
 private:
     // One window for all rows of the store table, every store with a database of its own.
@@ -297,6 +300,74 @@ void TstSelecaoLoja::lojaQueFalhouSeRecupera()
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(banco));
     QCOMPARE(j.f->LojaSelecionada, QStringLiteral("FERVANTO"));
+}
+
+namespace {
+enum class Depois { TrocaDeLoja, LeituraTemporaria, LeituraNaLoja };
+}
+Q_DECLARE_METATYPE(Depois)
+
+void TstSelecaoLoja::anexoQuebradoNoServidorReanexa_data()
+{
+    QTest::addColumn<Depois>("depois");
+    QTest::newRow("a próxima troca de loja") << Depois::TrocaDeLoja;
+    QTest::newRow("a próxima leitura em outro banco") << Depois::LeituraTemporaria;
+    QTest::newRow("uma leitura na loja falha e a ativação reanexa") << Depois::LeituraNaLoja;
+}
+
+void TstSelecaoLoja::anexoQuebradoNoServidorReanexa()
+{
+    if (!BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
+    QFETCH(Depois, depois);
+    JanelaTeste j;
+    SelecaoLoja::instalar(*j.f);
+    // Every database through the server; FERVANTO's through a relay that can break it.
+    ProxyTcp proxy;
+    const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
+    const QString loja = j.banco(QStringLiteral("FERVANTO"));
+    {
+        QFile ini(QDir(j.pasta()).filePath(QStringLiteral("dbconfig.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream s(&ini);
+        s << "[DB]\r\nSUPORTE=" << host << ':' << j.suporte << "\r\nDUNMIR=" << host << ':'
+          << j.banco(QStringLiteral("DUNMIR")) << "\r\nFERVANTO=127.0.0.1/" << proxy.porta() << ':' << loja << "\r\n";
+    }
+    Conexao &c = j.f->AIBZEK;
+    c.desconectar();
+    c.limparParametros();
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
+    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+    c.setLocal(host + QLatin1Char(':') + j.sessao);
+    c.conectar();
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    const qint64 antes = j.conexaoAtual();
+    // The activation reads the support database and comes back on the kept attachment.
+    j.f->ativar();
+    QCOMPARE(j.conexaoAtual(), antes);
+
+    proxy.cortar();
+    switch (depois) {
+    case Depois::TrocaDeLoja:
+        j.escolherLoja(QStringLiteral("DUNMIR"));
+        j.escolherLoja(QStringLiteral("FERVANTO"));
+        break;
+    case Depois::LeituraTemporaria: j.f->ativar(); break;
+    case Depois::LeituraNaLoja:
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, j.f->Qry_Geral.primeira(QStringLiteral("select 1 from rdb$database")));
+        // The broken attachment does not pass for open.
+        QVERIFY(!c.conectado());
+        QCOMPARE(c.local(), QStringLiteral("127.0.0.1/%1:").arg(proxy.porta()) + loja);
+        j.f->ativar();
+        break;
+    }
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(loja));
+    QVERIFY(j.conexaoAtual() != antes);
+    QCOMPARE(j.f->LojaSelecionada, QStringLiteral("FERVANTO"));
+    c.desconectar();
 }
 
 QTEST_GUILESS_MAIN(TstSelecaoLoja)
