@@ -9,7 +9,8 @@
 //
 // On the Firebird server (FIREBIRD_TEST_HOST / FIREBIRD_TEST_USER / FIREBIRD_TEST_PASSWORD,
 // as scripts/firebird-servidor.sh sets them) and in-process on plain files. Without the
-// server variables only the embedded lines are printed.
+// server variables only the embedded lines are printed. With BENCH_INSTRUCOES set, the
+// statements of each operation are listed on the standard error.
 //
 //   bench_operacoes [repetições]
 #include "bancosteste.h"
@@ -243,6 +244,9 @@ public:
         trabalho();
         f().AIBZEK.observar({});
         conferir();
+        if (qEnvironmentVariableIsSet("BENCH_INSTRUCOES"))
+            for (const Instrucao &i : gravadas)
+                std::fprintf(stderr, "%s\t%s\n", operacao, qPrintable(i.sql));
         piso_->executar(gravadas);
 
         std::vector<double> modulo, piso;
