@@ -4,6 +4,7 @@
 // cortar() closes every relayed connection; new ones are relayed again. Locations reach
 // it as "127.0.0.1/<porta()>:<file>".
 #include <arpa/inet.h>
+#include <atomic>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -41,6 +42,9 @@ public:
 
     int porta() const { return porta_; }
 
+    // While set, every new connection is closed at once, as by a server that is down.
+    void recusar(bool r) { recusando_ = r; }
+
     // Breaks every connection relayed so far, both ends.
     void cortar()
     {
@@ -65,6 +69,10 @@ private:
             const int cliente = ::accept(escuta_, nullptr, nullptr);
             if (cliente < 0)
                 return;
+            if (recusando_) {
+                ::close(cliente);
+                continue;
+            }
             const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in a = endereco(destino_);
             if (::connect(servidor, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
@@ -102,6 +110,7 @@ private:
     }
 
     int destino_;
+    std::atomic<bool> recusando_{false};
     int escuta_ = -1;
     int porta_ = 0;
     std::thread aceitar_;

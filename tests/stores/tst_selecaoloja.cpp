@@ -35,6 +35,33 @@ private:
     std::unique_ptr<JanelaTeste> todas_;
 };
 
+namespace {
+
+// The window on the databases of the test, every one through the server and FERVANTO's
+// through the relay, which can break its attachments or refuse new ones.
+void noServidor(JanelaTeste &j, ProxyTcp &proxy)
+{
+    SelecaoLoja::instalar(*j.f);
+    const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
+    {
+        QFile ini(QDir(j.pasta()).filePath(QStringLiteral("dbconfig.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream s(&ini);
+        s << "[DB]\r\nSUPORTE=" << host << ':' << j.suporte << "\r\nDUNMIR=" << host << ':'
+          << j.banco(QStringLiteral("DUNMIR")) << "\r\nFERVANTO=127.0.0.1/" << proxy.porta() << ':'
+          << j.banco(QStringLiteral("FERVANTO")) << "\r\n";
+    }
+    Conexao &c = j.f->AIBZEK;
+    c.desconectar();
+    c.limparParametros();
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
+    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+    c.setLocal(host + QLatin1Char(':') + j.sessao);
+    c.conectar();
+}
+
+} // namespace
+
 void TstSelecaoLoja::lojaConectaNoBancoDaSuaChave_data()
 {
     QTest::addColumn<QString>("loja");
@@ -241,9 +268,9 @@ void TstSelecaoLoja::suporteInacessivelNaoEncadeiaDialogos()
     j.escolherLoja(QStringLiteral("FERVANTO"));
     QVERIFY(j.f->direitos.PermissaoCalculo);
 
-    // The support database moves to a location that does not answer.
+    // The support database moves to a server that does not answer.
     const QString suporte = j.suporte;
-    j.suporte = j.pasta() + QStringLiteral("/outro-suporte.fdb");
+    j.suporte = QStringLiteral("127.0.0.1/1:") + suporte;
     j.escreverDbconfig();
     j.f->ativar();
     QCOMPARE(j.erros.size(), 1);
@@ -275,31 +302,34 @@ void TstSelecaoLoja::lojaQueFalhouSeRecupera_data()
 
 void TstSelecaoLoja::lojaQueFalhouSeRecupera()
 {
+    if (!BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
     QFETCH(bool, escolherDeNovo);
-    JanelaTeste j({QStringLiteral("FERVANTO")});
-    SelecaoLoja::instalar(*j.f);
+    JanelaTeste j;
+    ProxyTcp proxy;
+    noServidor(j, proxy);
     j.f->ativar();
     j.escolherLoja(QStringLiteral("FERVANTO"));
-    const QString banco = j.banco(QStringLiteral("FERVANTO"));
+    Conexao &c = j.f->AIBZEK;
 
-    // The attachment is lost, and the store's database is briefly missing just when the
-    // connection is made again.
-    j.f->AIBZEK.desconectar();
-    QVERIFY(QFile::rename(banco, banco + QStringLiteral(".fora")));
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, j.f->AIBZEK.conectar());
-    QVERIFY(!j.f->AIBZEK.conectado());
-    QVERIFY(QFile::rename(banco + QStringLiteral(".fora"), banco));
+    // The store's server is briefly unreachable just when the connection is made again.
+    proxy.recusar(true);
+    proxy.cortar();
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, c.reconectar());
+    QVERIFY(!c.conectado());
+    proxy.recusar(false);
     // The activation that follows that error's dialog leaves the store alone.
     j.f->ativar();
-    QVERIFY(!j.f->AIBZEK.conectado());
+    QVERIFY(!c.conectado());
 
     if (escolherDeNovo)
         j.escolherLoja(QStringLiteral("FERVANTO"));
     else
         j.f->ativar();
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
-    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(banco));
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
     QCOMPARE(j.f->LojaSelecionada, QStringLiteral("FERVANTO"));
+    c.desconectar();
 }
 
 namespace {
@@ -321,25 +351,10 @@ void TstSelecaoLoja::anexoQuebradoNoServidorReanexa()
         QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
     QFETCH(Depois, depois);
     JanelaTeste j;
-    SelecaoLoja::instalar(*j.f);
-    // Every database through the server; FERVANTO's through a relay that can break it.
     ProxyTcp proxy;
-    const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
+    noServidor(j, proxy);
     const QString loja = j.banco(QStringLiteral("FERVANTO"));
-    {
-        QFile ini(QDir(j.pasta()).filePath(QStringLiteral("dbconfig.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QTextStream s(&ini);
-        s << "[DB]\r\nSUPORTE=" << host << ':' << j.suporte << "\r\nDUNMIR=" << host << ':'
-          << j.banco(QStringLiteral("DUNMIR")) << "\r\nFERVANTO=127.0.0.1/" << proxy.porta() << ':' << loja << "\r\n";
-    }
     Conexao &c = j.f->AIBZEK;
-    c.desconectar();
-    c.limparParametros();
-    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
-    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
-    c.setLocal(host + QLatin1Char(':') + j.sessao);
-    c.conectar();
     j.f->ativar();
     j.escolherLoja(QStringLiteral("FERVANTO"));
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
