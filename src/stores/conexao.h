@@ -56,7 +56,13 @@ public:
 
     // Whether the last attempt to attach, to that location, failed and nobody has looked
     // since: the window's activation that follows the error dialog does not try again.
+    // Work on a location that failed otherwise (a statement) is marked the same way.
     bool falhouAgora(const QString &local) const { return falhaPendente_ && local == localFalho_; }
+    void marcarFalha(const QString &local)
+    {
+        falhaPendente_ = true;
+        localFalho_ = local;
+    }
     void esquecerFalha() { falhaPendente_ = false; }
 
     // The transaction of an attachment, opened by Transacao (parconsulta.h): while it is

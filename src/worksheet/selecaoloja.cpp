@@ -90,7 +90,8 @@ void SelecaoLoja::FormActivate()
             LerSuporte();
         } catch (...) {
             // Rights that cannot be read are not held: the save buttons go, the error
-            // says why.
+            // says why, and the activation after its dialog does not read again.
+            c.marcarFalha(f_.locais.BancoSuporte);
             f_.direitos = Direitos();
             AplicarDireitos();
             throw;

@@ -257,6 +257,11 @@ void TstSelecaoLoja::suporteComFalhaVoltaAoBancoSemDireitos()
     for (const char *b : {"btGravar", "btRepetir", "Button5"})
         QVERIFY(!j.f->botao(QLatin1String(b)).visible());
     QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{5.9});
+    // The activation that follows the error dialog does not read again; the next one does.
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 2);
 }
 
 void TstSelecaoLoja::suporteInacessivelNaoEncadeiaDialogos()
