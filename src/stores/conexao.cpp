@@ -159,8 +159,12 @@ void Conexao::iniciarTransacao(const QString &local)
 void Conexao::encerrarTransacao(const QString &local, bool confirmar)
 {
     const auto it = anexos_.find(local);
-    if (it == anexos_.end() || !it->emTransacao)
+    if (it == anexos_.end() || !it->emTransacao) {
+        // The attachment went (it broke) and took the transaction with it.
+        if (confirmar)
+            throw EDatabaseError(QStringLiteral("Database not assigned"));
         return;
+    }
     it->preparados.clear();
     it->emTransacao = false;
     QSqlDatabase db = QSqlDatabase::database(it->nomeQt, false);
