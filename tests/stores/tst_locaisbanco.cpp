@@ -1,6 +1,6 @@
 // dbconfig.ini: the location of each store comes from its key (LUÇENTRA reads LUCENTRA,
 // BERVINAG reads BERVINA), a missing key gives its built-in default, a missing file
-// changes nothing, a file over 1 MiB is refused.
+// changes nothing, a file over 1 MiB is refused, the file is read once.
 #include "common/erros.h"
 #include "stores/locaisbanco.h"
 #include "stores/lojas.h"
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 class TstLocaisBanco : public QObject {
     Q_OBJECT
@@ -18,6 +20,7 @@ private slots:
     void localDaLoja();
     void semArquivoNadaMuda();
     void arquivoGrandeDemaisNaoELido();
+    void arquivoLidoUmaVez();
 };
 
 void TstLocaisBanco::localDaLoja_data()
@@ -92,6 +95,31 @@ void TstLocaisBanco::arquivoGrandeDemaisNaoELido()
     QVERIFY(f.resize(LocaisBanco::TamanhoMaximo));
     l.LerConfiguracaoBanco(pasta.path());
     QCOMPARE(l.daLoja(QStringLiteral("FERVANTO")), QStringLiteral("srv:/grande.fdb"));
+}
+
+void TstLocaisBanco::arquivoLidoUmaVez()
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("dbconfig.ini"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[DB]\nSUPORTE=srv:/s.fdb\nFERVANTO=srv:/f.fdb\n");
+    f.close();
+    // The kernel tells how many times the file was opened.
+    const int fd = inotify_init1(IN_NONBLOCK);
+    QVERIFY(fd >= 0);
+    QVERIFY(inotify_add_watch(fd, QFile::encodeName(caminho).constData(), IN_OPEN) >= 0);
+    LocaisBanco l;
+    l.LerConfiguracaoBanco(pasta.path());
+    int aberturas = 0;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char *p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(p)->len)
+            aberturas += (reinterpret_cast<inotify_event *>(p)->mask & IN_OPEN) != 0;
+    ::close(fd);
+    QCOMPARE(aberturas, 1);
+    QCOMPARE(l.daLoja(QStringLiteral("FERVANTO")), QStringLiteral("srv:/f.fdb"));
+    QCOMPARE(l.BancoSuporte, QStringLiteral("srv:/s.fdb"));
 }
 
 QTEST_GUILESS_MAIN(TstLocaisBanco)
