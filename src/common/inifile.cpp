@@ -66,6 +66,22 @@ QString IniFile::lerTexto(const QString &secao, const QString &chave, const QStr
     return padrao;
 }
 
+QHash<QString, QString> IniFile::lerSecao(const QString &secao) const
+{
+    QHash<QString, QString> r;
+    bool dentro = false;
+    for (const QString &l : linhas()) {
+        QString nome, k, v;
+        if (secaoDaLinha(l, nome)) {
+            dentro = nome.compare(secao, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (dentro && chaveDaLinha(l, k, v) && !r.contains(k.toUpper()))
+            r.insert(k.toUpper(), v);
+    }
+    return r;
+}
+
 int IniFile::lerInteiro(const QString &secao, const QString &chave, int padrao) const
 {
     bool ok = false;

@@ -2,6 +2,7 @@
 // INI files by the Windows rules: [sections] and key=value lines, sections and keys
 // matched without regard to case, values read as text (surrounding blanks dropped).
 // A write changes or adds its one line and keeps every other line of the file as it was.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@ public:
 
     // The value of the key, or the default when the section or key is missing.
     QString lerTexto(const QString &secao, const QString &chave, const QString &padrao = QString()) const;
+    // Every key of the section in one reading of the file, keys in upper case (the first
+    // occurrence of a key wins, as in lerTexto).
+    QHash<QString, QString> lerSecao(const QString &secao) const;
     // Whole numbers: the default when the value is missing or not a whole number.
     int lerInteiro(const QString &secao, const QString &chave, int padrao) const;
 

@@ -9,6 +9,7 @@
 #include "persist/precospromocao.h"
 #include "persist/tabelapromocao.h"
 #include "stores/faixascodigo.h"
+#include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
 #include <array>
@@ -125,6 +126,9 @@ void GravacaoCalculo::GravarCalculo()
     }
 
     f_.MostrarStatus(QStringLiteral("Aguarde.... Gravando Produtos na loja ") + loja);
+    // Every write of the save, up to the cleanup, commits whole or not at all: a failure
+    // leaves the database and the worksheet as they were, so the same save can be retried.
+    Transacao transacao(f_.AIBZEK);
     GravadorProduto gravadorProduto(f_);
     GravadorHistorico gravadorHistorico(f_);
     const double cat = f_.num(QStringLiteral("eCAT")).valor();
@@ -167,6 +171,7 @@ void GravacaoCalculo::GravarCalculo()
     f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
     // PXM-1 keeps its 90000 rows; every store loses its void ones.
     EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(loja == QLatin1String("PXM-1"));
+    transacao.commit();
 
     if (loja == QLatin1String("BERVINAG") && !f_.SeguimentoForaUF) {
         f_.SeguimentoForaUF = true;

@@ -4,8 +4,8 @@
 // promotion table where the product has a linked code (or where the product itself
 // belongs), the linked product's rows with derived prices and, by the rules, its promotion
 // row; then the removal of void and 90000 promotion rows; in BERVINAG the out-of-state
-// follow-up. Every statement commits on its own, so an error in the middle keeps what
-// was written before it.
+// follow-up. All writes of one save run in one transaction: an error in the middle
+// leaves nothing written.
 class TFormPrincipal;
 struct PrecosDerivados;
 

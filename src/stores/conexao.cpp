@@ -1,21 +1,43 @@
 #include "stores/conexao.h"
 #include "common/erros.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <ibase.h>
 
-Conexao::Conexao(QString nomeConexao) : nome_(std::move(nomeConexao))
+namespace {
+
+QString textoErro(const QSqlError &e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
+
+// One round trip that needs a live attachment: the server's answer to a database query.
+bool anexoResponde(const QSqlDatabase &db)
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome_);
+    if (!db.isOpen() || !db.driver())
+        return false;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !h.constData())
+        return false;
+    isc_db_handle handle = *static_cast<const isc_db_handle *>(h.constData());
+    ISC_STATUS_ARRAY status{};
+    const char itens[] = {isc_info_attachment_id, isc_info_end};
+    char resposta[32];
+    isc_database_info(status, &handle, sizeof itens, itens, sizeof resposta, resposta);
+    return !(status[0] == 1 && status[1] != 0);
 }
+
+} // namespace
+
+Conexao::Conexao(QString nomeConexao) : nome_(std::move(nomeConexao)) {}
 
 Conexao::~Conexao()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(nome_, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(nome_);
+    desconectar();
+    QStringList nomes;
+    for (const Anexo &a : std::as_const(anexos_))
+        nomes << a.nomeQt;
+    anexos_.clear();
+    for (const QString &n : std::as_const(nomes))
+        QSqlDatabase::removeDatabase(n);
 }
 
 QString Conexao::parametro(const QString &nome) const
@@ -27,40 +49,93 @@ QString Conexao::parametro(const QString &nome) const
     return QString();
 }
 
-QSqlDatabase Conexao::banco() const { return QSqlDatabase::database(nome_, false); }
+Conexao::Anexo &Conexao::anexo(const QString &local)
+{
+    auto it = anexos_.find(local);
+    if (it == anexos_.end()) {
+        Anexo a;
+        a.nomeQt = nome_ + QStringLiteral("#%1").arg(anexos_.size() + 1);
+        QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), a.nomeQt);
+        it = anexos_.insert(local, a);
+    }
+    return *it;
+}
+
+QSqlDatabase Conexao::banco() const
+{
+    const auto it = anexos_.constFind(local_);
+    return it == anexos_.cend() ? QSqlDatabase() : QSqlDatabase::database(it->nomeQt, false);
+}
 
 bool Conexao::conectado() const { return banco().isOpen(); }
 
 void Conexao::conectar()
 {
-    QSqlDatabase db = banco();
-    if (db.isOpen())
+    if (conectado())
         return;
-    if (local_.trimmed().isEmpty())
+    if (local_.trimmed().isEmpty()) {
+        falhaPendente_ = true;
+        localFalho_ = local_;
         throw EDatabaseError(QStringLiteral("Unavailable database"));
+    }
+    QSqlDatabase db = QSqlDatabase::database(anexo(local_).nomeQt, false);
     db.setDatabaseName(local_);
     db.setUserName(usuario());
     db.setPassword(parametro(QStringLiteral("password")));
     // Dialect 3 is the driver's; texts travel as UTF-8 so accents survive.
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open()) {
-        const QString msg = db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                                    : db.lastError().databaseText();
-        db.setPassword(QString());
+    const bool aberto = db.open();
+    db.setPassword(QString());
+    if (!aberto) {
+        const QString msg = textoErro(db.lastError());
+        falhaPendente_ = true;
+        localFalho_ = local_;
         throw EDatabaseError(msg);
     }
+    if (localFalho_ == local_)
+        falhaPendente_ = false;
 }
 
-void Conexao::desconectar()
+void Conexao::trocarPara(const QString &local)
 {
-    QSqlDatabase db = banco();
+    local_ = local;
+    if (conectado() && !emTransacao(local_) && !anexoResponde(banco()))
+        fechar(local_);
+    conectar();
+}
+
+bool Conexao::conferirAnexo()
+{
+    if (!conectado())
+        return false;
+    if (anexoResponde(banco()))
+        return true;
+    fechar(local_);
+    return false;
+}
+
+void Conexao::fechar(const QString &local)
+{
+    const auto it = anexos_.find(local);
+    if (it == anexos_.end())
+        return;
+    // Statements go before their attachment; an open transaction goes with it.
+    it->preparados.clear();
+    it->emTransacao = false;
+    QSqlDatabase db = QSqlDatabase::database(it->nomeQt, false);
     if (db.isOpen())
         db.close();
 }
 
+void Conexao::desconectar()
+{
+    for (auto it = anexos_.cbegin(); it != anexos_.cend(); ++it)
+        fechar(it.key());
+}
+
 void Conexao::reconectar()
 {
-    desconectar();
+    fechar(local_);
     conectar();
 }
 
@@ -70,4 +145,66 @@ void Conexao::apagarParametros()
     for (QString &p : parametros_)
         p.fill(QChar());
     parametros_.clear();
+}
+
+bool Conexao::emTransacao(const QString &local) const
+{
+    const auto it = anexos_.constFind(local);
+    return it != anexos_.cend() && it->emTransacao;
+}
+
+void Conexao::iniciarTransacao(const QString &local)
+{
+    const auto it = anexos_.find(local);
+    QSqlDatabase db = it == anexos_.end() ? QSqlDatabase() : QSqlDatabase::database(it->nomeQt, false);
+    if (!db.isOpen())
+        throw EDatabaseError(QStringLiteral("Database not assigned"));
+    if (!db.transaction())
+        throw EDatabaseError(textoErro(db.lastError()));
+    it->emTransacao = true;
+}
+
+void Conexao::encerrarTransacao(const QString &local, bool confirmar)
+{
+    const auto it = anexos_.find(local);
+    if (it == anexos_.end() || !it->emTransacao) {
+        // The attachment went (it broke) and took the transaction with it.
+        if (confirmar)
+            throw EDatabaseError(QStringLiteral("Database not assigned"));
+        return;
+    }
+    it->preparados.clear();
+    it->emTransacao = false;
+    QSqlDatabase db = QSqlDatabase::database(it->nomeQt, false);
+    if (!db.isOpen())
+        return;
+    if (!confirmar) {
+        db.rollback();
+        return;
+    }
+    if (!db.commit()) {
+        const QString msg = textoErro(db.lastError());
+        db.rollback();
+        throw EDatabaseError(msg);
+    }
+}
+
+void Conexao::confirmarTransacao(const QString &local) { encerrarTransacao(local, true); }
+
+void Conexao::desfazerTransacao(const QString &local) { encerrarTransacao(local, false); }
+
+QSqlQuery &Conexao::preparado(const QString &sql)
+{
+    const auto it = anexos_.find(local_);
+    if (it == anexos_.end() || !it->emTransacao)
+        throw EDatabaseError(QStringLiteral("Database not assigned"));
+    auto q = it->preparados.find(sql);
+    if (q == it->preparados.end()) {
+        QSqlQuery nova(QSqlDatabase::database(it->nomeQt, false));
+        nova.setForwardOnly(true);
+        if (!nova.prepare(sql))
+            throw EDatabaseError(textoErro(nova.lastError()));
+        q = it->preparados.insert(sql, std::move(nova));
+    }
+    return *q;
 }

@@ -2,9 +2,21 @@
 // The module's one database connection (the worksheet's AIBZEK): a location, the
 // connection parameters handed over by the host, connect and disconnect. Every failure
 // to connect raises EDatabaseError with the database's own message.
+//
+// The connection keeps one attachment per location it has been on in the session (the
+// selected store, the head store, the support database), so pointing it somewhere else
+// and back costs no new attachment. The connection is always on exactly one location;
+// the attachments of the others wait, open, for the next time. An attachment found
+// broken when the connection comes back to it is closed and made anew.
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class Conexao {
 public:
@@ -14,6 +26,7 @@ public:
     Conexao &operator=(const Conexao &) = delete;
 
     // A Firebird location: "server:path" through a server, or a plain path (in-process).
+    // Setting it does not attach: conectar() does.
     const QString &local() const { return local_; }
     void setLocal(const QString &local) { local_ = local; }
 
@@ -25,19 +38,71 @@ public:
     // removes them: the window's close handler leaves no copy of the password behind.
     void apagarParametros();
 
+    // Attaches to local(), or takes up the attachment kept open for it.
     void conectar();
+    // Points the connection at another location and connects, keeping the attachment it
+    // leaves for a later return. A kept attachment that broke meanwhile is made anew.
+    void trocarPara(const QString &local);
+    // Closes every attachment: the connection is on no database any more.
     void desconectar();
     bool conectado() const;
-    // Disconnects and connects again to the same location.
+    // Drops the attachment of local() and attaches to it again.
     void reconectar();
 
+    // The attachment of local(); not open when the connection is not connected.
     QSqlDatabase banco() const;
     const QString &nomeConexao() const { return nome_; }
 
+    // Whether the attachment of local() still answers the server; one that does not is
+    // closed, so it never passes for open. Called after a statement failed.
+    bool conferirAnexo();
+
+    // Whether the last attempt to attach, to that location, failed and nobody has looked
+    // since: the window's activation that follows the error dialog does not try again.
+    // Work on a location that failed otherwise (a statement) is marked the same way.
+    bool falhouAgora(const QString &local) const { return falhaPendente_ && local == localFalho_; }
+    void marcarFalha(const QString &local)
+    {
+        falhaPendente_ = true;
+        localFalho_ = local;
+    }
+    void esquecerFalha() { falhaPendente_ = false; }
+
+    // The transaction of an attachment, opened by Transacao (parconsulta.h): while it is
+    // open every statement on that location runs in it, and each statement text is
+    // prepared once and reused until the transaction ends.
+    bool emTransacao(const QString &local) const;
+    void iniciarTransacao(const QString &local);
+    void confirmarTransacao(const QString &local);
+    void desfazerTransacao(const QString &local);
+    // The prepared statement of that text in the open transaction of local() (prepared
+    // now when it is the first time). Throws EDatabaseError when the text is refused.
+    QSqlQuery &preparado(const QString &sql);
+
+    // Sees every statement before it runs, with the location it runs on and its values
+    // (the benchmarks replay them bare). None by default.
+    using Observador = std::function<void(const QString &local, const QString &sql,
+                                          const std::vector<std::pair<QString, QVariant>> &parametros)>;
+    void observar(Observador o) { observador_ = std::move(o); }
+    const Observador &observador() const { return observador_; }
+
 private:
+    struct Anexo {
+        QString nomeQt; // the name under which the attachment is registered with Qt SQL
+        bool emTransacao = false;
+        QHash<QString, QSqlQuery> preparados;
+    };
+
     QString parametro(const QString &nome) const;
+    Anexo &anexo(const QString &local);
+    void fechar(const QString &local);
+    void encerrarTransacao(const QString &local, bool confirmar);
 
     QString nome_;
     QString local_;
     QStringList parametros_;
+    QHash<QString, Anexo> anexos_; // by location
+    Observador observador_;
+    bool falhaPendente_ = false;
+    QString localFalho_;
 };

@@ -1,7 +1,9 @@
 #include "stores/locaisbanco.h"
+#include "common/erros.h"
 #include "common/inifile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString LocaisBanco::daLoja(const QString &nomeLoja) const
 {
@@ -12,12 +14,26 @@ QString LocaisBanco::daLoja(const QString &nomeLoja) const
 void LocaisBanco::LerConfiguracaoBanco(const QString &pastaExecutavel)
 {
     const IniFile ini(QDir(pastaExecutavel).filePath(QStringLiteral("dbconfig.ini")));
-    if (!ini.existe())
+    const QFileInfo info(ini.caminho());
+    if (!info.exists())
         return;
-    const QString secao = QStringLiteral("DB");
-    BancoSuporte = ini.lerTexto(secao, QLatin1String(Lojas::ChaveSuporte), QLatin1String(Lojas::LocalPadraoSuporte));
+    if (info.size() > TamanhoMaximo) {
+        // Reported once per version of the file, so the activation after the dialog
+        // does not show it again.
+        const auto versao = std::make_pair(info.size(), info.lastModified());
+        if (recusado_ == versao)
+            return;
+        recusado_ = versao;
+        throw EDatabaseError(QStringLiteral("O arquivo %1 tem mais de 1 MiB e não foi lido; os locais dos bancos "
+                                            "continuam os anteriores.")
+                                 .arg(QDir::toNativeSeparators(ini.caminho())));
+    }
+    recusado_.reset();
+    const QHash<QString, QString> db = ini.lerSecao(QStringLiteral("DB"));
+    const auto ler = [&db](const QString &chave, const QString &padrao) { return db.value(chave.toUpper(), padrao); };
+    BancoSuporte = ler(QLatin1String(Lojas::ChaveSuporte), QLatin1String(Lojas::LocalPadraoSuporte));
     for (int i = 0; i < Lojas::Quantidade; ++i) {
         const Loja &l = Lojas::Tabela[i];
-        BancoLoja[i] = ini.lerTexto(secao, Lojas::chave(l), QString::fromUtf8(l.localPadrao));
+        BancoLoja[i] = ler(Lojas::chave(l), QString::fromUtf8(l.localPadrao));
     }
 }

@@ -3,8 +3,11 @@
 // dbconfig.ini in the host executable's folder gives them (section [DB]).
 #include "stores/lojas.h"
 
+#include <QDateTime>
 #include <QString>
 #include <array>
+#include <optional>
+#include <utility>
 
 struct LocaisBanco {
     QString BancoSuporte;
@@ -13,7 +16,14 @@ struct LocaisBanco {
     // The location of the store with that exact name; empty for an unknown name.
     QString daLoja(const QString &nomeLoja) const;
 
-    // Reads the file. A missing file reads nothing: every location keeps its value.
-    // A missing key yields its built-in default.
+    // Reads the file, once. A missing file reads nothing: every location keeps its value.
+    // A missing key yields its built-in default. A file larger than TamanhoMaximo is not
+    // read: the locations keep their values and EDatabaseError says why (once for each
+    // version of the file).
     void LerConfiguracaoBanco(const QString &pastaExecutavel);
+
+    static constexpr qint64 TamanhoMaximo = 1024 * 1024;
+
+private:
+    std::optional<std::pair<qint64, QDateTime>> recusado_;
 };

@@ -12,78 +12,81 @@ QString textoErro(const QSqlError &e)
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-// The statement's own transaction: rolled back unless commit() ran.
-class Transacao {
-public:
-    explicit Transacao(QSqlDatabase db) : db_(std::move(db))
-    {
-        if (!db_.isOpen())
-            throw EDatabaseError(QStringLiteral("Database not assigned"));
-        if (!db_.transaction())
-            throw EDatabaseError(textoErro(db_.lastError()));
-    }
-    ~Transacao()
-    {
-        if (!fechada_)
-            db_.rollback();
-    }
-    void commit()
-    {
-        fechada_ = true;
-        if (!db_.commit()) {
-            const QString msg = textoErro(db_.lastError());
-            db_.rollback();
-            throw EDatabaseError(msg);
-        }
-    }
-    QSqlDatabase &db() { return db_; }
-
-private:
-    QSqlDatabase db_;
-    bool fechada_ = false;
-};
-
-// Prepares, binds every value and executes.
-QSqlQuery preparar(QSqlDatabase &db, const QString &sql, const Parametros &parametros)
+// Runs the statement in the open transaction, or in one of its own: its prepared form,
+// every value bound. A failure also checks the attachment, so a broken one is closed
+// instead of lingering as open.
+template <class Trabalho>
+auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros &parametros, Trabalho trabalho)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw EDatabaseError(textoErro(q.lastError()));
-    for (const auto &[nome, valor] : parametros)
-        q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
-    if (!q.exec())
-        throw EDatabaseError(textoErro(q.lastError()));
-    return q;
+    if (conexao.observador())
+        conexao.observador()(conexao.local(), sql, parametros);
+    try {
+        Transacao t(conexao);
+        QSqlQuery &q = conexao.preparado(sql);
+        for (const auto &[nome, valor] : parametros)
+            q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
+        if (!q.exec())
+            throw EDatabaseError(textoErro(q.lastError()));
+        auto r = trabalho(q);
+        q.finish();
+        t.commit();
+        return r;
+    } catch (const EDatabaseError &) {
+        conexao.conferirAnexo();
+        throw;
+    }
 }
 
 } // namespace
 
+Transacao::Transacao(Conexao &conexao)
+    : conexao_(conexao), local_(conexao.local()), propria_(!conexao.emTransacao(local_))
+{
+    if (!conexao_.conectado())
+        throw EDatabaseError(QStringLiteral("Database not assigned"));
+    if (propria_)
+        conexao_.iniciarTransacao(local_);
+}
+
+Transacao::~Transacao()
+{
+    if (!encerrada_ && propria_)
+        conexao_.desfazerTransacao(local_);
+}
+
+void Transacao::commit()
+{
+    if (encerrada_)
+        return;
+    encerrada_ = true;
+    if (propria_)
+        conexao_.confirmarTransacao(local_);
+}
+
+void Transacao::rollback()
+{
+    if (encerrada_)
+        return;
+    encerrada_ = true;
+    if (propria_)
+        conexao_.desfazerTransacao(local_);
+}
+
 int ParConsulta::executar(const QString &sql, const Parametros &parametros)
 {
-    Transacao t(conexao_.banco());
-    int linhas = 0;
-    {
-        QSqlQuery q = preparar(t.db(), sql, parametros);
-        linhas = q.numRowsAffected();
-    }
-    t.commit();
-    return linhas;
+    return executarComTransacao(conexao_, sql, parametros, [](QSqlQuery &q) { return q.numRowsAffected(); });
 }
 
 std::vector<QSqlRecord> ParConsulta::selecionar(const QString &sql, const Parametros &parametros)
 {
-    Transacao t(conexao_.banco());
-    std::vector<QSqlRecord> linhas;
-    {
-        QSqlQuery q = preparar(t.db(), sql, parametros);
+    return executarComTransacao(conexao_, sql, parametros, [](QSqlQuery &q) {
+        std::vector<QSqlRecord> linhas;
         while (q.next())
             linhas.push_back(q.record());
         if (q.lastError().isValid())
             throw EDatabaseError(textoErro(q.lastError()));
-    }
-    t.commit();
-    return linhas;
+        return linhas;
+    });
 }
 
 QSqlRecord ParConsulta::primeira(const QString &sql, const Parametros &parametros)

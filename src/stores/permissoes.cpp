@@ -2,6 +2,7 @@
 #include "stores/parconsulta.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +20,8 @@ namespace Permissoes {
 
 bool nomeiaUsuario(const QString &valor, const QString &usuario)
 {
-    if (usuario.isEmpty())
+    // A name with a separator in it could match a list of other users' names.
+    if (usuario.isEmpty() || !std::all_of(usuario.cbegin(), usuario.cend(), caractereDeNome))
         return false;
     for (int i = valor.indexOf(usuario); i >= 0; i = valor.indexOf(usuario, i + 1)) {
         const int fim = i + usuario.size();

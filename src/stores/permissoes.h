@@ -2,7 +2,9 @@
 // The user rights kept in table Propriedade of the support database. A user holds a right
 // when the right's VALOR names the user as a whole name (delimited by the text's ends or
 // by characters that cannot belong to a name), case-sensitive: ANA holds "ANA;JOSE", AN
-// does not. The user name is compared in the program, never put into a LIKE pattern.
+// does not. A user name with a character that cannot belong to a name (a separator such
+// as ";", "," or a blank) holds no right. The user name is compared in the program, never
+// put into a LIKE pattern.
 #include <QString>
 #include <QStringList>
 
@@ -37,8 +39,8 @@ bool LerPermissaoPromocoes(ParConsulta &q, const QString &usuario, QStringList &
 // unless the promotion is restricted and the user lacks the promotions right.
 bool promocaoLiberada(const Direitos &d, const QString &promocao);
 
-// The four rights in the order the window reads them. Each right is written as soon as it
-// is read, so on a failure the rights not yet read keep their previous values.
+// The four rights in the order the window reads them. On a failure the caller drops them
+// all (the activation leaves the session with no right).
 void lerTodos(ParConsulta &q, const QString &usuario, Direitos &d);
 
 } // namespace Permissoes

@@ -5,10 +5,8 @@
 TrocaTemporaria::TrocaTemporaria(Conexao &conexao, const QString &destino)
     : conexao_(conexao), origem_(conexao.local()), estavaConectada_(conexao.conectado())
 {
-    conexao_.desconectar();
-    conexao_.setLocal(destino);
     try {
-        conexao_.conectar();
+        conexao_.trocarPara(destino);
     } catch (...) {
         try {
             voltar();
@@ -33,8 +31,8 @@ void TrocaTemporaria::voltar()
     if (voltou_)
         return;
     voltou_ = true;
-    conexao_.desconectar();
-    conexao_.setLocal(origem_);
     if (estavaConectada_)
-        conexao_.conectar();
+        conexao_.trocarPara(origem_);
+    else
+        conexao_.setLocal(origem_);
 }

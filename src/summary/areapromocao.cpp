@@ -48,9 +48,13 @@ bool AreaPromocao::ListadoEmPromocao(int codigo)
 void AreaPromocao::Preencher()
 {
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+    // Each member's promotion listing comes with the family, in the same statement.
     const auto familia = f_.Qry_Geral.selecionar(
-        QStringLiteral("select Codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, Quant1, Quant2, Quant3, Quant4,"
-                       " Estoque_Atual from Produtos where Codigo_Referencia = :referencia"),
+        QStringLiteral("select p.Codigo, p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Quant1, p.Quant2, p.Quant3,"
+                       " p.Quant4, p.Estoque_Atual,"
+                       " case when exists (select 1 from Tabela t where t.Codigo = p.Codigo"
+                       " and t.Promocao in ('50000', '60000', '70000', '80000', '90000')) then 1 else 0 end as Listado"
+                       " from Produtos p where p.Codigo_Referencia = :referencia"),
         {{QStringLiteral("referencia"), referencia}});
     // The boxes are set below; while the flag is clear their actions save nothing.
     f_.PromocaoArmada = false;
@@ -63,7 +67,7 @@ void AreaPromocao::Preencher()
                 .setCaption(FormatoNumero::formatar(r.value(QStringLiteral("Estoque_Atual")).toDouble(), 0, true));
             continue;
         }
-        const bool listado = ListadoEmPromocao(codigo);
+        const bool listado = r.value(QStringLiteral("Listado")).toInt() != 0;
         f_.caixa(QLatin1String(p->caixa)).setChecked(listado);
         f_.rotulo(QLatin1String(p->rotulo)).setCaption(QString::number(codigo));
         for (std::size_t i = 0; i < p->valores.size(); ++i) {

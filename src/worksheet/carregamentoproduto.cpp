@@ -4,6 +4,7 @@
 #include "stores/faixascodigo.h"
 #include "stores/lojas.h"
 #include "stores/permissoes.h"
+#include "stores/parconsulta.h"
 #include "stores/trocatemporaria.h"
 #include "worksheet/formprincipal.h"
 
@@ -11,6 +12,7 @@
 #include <QtCore/qnamespace.h>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -204,9 +206,16 @@ void CarregamentoProduto::instalar(TFormPrincipal &f)
     };
     Controle &data = f.data(QStringLiteral("eData"));
     auto entrarData = std::move(data.onEnter);
-    data.onEnter = [c, entrarData] {
+    data.onEnter = [c, entrarData, &f] {
         TFormPrincipal::chamar(entrarData);
+        // The load's reads of the store run in one transaction (the head store's in one
+        // of their own); without a connection the first read reports it, as before.
+        std::optional<Transacao> leitura;
+        if (f.AIBZEK.conectado())
+            leitura.emplace(f.AIBZEK);
         c->CarregarProduto();
+        if (leitura)
+            leitura->commit();
     };
 }
 

@@ -1,6 +1,8 @@
 #include "worksheet/selecaoloja.h"
 #include "stores/esquema.h"
+#include "stores/conexao.h"
 #include "stores/lojas.h"
+#include "stores/parconsulta.h"
 #include "stores/permissoes.h"
 #include "stores/precospadrao.h"
 #include "stores/trocatemporaria.h"
@@ -50,16 +52,16 @@ void SelecaoLoja::TrocarLoja()
     if (lojas.itemIndex() < 0)
         return;
     const QString loja = lojas.texto();
-    f_.AIBZEK.desconectar();
-    f_.AIBZEK.setLocal(f_.locais.daLoja(loja));
-    f_.AIBZEK.conectar();
+    // The attachment left stays open for the next time the connection comes back to it.
+    f_.AIBZEK.trocarPara(f_.locais.daLoja(loja));
     f_.FlagLojaBike = lojaBike(loja);
 }
 
 void SelecaoLoja::eLojasClick()
 {
     const QString mostrada = f_.lista(QStringLiteral("eLojas")).texto();
-    if (mostrada != f_.LojaSelecionada)
+    // Choosing the store again is how a user retries one whose database failed.
+    if (mostrada != f_.LojaSelecionada || !f_.AIBZEK.conectado())
         TrocarLoja();
     f_.LojaSelecionada = mostrada;
     f_.setFocus(f_.edit(QStringLiteral("eCodigo")));
@@ -68,22 +70,58 @@ void SelecaoLoja::eLojasClick()
 void SelecaoLoja::LerSuporte()
 {
     TrocaTemporaria suporte(f_.AIBZEK, f_.locais.BancoSuporte);
+    // The five reads see one state of the support database.
+    Transacao leitura(f_.AIBZEK);
     f_.ListaPrecosPadrao = PrecosPadrao::Ler(f_.Qry_Geral);
     Permissoes::lerTodos(f_.Qry_Geral, f_.UsuarioSessao, f_.direitos);
     const int versaoSuporte = Esquema::versao(f_.Qry_Geral);
+    leitura.commit();
     suporte.voltar();
     avisarEsquema(f_, f_.locais.BancoSuporte, versaoSuporte, Esquema::VersaoSuporte);
+}
+
+void SelecaoLoja::ReconectarLoja()
+{
+    Conexao &c = f_.AIBZEK;
+    if (!c.conectado() && !c.local().trimmed().isEmpty())
+        c.conectar();
+}
+
+void SelecaoLoja::AplicarDireitos()
+{
+    const bool podeGravar = f_.direitos.PermissaoCalculo;
+    for (const char *botao : {"btGravar", "btRepetir", "Button5"})
+        f_.botao(QLatin1String(botao)).setVisible(podeGravar);
 }
 
 void SelecaoLoja::FormActivate()
 {
     f_.locais.LerConfiguracaoBanco(f_.ambiente().pastaExecutavel);
-    LerSuporte();
-    if (f_.AIBZEK.conectado())
-        avisarEsquema(f_, f_.AIBZEK.local(), Esquema::versao(f_.Qry_Geral), Esquema::VersaoLoja);
-    const bool podeGravar = f_.direitos.PermissaoCalculo;
-    for (const char *botao : {"btGravar", "btRepetir", "Button5"})
-        f_.botao(QLatin1String(botao)).setVisible(podeGravar);
+    // One attempt per user action: right after the error dialog of a location that did
+    // not open, the activation leaves that location alone; the next one tries again.
+    Conexao &c = f_.AIBZEK;
+    const bool tentarSuporte = !c.falhouAgora(f_.locais.BancoSuporte);
+    const bool tentarLoja = !c.falhouAgora(c.local());
+    c.esquecerFalha();
+
+    if (tentarSuporte) {
+        try {
+            LerSuporte();
+        } catch (...) {
+            // Rights that cannot be read are not held: the save buttons go, the error
+            // says why, and the activation after its dialog does not read again.
+            c.marcarFalha(f_.locais.BancoSuporte);
+            f_.direitos = Direitos();
+            AplicarDireitos();
+            throw;
+        }
+    }
+    AplicarDireitos();
     f_.caixa(QStringLiteral("ePrecoMinimo")).setChecked(true);
     f_.FlagPromocoesLote = false;
+    // A store whose database failed earlier is connected again.
+    if (tentarLoja)
+        ReconectarLoja();
+    if (c.conectado())
+        avisarEsquema(f_, c.local(), Esquema::versao(f_.Qry_Geral), Esquema::VersaoLoja);
 }

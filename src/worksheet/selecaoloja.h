@@ -16,9 +16,11 @@ public:
     // FlagLojaBike. Nothing without a selection. A database that does not open raises
     // the database error and leaves the connection closed.
     void TrocarLoja();
-    // The user chose an item of eLojas: switch only when the store changed.
+    // The user chose an item of eLojas: switch when the store changed, or when the
+    // connection is closed (its database failed before).
     void eLojasClick();
-    // The window became active (also after each dialog of the module closed).
+    // The window became active (also after each dialog of the module closed). Rights
+    // that cannot be read leave the session with none.
     void FormActivate();
 
     // The bicycle stores VANTORIX, PXM-1 and PX-ARDEN.
@@ -27,6 +29,10 @@ public:
 private:
     // Standard prices and the four rights, in one visit to the support database.
     void LerSuporte();
+    // Connects again the location the connection is on, when its database failed before.
+    void ReconectarLoja();
+    // The save buttons follow PermissaoCalculo.
+    void AplicarDireitos();
 
     TFormPrincipal &f_;
 };

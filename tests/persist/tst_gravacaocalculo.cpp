@@ -1,6 +1,6 @@
 // The save of a calculation on a store database: which rows it writes with which values,
 // the gates that stop it before any write, the cleanup of promotion rows, the BERVINAG
-// out-of-state follow-up, and a failure in the middle.
+// out-of-state follow-up, and a failure in the middle, which leaves nothing written.
 #include "bancadagravacao.h"
 #include "bancosteste.h"
 
@@ -9,7 +9,11 @@
 #include "worksheet/formprincipal.h"
 
 #include <QDateTime>
+#include <QSemaphore>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <array>
 #include <cmath>
 
@@ -58,6 +62,18 @@ QStringList promocoesRestantes(QSqlDatabase &db)
     return r;
 }
 
+// What the worksheet shows, field by field, to compare before and after a save.
+QString camposDaPlanilha(TFormPrincipal &f)
+{
+    QStringList r;
+    for (const char *c : {"eCodigo", "VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5",
+                          "VlBalcao6", "eCusto", "eLucro", "eCAT", "eQuantMaxima", "eQde501", "eQde701", "vlrFora1"})
+        r << f.obter<EditTexto>(QLatin1String(c)).texto();
+    for (const char *c : {"Label84", "Label106", "lblCodigo"})
+        r << f.rotulo(QLatin1String(c)).caption();
+    return r.join(QLatin1Char('|'));
+}
+
 bool bipou(const DialogosRoteiro &d)
 {
     for (const RegistroDialogo &r : d.registros())
@@ -90,6 +106,7 @@ private slots:
     void seguimentoForaDoEstadoEmBervinag();
     void falhaNoMeioDaGravacao_data();
     void falhaNoMeioDaGravacao();
+    void linhaTravadaNaoGravaNada();
 };
 
 void TstGravacaoCalculo::produtoRegularComCincoVinculados()
@@ -617,6 +634,7 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
         break;
     }
     f.CalculoAlterado = true;
+    const QString antes = camposDaPlanilha(f);
     f.teclar(Qt::Key_F5);
 
     // The error reached the module's error handler ...
@@ -627,24 +645,99 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
     // ... with the cursor and the status panel back to normal,
     QVERIFY(!b.d().cursorEsperaAtivo());
     QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
-    // what was committed before the failure stays, nothing after it was written,
-    const bool recusaDoBanco = falha == Falha::RecusaDoBanco;
-    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from Calculo where codigo = :c"), {{"c", Ref}}), 1);
-    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from Calculo where codigo = 6000001")), recusaDoBanco ? 1 : 0);
-    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from Calculo where codigo = 7000001")), 0);
+    // nothing of the save was written, not even what came before the failure,
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 0);
+    QCOMPARE(b.linha(QStringLiteral("select dunmir1 from Produtos where codigo = :c"), {{"c", Ref}})[QStringLiteral("DUNMIR1")].toDouble(), 1.0);
     QCOMPARE(promocoesRestantes(b.db()), QStringList{QStringLiteral("9000099:NULO")});
+    // and the worksheet offers the same save again.
+    QCOMPARE(camposDaPlanilha(f), antes);
+    QVERIFY(f.CalculoAlterado);
+    QVERIFY(f.botao(QStringLiteral("btGravar")).enabled());
 
-    // ... and the failed statement left no transaction open: the next save goes through.
+    // The next F5 goes through: the failure left no transaction open.
     switch (falha) {
     case Falha::RecusaDoBanco: BancosTeste::executar(b.db(), QStringLiteral("drop trigger t_recusa")); break;
     case Falha::CodigoNaoNumerico: f.produto.cod50 = QStringLiteral("5000001"); break;
     case Falha::PrecoZero: f.num(QStringLiteral("VlCalculado1")).setValor(100); break;
     }
     b.d().limpar();
-    f.acoes.GravarCalculo();
-    QVERIFY(b.d().textos().isEmpty());
+    f.teclar(Qt::Key_F5);
+    QVERIFY2(b.d().textos().isEmpty(), qPrintable(b.d().textos().join('\n')));
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 4);
     QCOMPARE(promocoesRestantes(b.db()).filter(QStringLiteral("NULO")), QStringList{});
+}
+
+namespace {
+
+// Another user's attachment that holds the lock of one Calculo row for a moment: it
+// changes the row in its own transaction, waits and then commits, so a save that wrote
+// the row meanwhile meets an update conflict.
+class OutroUsuario : public QThread {
+public:
+    OutroUsuario(QString banco, int codigo) : banco_(std::move(banco)), codigo_(codigo) {}
+    QSemaphore travou;
+    QString erro;
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = BancosTeste::abrir(banco_);
+            QSqlQuery q(db);
+            if (!db.transaction() || !q.prepare(QStringLiteral("update Calculo set usuario = 'OUTRO' where codigo = :c"))) {
+                erro = db.lastError().text() + q.lastError().text();
+            } else {
+                q.bindValue(QStringLiteral(":c"), codigo_);
+                if (!q.exec())
+                    erro = q.lastError().text();
+            }
+            travou.release();
+            QThread::msleep(400);
+            q.finish();
+            db.commit();
+            BancosTeste::fechar(db);
+        }
+    }
+
+private:
+    QString banco_;
+    int codigo_;
+};
+
+} // namespace
+
+void TstGravacaoCalculo::linhaTravadaNaoGravaNada()
+{
+    BancadaGravacao b;
+    TFormPrincipal &f = b.f();
+    b.inserirFamilia(Ref, {5000001, 7000001});
+    BancosTeste::inserir(b.db(), QStringLiteral("Calculo"), {{QStringLiteral("CODIGO"), Ref}, {QStringLiteral("USUARIO"), QStringLiteral("ANTES")}});
+    b.carregar(Ref);
+    prepararPlanilha(f, b);
+    f.CalculoAlterado = true;
+
+    OutroUsuario outro(b.banco(), Ref);
+    outro.start();
+    outro.travou.acquire();
+    QVERIFY2(outro.erro.isEmpty(), qPrintable(outro.erro));
+    f.teclar(Qt::Key_F5);
+    outro.wait();
+
+    const QStringList textos = b.d().textos();
+    QCOMPARE(textos.size(), 1);
+    QVERIFY2(textos.front().contains(QStringLiteral("update conflicts with concurrent update")), qPrintable(textos.front()));
+    // The product row written before the history row was rolled back with it.
+    QCOMPARE(b.linha(QStringLiteral("select dunmir1 from Produtos where codigo = :c"), {{"c", Ref}})[QStringLiteral("DUNMIR1")].toDouble(), 1.0);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 1);
+    QCOMPARE(b.linha(QStringLiteral("select usuario from Calculo where codigo = :c"), {{"c", Ref}})[QStringLiteral("USUARIO")].toString(),
+             QStringLiteral("OUTRO"));
+
+    // The lock is gone: the same F5 saves.
+    b.d().limpar();
+    f.teclar(Qt::Key_F5);
+    QVERIFY2(b.d().textos().isEmpty(), qPrintable(b.d().textos().join('\n')));
+    COMPARAR_PERTO(b.linha(QStringLiteral("select dunmir1 from Produtos where codigo = :c"), {{"c", Ref}})[QStringLiteral("DUNMIR1")].toDouble(), 100.0);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 3);
 }
 
 QTEST_MAIN(TstGravacaoCalculo)

@@ -37,6 +37,10 @@ void TstPermissoes::nomeiaUsuario_data()
     QTest::newRow("usuário vazio") << "ANA" << "" << false;
     QTest::newRow("curinga de LIKE") << "ANA;JOSE" << "%" << false;
     QTest::newRow("curinga de um caractere") << "ANA" << "A_A" << false;
+    // A name that holds a separator would match a list that names other users.
+    QTest::newRow("usuário com ponto e vírgula") << "ANA;JOSE" << "ANA;JOSE" << false;
+    QTest::newRow("usuário com vírgula") << "ANA,JOSE" << "ANA,JOSE" << false;
+    QTest::newRow("usuário com espaço") << "USUARIOS: ANA JOSE" << "ANA JOSE" << false;
 }
 
 void TstPermissoes::nomeiaUsuario()

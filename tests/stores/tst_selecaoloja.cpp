@@ -1,8 +1,9 @@
 // Choosing a store and activating the window: which database the shared connection ends
 // on, the settings keys that differ from the store names, the bicycle stores, the rights
 // and standard prices read at each activation, and what a database that does not answer
-// leaves behind.
+// leaves behind, and attachments kept open that break.
 #include "stores/janelateste.h"
+#include "stores/proxytcp.h"
 #include "common/inifile.h"
 #include "stores/lojas.h"
 #include "worksheet/selecaoloja.h"
@@ -22,12 +23,44 @@ private slots:
     void ativacaoLeDireitosEPrecosEVoltaAoBanco_data();
     void ativacaoLeDireitosEPrecosEVoltaAoBanco();
     void ativacaoReleArquivoEDireitos();
-    void suporteComFalhaVoltaAoBancoEGuardaDireitos();
+    void suporteComFalhaVoltaAoBancoSemDireitos();
+    void suporteInacessivelNaoEncadeiaDialogos();
+    void lojaQueFalhouSeRecupera_data();
+    void lojaQueFalhouSeRecupera();
+    void anexoQuebradoNoServidorReanexa_data();
+    void anexoQuebradoNoServidorReanexa();
 
 private:
     // One window for all rows of the store table, every store with a database of its own.
     std::unique_ptr<JanelaTeste> todas_;
 };
+
+namespace {
+
+// The window on the databases of the test, every one through the server and FERVANTO's
+// through the relay, which can break its attachments or refuse new ones.
+void noServidor(JanelaTeste &j, ProxyTcp &proxy)
+{
+    SelecaoLoja::instalar(*j.f);
+    const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
+    {
+        QFile ini(QDir(j.pasta()).filePath(QStringLiteral("dbconfig.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream s(&ini);
+        s << "[DB]\r\nSUPORTE=" << host << ':' << j.suporte << "\r\nDUNMIR=" << host << ':'
+          << j.banco(QStringLiteral("DUNMIR")) << "\r\nFERVANTO=127.0.0.1/" << proxy.porta() << ':'
+          << j.banco(QStringLiteral("FERVANTO")) << "\r\n";
+    }
+    Conexao &c = j.f->AIBZEK;
+    c.desconectar();
+    c.limparParametros();
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
+    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+    c.setLocal(host + QLatin1Char(':') + j.sessao);
+    c.conectar();
+}
+
+} // namespace
 
 void TstSelecaoLoja::lojaConectaNoBancoDaSuaChave_data()
 {
@@ -71,11 +104,12 @@ void TstSelecaoLoja::mesmaLojaNaoReconecta()
     const qint64 antes = j.conexaoAtual();
     j.escolherLoja(QStringLiteral("FERVANTO"));
     QCOMPARE(j.conexaoAtual(), antes);
-    // Attachment numbers count per database: back in FERVANTO, a reconnection shows.
+    // Another store and back: FERVANTO's attachment was kept open and is taken up again.
     j.escolherLoja(QStringLiteral("DUNMIR"));
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("DUNMIR"))));
     j.escolherLoja(QStringLiteral("FERVANTO"));
-    QVERIFY(j.conexaoAtual() != antes);
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+    QCOMPARE(j.conexaoAtual(), antes);
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
 }
 
@@ -201,7 +235,7 @@ void TstSelecaoLoja::ativacaoReleArquivoEDireitos()
     QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{1.9});
 }
 
-void TstSelecaoLoja::suporteComFalhaVoltaAoBancoEGuardaDireitos()
+void TstSelecaoLoja::suporteComFalhaVoltaAoBancoSemDireitos()
 {
     JanelaTeste j({QStringLiteral("FERVANTO")});
     SelecaoLoja::instalar(*j.f);
@@ -217,8 +251,143 @@ void TstSelecaoLoja::suporteComFalhaVoltaAoBancoEGuardaDireitos()
     j.f->ativar();
     QCOMPARE(j.erros.size(), 1);
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
-    QVERIFY(j.f->direitos.PermissaoCalculo);
+    // Rights that could not be read are not held: the save buttons are hidden.
+    QVERIFY(!j.f->direitos.PermissaoCalculo);
+    QVERIFY(!j.f->direitos.PermissaoPromocoes);
+    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+        QVERIFY(!j.f->botao(QLatin1String(b)).visible());
     QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{5.9});
+    // The activation that follows the error dialog does not read again; the next one does.
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 2);
+}
+
+void TstSelecaoLoja::suporteInacessivelNaoEncadeiaDialogos()
+{
+    JanelaTeste j({QStringLiteral("FERVANTO")});
+    SelecaoLoja::instalar(*j.f);
+    j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), QStringLiteral("ANA"));
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QVERIFY(j.f->direitos.PermissaoCalculo);
+
+    // The support database moves to a server that does not answer.
+    const QString suporte = j.suporte;
+    j.suporte = QStringLiteral("127.0.0.1/1:") + suporte;
+    j.escreverDbconfig();
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY(!j.f->direitos.PermissaoCalculo);
+    QVERIFY(!j.f->botao(QStringLiteral("btGravar")).visible());
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+    // The activation that follows the error dialog does not try again; the next one does.
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY(!j.f->botao(QStringLiteral("btGravar")).visible());
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 2);
+
+    j.suporte = suporte;
+    j.escreverDbconfig();
+    j.f->ativar();
+    j.f->ativar();
+    QCOMPARE(j.erros.size(), 2);
+    QVERIFY(j.f->direitos.PermissaoCalculo);
+    QVERIFY(j.f->botao(QStringLiteral("btGravar")).visible());
+}
+
+void TstSelecaoLoja::lojaQueFalhouSeRecupera_data()
+{
+    QTest::addColumn<bool>("escolherDeNovo");
+    QTest::newRow("a loja escolhida de novo") << true;
+    QTest::newRow("a próxima ativação") << false;
+}
+
+void TstSelecaoLoja::lojaQueFalhouSeRecupera()
+{
+    if (!BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
+    QFETCH(bool, escolherDeNovo);
+    JanelaTeste j;
+    ProxyTcp proxy;
+    noServidor(j, proxy);
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    Conexao &c = j.f->AIBZEK;
+
+    // The store's server is briefly unreachable just when the connection is made again.
+    proxy.recusar(true);
+    proxy.cortar();
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, c.reconectar());
+    QVERIFY(!c.conectado());
+    proxy.recusar(false);
+    // The activation that follows that error's dialog leaves the store alone.
+    j.f->ativar();
+    QVERIFY(!c.conectado());
+
+    if (escolherDeNovo)
+        j.escolherLoja(QStringLiteral("FERVANTO"));
+    else
+        j.f->ativar();
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+    QCOMPARE(j.f->LojaSelecionada, QStringLiteral("FERVANTO"));
+    c.desconectar();
+}
+
+namespace {
+enum class Depois { TrocaDeLoja, LeituraTemporaria, LeituraNaLoja };
+}
+Q_DECLARE_METATYPE(Depois)
+
+void TstSelecaoLoja::anexoQuebradoNoServidorReanexa_data()
+{
+    QTest::addColumn<Depois>("depois");
+    QTest::newRow("a próxima troca de loja") << Depois::TrocaDeLoja;
+    QTest::newRow("a próxima leitura em outro banco") << Depois::LeituraTemporaria;
+    QTest::newRow("uma leitura na loja falha e a ativação reanexa") << Depois::LeituraNaLoja;
+}
+
+void TstSelecaoLoja::anexoQuebradoNoServidorReanexa()
+{
+    if (!BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
+    QFETCH(Depois, depois);
+    JanelaTeste j;
+    ProxyTcp proxy;
+    noServidor(j, proxy);
+    const QString loja = j.banco(QStringLiteral("FERVANTO"));
+    Conexao &c = j.f->AIBZEK;
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    const qint64 antes = j.conexaoAtual();
+    // The activation reads the support database and comes back on the kept attachment.
+    j.f->ativar();
+    QCOMPARE(j.conexaoAtual(), antes);
+
+    proxy.cortar();
+    switch (depois) {
+    case Depois::TrocaDeLoja:
+        j.escolherLoja(QStringLiteral("DUNMIR"));
+        j.escolherLoja(QStringLiteral("FERVANTO"));
+        break;
+    case Depois::LeituraTemporaria: j.f->ativar(); break;
+    case Depois::LeituraNaLoja:
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, j.f->Qry_Geral.primeira(QStringLiteral("select 1 from rdb$database")));
+        // The broken attachment does not pass for open.
+        QVERIFY(!c.conectado());
+        QCOMPARE(c.local(), QStringLiteral("127.0.0.1/%1:").arg(proxy.porta()) + loja);
+        j.f->ativar();
+        break;
+    }
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(loja));
+    QVERIFY(j.conexaoAtual() != antes);
+    QCOMPARE(j.f->LojaSelecionada, QStringLiteral("FERVANTO"));
+    c.desconectar();
 }
 
 QTEST_GUILESS_MAIN(TstSelecaoLoja)

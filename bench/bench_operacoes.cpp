@@ -1,0 +1,342 @@
+// What the user waits for on the worksheet, measured against what the database itself
+// needs for it. For each operation the module runs as the user drives it (the module's
+// time), and the statements it sent, recorded on the way, run again bare through the same
+// driver (the floor): one attachment per location opened beforehand, one transaction per
+// location and operation, each statement text prepared once in it. Both run in turns, at
+// least 15 times each, and the medians are printed:
+//
+//   <operation> (<server|embedded>): module <ms> ms, floor <ms> ms, ratio <x.xx>
+//
+// On the Firebird server (FIREBIRD_TEST_HOST / FIREBIRD_TEST_USER / FIREBIRD_TEST_PASSWORD,
+// as scripts/firebird-servidor.sh sets them) and in-process on plain files. Without the
+// server variables only the embedded lines are printed. With BENCH_INSTRUCOES set, the
+// statements of each operation are listed on the standard error.
+//
+//   bench_operacoes [repetições]
+#include "bancosteste.h"
+#include "modulotest.h"
+
+#include "forms/dialogosroteiro.h"
+#include "stores/conexao.h"
+#include "worksheet/formprincipal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtCore/qnamespace.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int Referencia = 1000001;
+constexpr int ReferenciaGrande = 2000001;
+constexpr int MembrosGrande = 1000;
+
+struct Modo {
+    const char *nome;     // "server" or "embedded"
+    QString prefixo;      // "127.0.0.1:" or empty
+    QString usuario, senha;
+    QString local(const QString &arquivo) const { return prefixo + arquivo; }
+};
+
+struct Instrucao {
+    QString local, sql;
+    std::vector<std::pair<QString, QVariant>> parametros;
+};
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double cronometrar(const std::function<void()> &trabalho)
+{
+    QElapsedTimer t;
+    t.start();
+    trabalho();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The embedded connection that fills a file is closed before the server opens the file.
+class ConexaoLocal {
+public:
+    explicit ConexaoLocal(const QString &arquivo) : db(BancosTeste::abrir(arquivo)) {}
+    ~ConexaoLocal() { BancosTeste::fechar(db); }
+    QSqlDatabase db;
+};
+
+// A family with a member in every promotion table, its last calculation and its log rows;
+// in the store also a family of a thousand members.
+void preencherLoja(const QString &arquivo, bool matriz)
+{
+    ConexaoLocal local(arquivo);
+    QSqlDatabase &db = local.db;
+    BancosTeste::executar(db, QStringLiteral("delete from Tabela"));
+    BancosTeste::inserirProduto(db, Referencia, Referencia,
+                                {{"Nome", "PNEU 90/90-18"}, {"Filo", "M"}, {"Dunmir1", 199.9}, {"Dunmir2", 205.9},
+                                 {"Dunmir3", 209.9}, {"Dunmir4", 215.9}, {"Dunmir5", 219.9}, {"Dunmir6", 229.9},
+                                 {"Estoque_Atual", 42.0}, {"Custo_Saida", 120.0}});
+    for (int c : {5000001, 6000001, 7000001, 8000001, 9000001})
+        BancosTeste::inserirProduto(db, c, Referencia, {{"Dunmir1", 189.9}});
+    BancosTeste::inserir(db, QStringLiteral("Tabela"), {{"Codigo", 5000001}, {"Promocao", "50000"}, {"CodRef", Referencia}});
+    BancosTeste::inserir(db, QStringLiteral("Calculo"),
+                         {{"Codigo", Referencia}, {"Lucro", 18.5}, {"Nota_Fiscal", 1000.0}, {"Pedido", 1000.0},
+                          {"IPI", 10.0}, {"ICM_Entrada", 12.0}, {"Vlr_Filial", 130.0}, {"Novo_Calculo", "S"}});
+    if (matriz)
+        return;
+    for (int i = 0; i < 20; ++i)
+        BancosTeste::inserir(db, QStringLiteral("log_calculo"),
+                             {{"codigo", Referencia}, {"usuario", "ANA"}, {"data_hora", QDateTime::currentDateTime().addDays(-i)}});
+    // A thousand members in the promotion area: one in each table, as the product join
+    // expects, and the rest under codes above the tables' ranges (shown in the last panel).
+    BancosTeste::inserirProduto(db, ReferenciaGrande, ReferenciaGrande,
+                                {{"Dunmir1", 99.9}, {"Dunmir2", 102.9}, {"Dunmir3", 104.9}, {"Dunmir4", 106.9},
+                                 {"Dunmir5", 109.9}, {"Dunmir6", 114.9}});
+    for (int c : {5000002, 6000002, 7000002, 8000002, 9000002})
+        BancosTeste::inserirProduto(db, c, ReferenciaGrande, {{"Dunmir1", 89.9}});
+    for (int i = 0; i < MembrosGrande - 6; ++i) {
+        BancosTeste::inserirProduto(db, 10000001 + i, ReferenciaGrande, {{"Dunmir1", 79.9}});
+        if (i % 3 == 0)
+            BancosTeste::inserir(db, QStringLiteral("Tabela"), {{"Codigo", 10000001 + i}, {"Promocao", "90000"}, {"CodRef", ReferenciaGrande}});
+    }
+}
+
+void preencherSuporte(const QString &arquivo)
+{
+    ConexaoLocal local(arquivo);
+    QSqlDatabase &db = local.db;
+    const char *const nomes[] = {"PERMISSAO_CALCULO_50000", "PERMISSAO_CALCULO", "PERMISSAO_CALCULO_PROMOCOES",
+                                 "PERMISSAO_CALCULO_NEGATIVO"};
+    int id = 0;
+    for (const char *n : nomes)
+        BancosTeste::inserir(db, QStringLiteral("Propriedade"),
+                             {{"ID", ++id}, {"NOME", QString::fromUtf8(n)},
+                              {"VALOR", QStringLiteral("CODIGOS: [10;20], USUARIOS: ANA;JOSE")}});
+    for (int i = 0; i < 300; ++i)
+        BancosTeste::inserir(db, QStringLiteral("VALORES_PADRAO"), {{"VALOR", i + 0.9}});
+}
+
+// The bare replay: attachments opened once, one transaction per location, statements
+// prepared once per transaction.
+class Piso {
+public:
+    Piso(const Modo &m, const QStringList &locais) : nome_(QStringLiteral("piso-%1").arg(QLatin1String(m.nome)))
+    {
+        int i = 0;
+        for (const QString &l : locais) {
+            const QString n = nome_ + QString::number(++i);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), n);
+            db.setDatabaseName(l);
+            db.setUserName(m.usuario);
+            db.setPassword(m.senha);
+            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+            if (!db.open())
+                throw std::runtime_error(("piso: " + db.lastError().text()).toStdString());
+            nomes_[l] = n;
+        }
+    }
+    ~Piso()
+    {
+        for (const auto &[l, n] : nomes_) {
+            QSqlDatabase::database(n, false).close();
+            QSqlDatabase::removeDatabase(n);
+        }
+    }
+
+    void executar(const std::vector<Instrucao> &instrucoes)
+    {
+        std::map<QString, QHash<QString, QSqlQuery>> preparadas;
+        for (const Instrucao &ins : instrucoes) {
+            QSqlDatabase db = QSqlDatabase::database(nomes_.at(ins.local), false);
+            auto &porTexto = preparadas[ins.local];
+            if (porTexto.isEmpty() && !db.transaction())
+                throw std::runtime_error("piso: transaction");
+            auto it = porTexto.find(ins.sql);
+            if (it == porTexto.end()) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (!q.prepare(ins.sql))
+                    throw std::runtime_error(("piso: " + q.lastError().text() + " " + ins.sql).toStdString());
+                it = porTexto.insert(ins.sql, std::move(q));
+            }
+            QSqlQuery &q = *it;
+            for (const auto &[nome, valor] : ins.parametros)
+                q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
+            if (!q.exec())
+                throw std::runtime_error(("piso: " + q.lastError().text() + " " + ins.sql).toStdString());
+            std::vector<QSqlRecord> linhas;
+            while (q.next())
+                linhas.push_back(q.record());
+            q.finish();
+        }
+        for (auto &[local, porTexto] : preparadas) {
+            porTexto.clear();
+            QSqlDatabase::database(nomes_.at(local), false).commit();
+        }
+    }
+
+private:
+    QString nome_;
+    std::map<QString, QString> nomes_;
+};
+
+class Bancada {
+public:
+    Bancada(const Modo &m, int repeticoes) : modo_(m), n_(repeticoes)
+    {
+        matriz_ = BancosTeste::novaLoja(true);
+        loja_ = BancosTeste::novaLoja();
+        suporte_ = BancosTeste::novoSuporte();
+        preencherLoja(matriz_, true);
+        preencherLoja(loja_, false);
+        preencherSuporte(suporte_);
+        {
+            QFile ini(QDir(pasta_.path()).filePath(QStringLiteral("dbconfig.ini")));
+            if (!ini.open(QIODevice::WriteOnly))
+                throw std::runtime_error("dbconfig.ini");
+            QTextStream s(&ini);
+            s << "[DB]\r\nSUPORTE=" << m.local(suporte_) << "\r\nDUNMIR=" << m.local(matriz_)
+              << "\r\nFERVANTO=" << m.local(loja_) << "\r\n";
+        }
+        modulo_ = montarModulo(pasta_.path());
+        TFormPrincipal &f = modulo_->form();
+        f.UsuarioSessao = QStringLiteral("ANA");
+        f.AIBZEK.limparParametros();
+        f.AIBZEK.adicionarParametro(QStringLiteral("user_name=") + m.usuario);
+        f.AIBZEK.adicionarParametro(QStringLiteral("password=") + m.senha);
+        f.AIBZEK.setLocal(m.local(loja_));
+        f.AIBZEK.conectar();
+        f.caixa(QStringLiteral("eRodape")).setChecked(false);
+        f.ativar();
+        ListaSuspensa &lojas = f.lista(QStringLiteral("eLojas"));
+        lojas.escolher(lojas.itens().indexOf(QStringLiteral("FERVANTO")));
+        f.caixa(QStringLiteral("chCalculado")).setChecked(true);
+        piso_ = std::make_unique<Piso>(m, QStringList{m.local(loja_), m.local(matriz_), m.local(suporte_)});
+        conferir();
+    }
+
+    TFormPrincipal &f() { return modulo_->form(); }
+
+    // The module's run and the floor's, in turns; returns the two medians.
+    std::pair<double, double> medir(const char *operacao, const std::function<void()> &preparar,
+                                    const std::function<void()> &trabalho)
+    {
+        // The warm-up run records what the floor replays.
+        std::vector<Instrucao> gravadas;
+        preparar();
+        f().AIBZEK.observar([&gravadas](const QString &l, const QString &sql, const auto &p) {
+            gravadas.push_back({l, sql, p});
+        });
+        trabalho();
+        f().AIBZEK.observar({});
+        conferir();
+        if (qEnvironmentVariableIsSet("BENCH_INSTRUCOES"))
+            for (const Instrucao &i : gravadas)
+                std::fprintf(stderr, "%s\t%s\n", operacao, qPrintable(i.sql));
+        piso_->executar(gravadas);
+
+        std::vector<double> modulo, piso;
+        for (int i = 0; i < n_; ++i) {
+            preparar();
+            modulo.push_back(cronometrar(trabalho));
+            piso.push_back(cronometrar([&] { piso_->executar(gravadas); }));
+        }
+        conferir();
+        const double m = mediana(modulo), p = mediana(piso);
+        std::printf("%s (%s): module %.2f ms, floor %.2f ms, ratio %.2f\n", operacao, modo_.nome, m, p, m / p);
+        std::fflush(stdout);
+        return {m, p};
+    }
+
+    void carregar(int codigo, bool lote)
+    {
+        TFormPrincipal &f = this->f();
+        f.FlagLote = lote;
+        f.setFocus(f.edit(QStringLiteral("eCodigo")));
+        f.digitar(QString::number(codigo));
+        f.teclar(Qt::Key_Return);
+        f.FlagLote = false;
+    }
+
+    // What the user leaves on the worksheet before F5.
+    void prepararGravacao()
+    {
+        TFormPrincipal &f = this->f();
+        const char *const campos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6"};
+        const double precos[] = {200, 206, 210, 216, 220, 230};
+        for (int i = 0; i < 6; ++i)
+            f.num(QLatin1String(campos[i])).setValor(precos[i]);
+        f.num(QStringLiteral("eLucro")).setValor(20);
+        f.botao(QStringLiteral("btGravar")).setEnabled(true);
+        f.CalculoAlterado = true;
+    }
+
+private:
+    // Any error dialog means the measurement measured something else.
+    void conferir()
+    {
+        for (const QString &t : modulo_->dialogosRoteiro()->textos())
+            if (!t.isEmpty())
+                throw std::runtime_error(("o módulo mostrou: " + t).toStdString());
+        modulo_->dialogosRoteiro()->limpar();
+    }
+
+    Modo modo_;
+    int n_;
+    QTemporaryDir pasta_;
+    QString matriz_, loja_, suporte_;
+    std::unique_ptr<Modulo> modulo_;
+    std::unique_ptr<Piso> piso_;
+};
+
+void medirModo(const Modo &m, int n)
+{
+    Bancada b(m, n);
+    TFormPrincipal &f = b.f();
+    const auto nada = [] {};
+    b.medir("interactive load", nada, [&] { b.carregar(Referencia, false); });
+    b.medir("activation", nada, [&] { f.ativar(); });
+    b.carregar(Referencia, false);
+    b.medir("save with five linked codes", [&] { b.prepararGravacao(); }, [&] { f.teclar(Qt::Key_F5); });
+    const auto lote = b.medir("batch-style load", nada, [&] { b.carregar(Referencia, true); });
+    const auto grande = b.medir("family load, 1000 members", nada, [&] { b.carregar(ReferenciaGrande, true); });
+    std::printf("# family load, 1000 members / batch-style load, 6 members (%s): %.2f\n", m.nome,
+                grande.first / lote.first);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(15, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    try {
+        const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
+        if (!host.isEmpty() && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER"))
+            medirModo({"server", host + QLatin1Char(':'), qEnvironmentVariable("FIREBIRD_TEST_USER"),
+                       qEnvironmentVariable("FIREBIRD_TEST_PASSWORD")},
+                      n);
+        else
+            std::fprintf(stderr, "Sem FIREBIRD_TEST_HOST/USER/PASSWORD: só as medições sem servidor.\n");
+        medirModo({"embedded", QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, n);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_operacoes: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

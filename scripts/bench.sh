@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark of bench/ on the tests' Firebird server and in-process,
+# printing one line per measurement:
+#   <operation> (<server|embedded>): module <ms> ms, floor <ms> ms, ratio <x.xx>
+# A server already listening on 127.0.0.1:3050 with FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER
+# and FIREBIRD_TEST_PASSWORD set in the environment is used as it is; otherwise the server
+# is started for the run and stopped again, as scripts/testar.sh does.
+#   bash scripts/bench.sh [repetitions]    (at least 15, the default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+repeticoes=${1:-15}
+# Every benchmark program of bench/; a new one is added here and in bench/CMakeLists.txt.
+BENCHMARKS=(bench_operacoes)
+
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target calculos_templates "${BENCHMARKS[@]}" >/dev/null
+
+porta_ocupada() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+if porta_ocupada && [ -n "${FIREBIRD_TEST_HOST:-}" ] && [ -n "${FIREBIRD_TEST_USER:-}" ] \
+   && [ -n "${FIREBIRD_TEST_PASSWORD+x}" ]; then
+  :
+else
+  envfile=$(mktemp /tmp/calculos-fb.XXXXXX)
+  trap 'bash scripts/firebird-servidor.sh parar "$envfile"' EXIT
+  bash scripts/firebird-servidor.sh iniciar "$envfile"
+  set -a; . "$envfile"; set +a
+fi
+
+for b in "${BENCHMARKS[@]}"; do
+  "$BUILD_DIR/bin/$b" "$repeticoes"
+done
