@@ -35,6 +35,7 @@ struct LimitesPlanilha {
     int caracteresCelula = 32767;             // the longest text a cell may hold
     qint64 caracteresLinha = 4LL << 20;       // texts held for the row being read
     qint64 bytesArquivoXls = 64LL << 20;      // a binary workbook is read whole by FreeXL
+    qint64 celulasXls = 1LL << 22;            // cells its sheets' dimensions may claim, all sheets
 };
 
 class WorkbookReader {

@@ -416,6 +416,8 @@ void TstWorkbookReader::erros_data()
     QTest::newRow("row texts too long") << celulas("<row r=\"1\">" + largos + "</row>") << 1 << pequenos
                                         << "textos demais";
     QTest::newRow("xls cut short") << QByteArray("xls-cortado") << 1 << padrao << "danificada";
+    // Two cells whose dimensions claim 65536 rows by 256 columns.
+    QTest::newRow("xls claiming a huge sheet") << QByteArray("xls-enorme") << 1 << padrao << "declaram mais de";
 }
 
 void TstWorkbookReader::erros()
@@ -445,6 +447,8 @@ void TstWorkbookReader::erros()
              pacoteXlsx({umaCelula}, "<sst>" + QByteArray("<si><t>x</t></si>").repeated(1 << 20) + "</sst>"));
     } else if (conteudo == "xls-cortado") {
         conteudo = conteudoXls({{QStringLiteral("P"), {{1, 1, 1.0}}}}).left(700);
+    } else if (conteudo == "xls-enorme") {
+        conteudo = conteudoXls({{QStringLiteral("P"), {{1, 1, 1.0}, {65536, 256, 2.0}}}});
     }
     if (!QFile::exists(c)) {
         QFile f(c);
