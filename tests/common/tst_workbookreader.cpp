@@ -399,6 +399,14 @@ void TstWorkbookReader::erros_data()
         << celulas("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + QByteArray("<x>").repeated(100000)
                    + QByteArray("</x>").repeated(100000))
         << 1 << padrao << "aninhados além de 64 níveis";
+    QByteArray entidades = "<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i < 10; ++i)
+        entidades += "<!ENTITY e" + QByteArray::number(i) + " \"" + ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    QTest::newRow("entity expansion")
+        << "xlsx:<?xml version=\"1.0\"?><!DOCTYPE worksheet [" + entidades
+               + "]><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&e9;</t></is></c></row>"
+                 "</sheetData></worksheet>"
+        << 1 << padrao << "XML inválido";
 
     LimitesPlanilha pequenos;
     pequenos.bytesPlanilha = 1 << 20;
