@@ -36,6 +36,7 @@ struct LimitesPlanilha {
     qint64 caracteresLinha = 4LL << 20;       // texts held for the row being read
     qint64 bytesArquivoXls = 64LL << 20;      // a binary workbook is read whole by FreeXL
     qint64 celulasXls = 1LL << 22;            // cells its sheets' dimensions may claim, all sheets
+    qint64 bytesValoresXls = 256LL << 20;     // the values of a binary workbook, held
 };
 
 class WorkbookReader {

@@ -1,23 +1,38 @@
-// The .xls side of WorkbookReader, through FreeXL. FreeXL reads the whole file at open and
-// sets aside a cell table of each sheet's recorded dimensions: a few kilobytes that claim
-// 65536 rows by 256 columns cost it a quarter of a gigabyte. So the file's size is bounded,
-// and the dimensions are read first from the file itself and bounded too.
+// The .xls side of WorkbookReader, through FreeXL.
+//
+// FreeXL reads the whole file at open and sets aside a cell table of each sheet's recorded
+// dimensions: a few kilobytes that claim 65536 rows by 256 columns cost it a quarter of a
+// gigabyte. So the file's size is bounded, and the dimensions are read first from the file
+// itself and bounded too. And FreeXL reads past its buffers on some damaged files: it runs
+// in a child process of its own, which sends the cells back through a pipe, so a damaged
+// file ends in an error message whatever the library does with it.
 #include "common/erros.h"
 #include "common/workbookfonte.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 // The "Workbook" (or older "Book") stream of an OLE compound file, or nothing when the
-// file's structure cannot be followed (FreeXL then reports what is wrong with it).
+// file's structure cannot be followed.
 class ArquivoComposto {
 public:
     explicit ArquivoComposto(const QByteArray &bytes) : b_(bytes) {}
@@ -53,8 +68,16 @@ public:
         }
         const QByteArray diretorio = cadeia(u32(48), setor_, tabela_, [&](quint32 s) { return setorRegular(s); });
         const QByteArray raiz = diretorio.left(128);
-        if (raiz.size() < 128)
+        if (raiz.size() < 128 || raiz[66] != 5)
             return {};
+        // Names longer than their 64-byte field, or entries of no known kind, make FreeXL
+        // read past its buffers: such a directory is damaged.
+        for (qsizetype e = 0; e + 128 <= diretorio.size(); e += 128) {
+            const quint16 tamanhoNome = qFromLittleEndian<quint16>(diretorio.constData() + e + 64);
+            const char tipo = diretorio[e + 66];
+            if (tamanhoNome > 64 || tamanhoNome % 2 != 0 || (tipo != 0 && tipo != 1 && tipo != 2 && tipo != 5))
+                return {};
+        }
         for (qsizetype e = 0; e + 128 <= diretorio.size(); e += 128) {
             const QByteArray entrada = diretorio.mid(e, 128);
             const int tamanhoNome = std::min<int>(qFromLittleEndian<quint16>(entrada.constData() + 64), 64);
@@ -152,6 +175,177 @@ QString mensagemFreexl(int codigo)
     throw EPlanilhaError(QStringLiteral("A planilha está danificada: %1.").arg(mensagemFreexl(codigo)));
 }
 
+// What the child sends: a tag byte, then for the workbook its sheet count; per sheet its
+// rows and columns and its non-empty cells (row, column, a number or a UTF-8 text) in row
+// order, ended by kFimPlanilha; kFim at the end. A failure sends kErro and FreeXL's code.
+enum Marca : quint8 { kFimPlanilha = 0, kNumero = 1, kTexto = 2, kInicio = 0x10, kFim = 0xFF, kErro = 0xFE, kSenha = 0xFD };
+
+class EscritorPipe {
+public:
+    explicit EscritorPipe(int fd) : fd_(fd) {}
+    void u8(quint8 v) { bytes(&v, 1); }
+    void u16(quint16 v) { v = qToLittleEndian(v), bytes(&v, 2); }
+    void u32(quint32 v) { v = qToLittleEndian(v), bytes(&v, 4); }
+    void f64(double v) { bytes(&v, 8); }
+    void bytes(const void *d, size_t n)
+    {
+        const char *c = static_cast<const char *>(d);
+        buffer_.insert(buffer_.end(), c, c + n);
+        if (buffer_.size() >= 1 << 16)
+            esvaziar();
+    }
+    void esvaziar()
+    {
+        for (size_t feito = 0; feito < buffer_.size();) {
+            const ssize_t n = ::write(fd_, buffer_.data() + feito, buffer_.size() - feito);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                _exit(4); // the reader went away
+            feito += size_t(n);
+        }
+        buffer_.clear();
+    }
+
+private:
+    int fd_;
+    std::vector<char> buffer_;
+};
+
+// The child: FreeXL over the file, every non-empty cell of every sheet into the pipe.
+[[noreturn]] void lerNoFilho(const char *caminho, int fd)
+{
+    EscritorPipe saida(fd);
+    auto falha = [&](quint8 marca, int codigo) {
+        saida.u8(marca);
+        saida.u32(quint32(codigo));
+        saida.esvaziar();
+        _exit(3);
+    };
+    const void *h = nullptr;
+    if (const int r = freexl_open(caminho, &h); r != FREEXL_OK)
+        falha(kErro, r);
+    unsigned int info = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+        falha(kSenha, 0);
+    unsigned int planilhas = 0;
+    if (const int r = freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &planilhas); r != FREEXL_OK)
+        falha(kErro, r);
+    planilhas = std::min(planilhas, 65535u);
+    saida.u8(kInicio);
+    saida.u32(planilhas);
+    for (unsigned short p = 0; p < planilhas; ++p) {
+        if (const int r = freexl_select_active_worksheet(h, p); r != FREEXL_OK)
+            falha(kErro, r);
+        unsigned int linhas = 0;
+        unsigned short colunas = 0;
+        if (const int r = freexl_worksheet_dimensions(h, &linhas, &colunas); r != FREEXL_OK)
+            falha(kErro, r);
+        linhas = std::min<unsigned int>(linhas, kMaxLinhaPlanilha);
+        saida.u32(linhas);
+        saida.u16(colunas);
+        for (unsigned int l = 0; l < linhas; ++l)
+            for (unsigned short c = 0; c < colunas; ++c) {
+                FreeXL_CellValue v;
+                if (const int r = freexl_get_cell_value(h, l, c, &v); r != FREEXL_OK)
+                    falha(kErro, r);
+                const bool texto = v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT
+                                   || v.type == FREEXL_CELL_DATE || v.type == FREEXL_CELL_DATETIME
+                                   || v.type == FREEXL_CELL_TIME;
+                if (v.type != FREEXL_CELL_INT && v.type != FREEXL_CELL_DOUBLE && !texto)
+                    continue;
+                saida.u8(texto ? kTexto : kNumero);
+                saida.u32(l);
+                saida.u16(c);
+                if (texto) {
+                    const size_t n = v.value.text_value ? strnlen(v.value.text_value, 1 << 20) : 0;
+                    saida.u32(quint32(n));
+                    saida.bytes(v.value.text_value, n);
+                } else {
+                    saida.f64(v.type == FREEXL_CELL_INT ? double(v.value.int_value) : v.value.double_value);
+                }
+            }
+        saida.u8(kFimPlanilha);
+    }
+    saida.u8(kFim);
+    saida.esvaziar();
+    _exit(0);
+}
+
+// Runs the child over the file and gathers what it sends, within a size and a time bound.
+QByteArray lerPorFilho(const QString &caminho, qint64 limiteBytes)
+{
+    const QByteArray local = QFile::encodeName(caminho);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw EPlanilhaError(QStringLiteral("Não foi possível ler a planilha: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        throw EPlanilhaError(QStringLiteral("Não foi possível ler a planilha: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        // A crash of the library leaves no core file, and whatever it may print about a
+        // damaged file is not for the user's console.
+        const rlimit semNucleo{0, 0};
+        setrlimit(RLIMIT_CORE, &semNucleo);
+        if (const int nulo = open("/dev/null", O_WRONLY); nulo >= 0)
+            dup2(nulo, STDERR_FILENO);
+        lerNoFilho(local.constData(), fds[1]);
+    }
+    close(fds[1]);
+
+    QByteArray dados;
+    QString problema;
+    QElapsedTimer relogio;
+    relogio.start();
+    constexpr qint64 kPrazoMs = 60000;
+    char bloco[1 << 16];
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        const int pronto = poll(&p, 1, int(std::max<qint64>(0, kPrazoMs - relogio.elapsed())));
+        if (pronto < 0 && errno == EINTR)
+            continue;
+        if (pronto <= 0) {
+            problema = QStringLiteral("A planilha não pôde ser lida em %1 segundos.").arg(kPrazoMs / 1000);
+            break;
+        }
+        const ssize_t n = read(fds[0], bloco, sizeof bloco);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        dados.append(bloco, n);
+        if (dados.size() > limiteBytes) {
+            problema = QStringLiteral("A planilha é grande demais: seus valores passam de %1 MB.").arg(limiteBytes / (1024 * 1024));
+            break;
+        }
+    }
+    close(fds[0]);
+    if (!problema.isEmpty())
+        kill(pid, SIGKILL);
+    int estado = 0;
+    while (waitpid(pid, &estado, 0) < 0 && errno == EINTR)
+        ;
+    if (!problema.isEmpty())
+        throw EPlanilhaError(problema);
+    const bool completo = WIFEXITED(estado) && WEXITSTATUS(estado) == 0 && !dados.isEmpty() && quint8(dados[0]) == kInicio
+                          && quint8(dados.back()) == kFim;
+    if (!completo) {
+        // A failure FreeXL reported ends the data with its mark and code; anything else
+        // (the child stopped by a signal, cut-off data) is a damaged file too.
+        const quint8 marca = dados.size() >= 5 ? quint8(dados[dados.size() - 5]) : 0;
+        if (WIFEXITED(estado) && marca == kSenha)
+            throw EPlanilhaError(QStringLiteral("A planilha está protegida por senha."));
+        if (WIFEXITED(estado) && marca == kErro)
+            falhar(int(qFromLittleEndian<quint32>(dados.constData() + dados.size() - 4)));
+        throw EPlanilhaError(QStringLiteral("A planilha está danificada: sua leitura falhou."));
+    }
+    return dados;
+}
+
 class FonteXls : public WorkbookReader::Fonte {
 public:
     FonteXls(const QString &caminho, const LimitesPlanilha &limites)
@@ -165,79 +359,92 @@ public:
             throw EPlanilhaError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(caminho, arquivo.errorString()));
         const QByteArray bytes = arquivo.readAll();
         arquivo.close();
-        if (const auto fluxo = ArquivoComposto(bytes).fluxoWorkbook(); fluxo && celulasDeclaradas(*fluxo) > limites.celulasXls)
+        // FreeXL only gets a file whose structure could be followed here.
+        const auto fluxo = ArquivoComposto(bytes).fluxoWorkbook();
+        if (!fluxo)
+            throw EPlanilhaError(QStringLiteral("A planilha está danificada: não há pasta de trabalho legível no arquivo."));
+        if (celulasDeclaradas(*fluxo) > limites.celulasXls)
             throw EPlanilhaError(QStringLiteral("A planilha é grande demais: suas planilhas declaram mais de %1 células.")
                                      .arg(limites.celulasXls));
-
-        const int r = freexl_open(QFile::encodeName(caminho).constData(), &handle_);
-        if (r != FREEXL_OK) {
-            freexl_close(handle_); // FreeXL asks for this also after a failed open
-            handle_ = nullptr;
-            falhar(r);
-        }
-        unsigned int planilhas = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &planilhas) == FREEXL_OK)
-            planilhas_ = int(std::min(planilhas, 65535u));
-        unsigned int senha = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &senha) == FREEXL_OK && senha == FREEXL_BIFF_OBFUSCATED) {
-            freexl_close(handle_);
-            handle_ = nullptr;
-            throw EPlanilhaError(QStringLiteral("A planilha está protegida por senha."));
-        }
-    }
-    ~FonteXls() override
-    {
-        if (handle_)
-            freexl_close(handle_);
+        dados_ = lerPorFilho(caminho, limites.bytesValoresXls);
+        indexar();
     }
 
     WorkbookReader::Formato formato() const override { return WorkbookReader::Formato::Xls; }
-    int quantidadePlanilhas() const override { return planilhas_; }
-
-    void selecionarPlanilha(int numero) override
-    {
-        linhas_ = colunas_ = 0;
-        if (const int r = freexl_select_active_worksheet(handle_, static_cast<unsigned short>(numero - 1)); r != FREEXL_OK)
-            falhar(r);
-        unsigned int linhas = 0;
-        unsigned short colunas = 0;
-        if (const int r = freexl_worksheet_dimensions(handle_, &linhas, &colunas); r != FREEXL_OK)
-            falhar(r);
-        linhas_ = int(std::min<unsigned int>(linhas, kMaxLinhaPlanilha));
-        colunas_ = colunas;
-    }
-
-    int linhasNaPlanilha() override { return linhas_; }
+    int quantidadePlanilhas() const override { return int(planilhas_.size()); }
+    void selecionarPlanilha(int numero) override { atual_ = &planilhas_[size_t(numero - 1)]; }
+    int linhasNaPlanilha() override { return atual_->linhas; }
 
     CelulaPlanilha celula(int linha, int coluna) override
     {
-        if (linha > linhas_ || coluna > colunas_)
+        const quint64 chave = (quint64(linha - 1) << 16) | quint64(coluna - 1);
+        const auto &ind = atual_->celulas;
+        const auto it = std::lower_bound(ind.begin(), ind.end(), chave,
+                                         [](const std::pair<quint64, qsizetype> &a, quint64 k) { return a.first < k; });
+        if (it == ind.end() || it->first != chave)
             return {};
-        FreeXL_CellValue valor;
-        if (const int r = freexl_get_cell_value(handle_, unsigned(linha - 1), static_cast<unsigned short>(coluna - 1), &valor);
-            r != FREEXL_OK)
-            falhar(r);
-        switch (valor.type) {
-        case FREEXL_CELL_INT:
-            return CelulaPlanilha::deNumero(valor.value.int_value);
-        case FREEXL_CELL_DOUBLE:
-            return CelulaPlanilha::deNumero(valor.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            return CelulaPlanilha::deTexto(QString::fromUtf8(valor.value.text_value));
-        default:
-            return {};
+        const char *d = dados_.constData() + it->second;
+        if (quint8(d[0]) == kNumero) {
+            double v;
+            std::memcpy(&v, d + 7, sizeof v);
+            return CelulaPlanilha::deNumero(v);
         }
+        return CelulaPlanilha::deTexto(QString::fromUtf8(d + 11, qFromLittleEndian<quint32>(d + 7)));
     }
 
 private:
-    const void *handle_ = nullptr;
-    int planilhas_ = 0;
-    int linhas_ = 0;
-    int colunas_ = 0;
+    struct Planilha {
+        int linhas = 0;
+        std::vector<std::pair<quint64, qsizetype>> celulas; // (row << 16 | column, where the cell is in dados_)
+    };
+
+    // Checks what the child sent while noting where each cell is.
+    void indexar()
+    {
+        qsizetype p = 0;
+        auto precisa = [&](qsizetype n) {
+            if (p + n > dados_.size())
+                throw EPlanilhaError(QStringLiteral("A planilha está danificada: sua leitura falhou."));
+        };
+        precisa(5);
+        const quint32 quantas = qFromLittleEndian<quint32>(dados_.constData() + 1);
+        p = 5;
+        for (quint32 i = 0; i < quantas; ++i) {
+            precisa(6);
+            Planilha folha;
+            folha.linhas = int(qFromLittleEndian<quint32>(dados_.constData() + p));
+            p += 6;
+            for (;;) {
+                precisa(1);
+                const quint8 marca = quint8(dados_[p]);
+                if (marca == kFimPlanilha) {
+                    ++p;
+                    break;
+                }
+                precisa(7);
+                const quint64 chave = (quint64(qFromLittleEndian<quint32>(dados_.constData() + p + 1)) << 16)
+                                      | qFromLittleEndian<quint16>(dados_.constData() + p + 5);
+                if (marca == kNumero) {
+                    precisa(15);
+                    folha.celulas.emplace_back(chave, p);
+                    p += 15;
+                } else if (marca == kTexto) {
+                    precisa(11);
+                    const qsizetype n = qFromLittleEndian<quint32>(dados_.constData() + p + 7);
+                    precisa(11 + n);
+                    folha.celulas.emplace_back(chave, p);
+                    p += 11 + n;
+                } else {
+                    throw EPlanilhaError(QStringLiteral("A planilha está danificada: sua leitura falhou."));
+                }
+            }
+            planilhas_.push_back(std::move(folha));
+        }
+    }
+
+    QByteArray dados_;
+    std::vector<Planilha> planilhas_;
+    const Planilha *atual_ = nullptr;
 };
 
 } // namespace

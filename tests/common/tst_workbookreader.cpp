@@ -425,6 +425,10 @@ void TstWorkbookReader::erros_data()
                                         << "textos demais";
     QTest::newRow("xls cut short") << QByteArray("xls-cortado") << 1 << padrao << "danificada";
     // Two cells whose dimensions claim 65536 rows by 256 columns.
+    // A file on which FreeXL itself reads outside its memory (found by fuzzing): the
+    // library's crash stays in the child process that runs it.
+    QTest::newRow("xls that crashes FreeXL") << QByteArray("arquivo:planilha/achado-freexl-leitura-invalida.xls") << 1
+                                             << padrao << "danificada: sua leitura falhou";
     QTest::newRow("xls claiming a huge sheet") << QByteArray("xls-enorme") << 1 << padrao << "declaram mais de";
 }
 
@@ -455,6 +459,10 @@ void TstWorkbookReader::erros()
              pacoteXlsx({umaCelula}, "<sst>" + QByteArray("<si><t>x</t></si>").repeated(1 << 20) + "</sst>"));
     } else if (conteudo == "xls-cortado") {
         conteudo = conteudoXls({{QStringLiteral("P"), {{1, 1, 1.0}}}}).left(700);
+    } else if (conteudo.startsWith("arquivo:")) {
+        QFile f(QStringLiteral(CORPUS_FUZZ "/") + QString::fromUtf8(conteudo.mid(8)));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        conteudo = f.readAll();
     } else if (conteudo == "xls-enorme") {
         conteudo = conteudoXls({{QStringLiteral("P"), {{1, 1, 1.0}, {65536, 256, 2.0}}}});
     }
