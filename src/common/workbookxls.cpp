@@ -16,6 +16,13 @@
 
 #include <freexl.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#define CALCULOS_COM_SANITIZER 1
+#endif
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -25,6 +32,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,6 +220,18 @@ private:
     std::vector<char> buffer_;
 };
 
+// A fault in the child ends the child only. Under the sanitizers of a fuzz build the
+// fuzzer's own fault handling was inherited too, and would record the child's end as a
+// failure of the reader; the default actions are put back.
+void pararNoErroDoFilho()
+{
+#ifdef CALCULOS_COM_SANITIZER
+    __sanitizer_set_death_callback(nullptr);
+#endif
+    for (int sinal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(sinal, SIG_DFL);
+}
+
 // The child: FreeXL over the file, every non-empty cell of every sheet into the pipe.
 [[noreturn]] void lerNoFilho(const char *caminho, int fd)
 {
@@ -291,6 +311,8 @@ QByteArray lerPorFilho(const QString &caminho, qint64 limiteBytes)
         // damaged file is not for the user's console.
         const rlimit semNucleo{0, 0};
         setrlimit(RLIMIT_CORE, &semNucleo);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        pararNoErroDoFilho();
         if (const int nulo = open("/dev/null", O_WRONLY); nulo >= 0)
             dup2(nulo, STDERR_FILENO);
         lerNoFilho(local.constData(), fds[1]);
