@@ -7,7 +7,12 @@
 // then read cells by address. Reading is built for walking a sheet downwards: an .xlsx sheet
 // is streamed and only the row being read is held, so asking for rows in increasing order
 // (any cells of a row, in any order, any number of times) reads the sheet once; asking for
-// a row above the ones already passed starts the sheet's stream again.
+// a row above the ones already passed starts the sheet's stream again. An .xls (at most
+// 65536 rows) is read whole at open, by FreeXL in a child process, and holds its values.
+//
+// Values: a number cell, a boolean (1 or 0) and a formula with a numeric result give a
+// number; a shared or inline string (rich-text runs joined), a formula with a text result
+// and an error value ("#N/A") give a text; a cell without a value is empty.
 //
 // Every failure — not a workbook, a damaged zip or XML, a missing sheet, a file past the
 // limits below — is an EPlanilhaError with a message for the user.

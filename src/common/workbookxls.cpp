@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -186,7 +187,13 @@ QString mensagemFreexl(int codigo)
 // What the child sends: a tag byte, then for the workbook its sheet count; per sheet its
 // rows and columns and its non-empty cells (row, column, a number or a UTF-8 text) in row
 // order, ended by kFimPlanilha; kFim at the end. A failure sends kErro and FreeXL's code.
-enum Marca : quint8 { kFimPlanilha = 0, kNumero = 1, kTexto = 2, kInicio = 0x10, kFim = 0xFF, kErro = 0xFE, kSenha = 0xFD };
+// A text of the shared-string table goes once (kTextoNovo, numbered in order) and cells
+// refer to it (kTextoRef): many cells of one long text cost the file little, and must not
+// cost the reader more.
+enum Marca : quint8 {
+    kFimPlanilha = 0, kNumero = 1, kTexto = 2, kTextoNovo = 3, kTextoRef = 4,
+    kInicio = 0x10, kFim = 0xFF, kErro = 0xFE, kSenha = 0xFD
+};
 
 class EscritorPipe {
 public:
@@ -254,6 +261,7 @@ void pararNoErroDoFilho()
     planilhas = std::min(planilhas, 65535u);
     saida.u8(kInicio);
     saida.u32(planilhas);
+    std::unordered_map<const char *, quint32> compartilhados; // FreeXL keeps them while open
     for (unsigned short p = 0; p < planilhas; ++p) {
         if (const int r = freexl_select_active_worksheet(h, p); r != FREEXL_OK)
             falha(kErro, r);
@@ -274,11 +282,24 @@ void pararNoErroDoFilho()
                                    || v.type == FREEXL_CELL_TIME;
                 if (v.type != FREEXL_CELL_INT && v.type != FREEXL_CELL_DOUBLE && !texto)
                     continue;
+                const size_t n = texto && v.value.text_value ? strnlen(v.value.text_value, 1 << 20) : 0;
+                if (v.type == FREEXL_CELL_SST_TEXT && v.value.text_value) {
+                    auto [it, novo] = compartilhados.try_emplace(v.value.text_value, quint32(compartilhados.size()));
+                    if (novo) {
+                        saida.u8(kTextoNovo);
+                        saida.u32(quint32(n));
+                        saida.bytes(v.value.text_value, n);
+                    }
+                    saida.u8(kTextoRef);
+                    saida.u32(l);
+                    saida.u16(c);
+                    saida.u32(it->second);
+                    continue;
+                }
                 saida.u8(texto ? kTexto : kNumero);
                 saida.u32(l);
                 saida.u16(c);
                 if (texto) {
-                    const size_t n = v.value.text_value ? strnlen(v.value.text_value, 1 << 20) : 0;
                     saida.u32(quint32(n));
                     saida.bytes(v.value.text_value, n);
                 } else {
@@ -411,6 +432,10 @@ public:
             std::memcpy(&v, d + 7, sizeof v);
             return CelulaPlanilha::deNumero(v);
         }
+        if (quint8(d[0]) == kTextoRef) {
+            const auto [inicio, tamanho] = textos_[qFromLittleEndian<quint32>(d + 7)];
+            return CelulaPlanilha::deTexto(QString::fromUtf8(dados_.constData() + inicio, tamanho));
+        }
         return CelulaPlanilha::deTexto(QString::fromUtf8(d + 11, qFromLittleEndian<quint32>(d + 7)));
     }
 
@@ -443,6 +468,14 @@ private:
                     ++p;
                     break;
                 }
+                if (marca == kTextoNovo) {
+                    precisa(5);
+                    const qsizetype n = qFromLittleEndian<quint32>(dados_.constData() + p + 1);
+                    precisa(5 + n);
+                    textos_.emplace_back(p + 5, n);
+                    p += 5 + n;
+                    continue;
+                }
                 precisa(7);
                 const quint64 chave = (quint64(qFromLittleEndian<quint32>(dados_.constData() + p + 1)) << 16)
                                       | qFromLittleEndian<quint16>(dados_.constData() + p + 5);
@@ -450,6 +483,12 @@ private:
                     precisa(15);
                     folha.celulas.emplace_back(chave, p);
                     p += 15;
+                } else if (marca == kTextoRef) {
+                    precisa(11);
+                    if (qFromLittleEndian<quint32>(dados_.constData() + p + 7) >= textos_.size())
+                        throw EPlanilhaError(QStringLiteral("A planilha está danificada: sua leitura falhou."));
+                    folha.celulas.emplace_back(chave, p);
+                    p += 11;
                 } else if (marca == kTexto) {
                     precisa(11);
                     const qsizetype n = qFromLittleEndian<quint32>(dados_.constData() + p + 7);
@@ -465,6 +504,7 @@ private:
     }
 
     QByteArray dados_;
+    std::vector<std::pair<qsizetype, qsizetype>> textos_; // the shared texts: where in dados_, how long
     std::vector<Planilha> planilhas_;
     const Planilha *atual_ = nullptr;
 };

@@ -317,6 +317,7 @@ void TstWorkbookReader::xls()
                             {2, 1, 1234567.0},
                             {2, 2, QStringLiteral("LUÇENTRA")},
                             {2, 3, 12.5},
+                            {3, 2, QStringLiteral("LUÇENTRA")},
                             {3, 11, -0.25}}},
                           {QStringLiteral("Outra"), {{5, 1, 7.0}}}}));
     WorkbookReader leitor(c);
@@ -328,6 +329,7 @@ void TstWorkbookReader::xls()
     COMPARAR_CELULA(leitor.celula(QStringLiteral("A2")), numero(1234567));
     COMPARAR_CELULA(leitor.celula(QStringLiteral("B2")), texto("LUÇENTRA"));
     COMPARAR_CELULA(leitor.celula(QStringLiteral("C2")), numero(12.5));
+    COMPARAR_CELULA(leitor.celula(QStringLiteral("B3")), texto("LUÇENTRA"));
     COMPARAR_CELULA(leitor.celula(QStringLiteral("K3")), numero(-0.25));
     COMPARAR_CELULA(leitor.celula(QStringLiteral("D2")), vazia());
     COMPARAR_CELULA(leitor.celula(QStringLiteral("A4")), vazia());

@@ -24,6 +24,7 @@ int alvoPlanilha(const uint8_t *dados, size_t tamanho)
     limites.bytesEstrutura = 1 << 20;
     limites.bytesArquivoXls = 4 << 20;
     limites.celulasXls = 1 << 20;
+    limites.bytesValoresXls = 32 << 20;
     try {
         WorkbookReader leitor(caminho, limites);
         const int planilhas = leitor.quantidadePlanilhas();
