@@ -228,6 +228,7 @@ public:
                 }
             }
         }
+        textos_.squeeze();
     }
 
 private:
