@@ -16,6 +16,8 @@ CC=clang CXX=clang++ cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DCALCULOS_FUZZ=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${alvos[@]/#/fuzz_}" >/dev/null
 
+# The targets write their inputs to temporary files: in memory where the machine offers it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 # Leaks of outside libraries that are not the module's, each explained in the file.
 export LSAN_OPTIONS="suppressions=$raiz/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for alvo in "${alvos[@]}"; do

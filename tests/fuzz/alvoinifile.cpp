@@ -18,10 +18,9 @@ QString nomeValido(QString s, const QString &proibidos)
     for (QChar &c : s)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || proibidos.contains(c))
             c = QLatin1Char('_');
-    s = s.trimmed();
-    while (!s.isEmpty() && (s[0] == QLatin1Char(';') || s[0] == QLatin1Char('[')))
-        s.remove(0, 1);
-    return s.trimmed().isEmpty() ? QStringLiteral("k") : s.trimmed();
+    for (s = s.trimmed(); !s.isEmpty() && (s[0] == QLatin1Char(';') || s[0] == QLatin1Char('['));)
+        s = s.mid(1).trimmed();
+    return s.isEmpty() ? QStringLiteral("k") : s;
 }
 
 } // namespace
