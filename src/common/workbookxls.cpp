@@ -119,12 +119,15 @@ private:
     quint16 u16(qint64 p) const { return p + 2 <= b_.size() ? qFromLittleEndian<quint16>(b_.constData() + p) : 0; }
     QByteArray setorRegular(quint32 s) const { return b_.mid(512 + qint64(s) * setor_, setor_); }
 
-    // Follows a chain of sectors; a loop or a sector outside the table ends it.
+    // Follows a chain of sectors; a sector outside the table or the file, or one met before
+    // (a loop), ends it. So a chain is never longer than the file.
     template <typename Ler>
     static QByteArray cadeia(quint32 inicio, int tamanhoSetor, const std::vector<quint32> &tabela, Ler ler)
     {
         QByteArray dados;
-        for (size_t n = 0; inicio < tabela.size() && n <= tabela.size(); ++n) {
+        std::vector<bool> visto(tabela.size());
+        while (inicio < tabela.size() && !visto[inicio]) {
+            visto[inicio] = true;
             const QByteArray s = ler(inicio);
             if (s.size() < tamanhoSetor)
                 break;
