@@ -8,7 +8,7 @@ PACOTES=(
   g++ cmake make pkg-config
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libxlsxwriter-dev libzip-dev
+  libxlsxwriter-dev libzip-dev libfreexl-dev
   xvfb xauth
 )
 

@@ -37,6 +37,13 @@ public:
     QString nomeClasse() const override { return QStringLiteral("EMathError"); }
 };
 
+// A workbook that cannot be read or written: not a workbook, damaged, hostile, or a missing sheet.
+class EPlanilhaError : public ErroModulo {
+public:
+    using ErroModulo::ErroModulo;
+    QString nomeClasse() const override { return QStringLiteral("EPlanilhaError"); }
+};
+
 // Class name and message of anything that escaped a handler, for the log and the dialog.
 QString nomeClasseErro(const std::exception &e);
 QString mensagemErro(const std::exception &e);

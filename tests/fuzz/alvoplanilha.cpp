@@ -1,0 +1,49 @@
+// The workbook reader on any file: it reads cells or refuses with EPlanilhaError, within
+// bounded memory (the limits below, checked against the process's peak when asked).
+#include "alvos.h"
+#include "common/erros.h"
+#include "common/workbookreader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+int alvoPlanilha(const uint8_t *dados, size_t tamanho)
+{
+    static QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("fuzz.planilha"));
+    {
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char *>(dados), qint64(tamanho));
+    }
+    // Smaller than the module's bounds so that a run stays quick; the shapes are the same.
+    LimitesPlanilha limites;
+    limites.bytesPlanilha = 16 << 20;
+    limites.bytesTextos = 4 << 20;
+    limites.bytesEstrutura = 1 << 20;
+    limites.bytesArquivoXls = 4 << 20;
+    limites.celulasXls = 1 << 20;
+    limites.bytesValoresXls = 32 << 20;
+    try {
+        WorkbookReader leitor(caminho, limites);
+        const int planilhas = leitor.quantidadePlanilhas();
+        if (planilhas < 0)
+            propriedadeQuebrada("planilha", "a negative number of sheets");
+        for (int p = 1; p <= std::min(planilhas, 3); ++p) {
+            leitor.selecionarPlanilha(p);
+            const int linhas = leitor.linhasNaPlanilha();
+            if (linhas < 0)
+                propriedadeQuebrada("planilha", "a negative number of rows");
+            for (int l = 1; l <= std::min(linhas, 200) + 1; ++l)
+                for (int c = 1; c <= 20; ++c) {
+                    const CelulaPlanilha v = leitor.celula(l, c);
+                    if (v.tipo == CelulaPlanilha::Tipo::Numero && !std::isfinite(v.numero))
+                        propriedadeQuebrada("planilha", "a cell gave a number that is not finite");
+                }
+            leitor.celula(QStringLiteral("A1")); // back to the top: the sheet starts again
+        }
+    } catch (const EPlanilhaError &) {
+    }
+    return 0;
+}
