@@ -16,13 +16,26 @@ GUARDA=/usr/sbin/fbguard
 SERVIDOR=/usr/sbin/firebird
 porta_ocupada() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
 
-# Runs isql on the security database: through the running server with SYSDBA's password,
-# or in-process while no server holds the file.
+# Runs user statements read from standard input: in-process on the security database
+# while no server holds the file, or through the running server, which refuses remote
+# access to its security database: there the statements run as SYSDBA in a scratch
+# database made for them and dropped again (user statements reach the security database
+# from any attachment). Nothing secret goes on a command line.
 isql_seguranca() {
   if [ "$1" = servidor ]; then
+    local rascunho
+    rascunho=$(mktemp -d "${TMPDIR:-/tmp}/calculos-fbusr.XXXXXX")
+    # The server may run as another user: it writes the scratch database here.
+    chmod 0777 "$rascunho"
     # shellcheck disable=SC1091
     ( . /etc/firebird/3.0/SYSDBA.password
-      ISC_USER=$ISC_USER ISC_PASSWORD=$ISC_PASSWORD isql-fb -q "127.0.0.1:$SEC" ) >/dev/null
+      { printf "create database '127.0.0.1:%s/usuarios.fdb' user '%s' password '%s';\n" \
+          "$rascunho" "$ISC_USER" "$ISC_PASSWORD"
+        cat
+        printf 'drop database;\n'; } | isql-fb -q ) >/dev/null
+    local r=$?
+    rm -rf -- "$rascunho"
+    return $r
   else
     isql-fb -q -user SYSDBA "$SEC" >/dev/null
   fi
