@@ -32,6 +32,11 @@ void TstBancosTeste::copiasSaoRemovidasAoAbortar()
     QProcess filho;
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
     amb.insert(QStringLiteral("CALCULOS_TESTE_ABORTAR"), modo);
+    // Under AddressSanitizer the fatal signals stay the program's own, so the child dies
+    // of them as it would in an ordinary build.
+    const QString asan = amb.value(QStringLiteral("ASAN_OPTIONS"));
+    amb.insert(QStringLiteral("ASAN_OPTIONS"),
+               asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("handle_segv=0:handle_abort=0"));
     filho.setProcessEnvironment(amb);
     filho.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(filho.waitForFinished(60000));
