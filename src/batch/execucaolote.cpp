@@ -164,6 +164,8 @@ void ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
 
 void ExecucaoLote::executarItens(const Opcoes &o)
 {
+    // A failure in any handler the items drive ends the run at that item.
+    Aplicacao::PropagarErros propagar(f_.aplicacao());
     for (int linha = 0; linha < lista_.total(); ++linha)
         executarItem(linha, o);
 }

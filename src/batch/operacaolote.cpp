@@ -40,6 +40,8 @@ void OperacaoLote::Button5Click()
     janela.LojaLote = nomeLojaLote(f_.lista(QStringLiteral("eLojas")).texto());
     janela.botao(QStringLiteral("btCalcular")).setEnabled(false);
     estado.ListaComPrecos = false;
+    // Only "Executar" of this window runs the list, not one of an earlier window.
+    estado.ExecucaoSolicitada = false;
     if (aoCriarJanela)
         aoCriarJanela(janela);
     f_.dialogs().executarModal(janela);

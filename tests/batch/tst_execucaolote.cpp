@@ -54,7 +54,7 @@ struct Execucao {
                 j.csDados.definir(l, Empresa, j.LojaLote);
                 j.csDados.definir(l, ABC, QStringLiteral("-"));
                 j.csDados.definir(l, Obs, QStringLiteral("-"));
-                j.csDados.definir(l, RegraPrecoCalculo, 1);
+                j.csDados.definir(l, RegraPrecoCalculo, 0);
                 for (const auto &[c, x] : v)
                     j.csDados.definir(l, c, x);
                 j.csDados.postar(l);
@@ -142,6 +142,7 @@ private slots:
     void somenteFlags();
     void conferenciaDaLoja();
     void precoAnterior();
+    void falhaNoMeio_data();
     void falhaNoMeio();
     void simulacao();
 };
@@ -154,7 +155,8 @@ void TstExecucaoLote::modoCalculo()
     b.inserirFamilia(1000003, {});
     Execucao e(b);
     e.executar({item(1000001, 1000001,
-                     {{Flag1, "1"}, {Compras1, "C1"}, {NovoPreco1, 100.0}, {Preco2, 12.5}, {Tabela, "S"}}),
+                     {{Flag1, "1"}, {Compras1, "C1"}, {RegraPrecoCalculo, 1}, {NovoPreco1, 100.0}, {Preco2, 12.5},
+                      {Preco3, 30.0}, {Preco4, 40.0}, {Preco5, 50.0}, {Preco6, 60.0}, {Tabela, "S"}}),
                 // No cash price: "NÃO" without a load, after its flags went in.
                 item(1000002, 1000002, {{Flag2, "2"}, {NovoPreco1, 0.0}, {NovoPreco2, 50.0}}),
                 // Rejected by the import: left as it is.
@@ -218,7 +220,7 @@ void TstExecucaoLote::precoMaiorEPreco6()
     Opcoes o;
     o.maiorValor = maior;
     e.executar({item(1000001, 1000001,
-                     {{NovoPreco1, 40.0}, {NovoPreco2, 41.0}, {NovoPreco3, novo3}, {Preco3, 25.0}, {NovoPreco4, 60.0},
+                     {{RegraPrecoCalculo, 1}, {NovoPreco1, 40.0}, {NovoPreco2, 41.0}, {NovoPreco3, novo3}, {Preco3, 25.0}, {NovoPreco4, 60.0},
                       {NovoPreco5, 100.0}, {NovoPreco6, 0.0}})},
                o);
     QCOMPARE(e.calculado(), QStringList{"SIM"});
@@ -362,8 +364,20 @@ void TstExecucaoLote::precoAnterior()
     }
 }
 
+void TstExecucaoLote::falhaNoMeio_data()
+{
+    QTest::addColumn<bool>("doBanco");
+    QTest::addColumn<QString>("mensagem");
+    // The database refuses the purchase flags, after the item's flags and before its save.
+    QTest::newRow("recusa do banco") << true << "compra recusada";
+    // A handler the item's focus moves run fails: rule 1 with no price 2 at all.
+    QTest::newRow("falha de um manipulador") << false << "division by zero";
+}
+
 void TstExecucaoLote::falhaNoMeio()
 {
+    QFETCH(bool, doBanco);
+    QFETCH(QString, mensagem);
     BancadaGravacao b;
     b.inserirFamilia(1000001, {1000002, 1000003});
     BancosTeste::executar(b.db(), QStringLiteral("create exception e_recusa 'compra recusada'"));
@@ -372,10 +386,11 @@ void TstExecucaoLote::falhaNoMeio()
     Execucao e(b);
     // The second item's flags and price go in before its purchase flags fail.
     e.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}),
-                item(1000002, 1000001, {{Flag1, "2"}, {Compras1, "ERR"}, {NovoPreco1, 60.0}}),
+                doBanco ? item(1000002, 1000001, {{Flag1, "2"}, {Compras1, "ERR"}, {NovoPreco1, 60.0}})
+                        : item(1000002, 1000001, {{Flag1, "2"}, {RegraPrecoCalculo, 1}, {NovoPreco1, 60.0}}),
                 item(1000003, 1000001, {{Flag1, "3"}, {NovoPreco1, 70.0}})});
     QVERIFY(!e.resultadoMostrado);
-    QVERIFY2(b.d().textos().join('\n').contains(QLatin1String("compra recusada")), qPrintable(b.d().textos().join('\n')));
+    QVERIFY2(b.d().textos().join('\n').contains(mensagem), qPrintable(b.d().textos().join('\n')));
     QCOMPARE(BancosTeste::linhas(b.db(), QStringLiteral("select produto from n_promocao")).size(), 1);
     QCOMPARE(precos(b, 1000001)[0], 50.0);
     QCOMPARE(precos(b, 1000002)[0], 1.0);
@@ -416,9 +431,9 @@ void TstExecucaoLote::simulacao()
         o.naoCalcular = naoCalcular;
         const std::vector<Valores> itens{
             item(1000001, 1000001, {{Flag1, "1"}, {Compras1, "C"}, {Origem, 2}, {Quantidade, "4"}, {Tabela, "S"}, {NovoPreco1, 100.0},
-                                    {Preco2, 20.0}, {Preco3, 30.0}, {Preco4, 40.0}, {Preco5, 50.0}, {Preco6, 60.0}}),
+                                    {RegraPrecoCalculo, 1}, {Preco2, 20.0}, {Preco3, 30.0}, {Preco4, 40.0}, {Preco5, 50.0}, {Preco6, 60.0}}),
             item(5000001, 1000001, {{RegraPrecoCalculo, 0}, {NovoPreco1, 90.0}, {Tabela, "N"}}),
-            item(1000001, 1000001, {{NovoPreco1, 0.0}})};
+            item(1000001, 1000001, {{RegraPrecoCalculo, 1}, {NovoPreco1, 0.0}})};
         e.executar(itens, o);
         QCOMPARE(e.calculado(), (QStringList{"SIM", "SIM", Nao}));
         if (!naoCalcular)
