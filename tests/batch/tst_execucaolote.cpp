@@ -29,6 +29,8 @@ struct Opcoes {
     bool maiorValor = false;
     bool simular = false;
     bool comPrecos = true;
+    bool lucroNegativo = true;
+    QString abrir; // a list file "Abrir" reads instead of the items
 };
 
 // One batch operation: the window is filled with the items, closed with "Executar", the
@@ -49,6 +51,10 @@ struct Execucao {
     {
         b.d().responderModal([&](Form &form) {
             auto &j = static_cast<TFrmLote &>(form);
+            if (!o.abrir.isEmpty()) {
+                b.d().responderArquivo(o.abrir);
+                j.Button4Click();
+            }
             for (const Valores &v : itens) {
                 const int l = j.csDados.acrescentar();
                 j.csDados.definir(l, Empresa, j.LojaLote);
@@ -63,6 +69,7 @@ struct Execucao {
             j.caixa(QStringLiteral("eSalvarPrecos")).setChecked(o.salvarPrecos);
             j.caixa(QStringLiteral("eMaiorValor")).setChecked(o.maiorValor);
             j.caixa(QStringLiteral("eSimular")).setChecked(o.simular);
+            j.caixa(QStringLiteral("eLucroNegativo")).setChecked(o.lucroNegativo);
             j.estado().ListaComPrecos = o.comPrecos;
             j.estado().UltimaPlanilha = planilha;
             j.btCalcularClick();
@@ -145,6 +152,7 @@ private slots:
     void falhaNoMeio_data();
     void falhaNoMeio();
     void simulacao();
+    void execucaoRealAposSimulacao();
 };
 
 void TstExecucaoLote::modoCalculo()
@@ -453,6 +461,39 @@ void TstExecucaoLote::simulacao()
         QCOMPARE(real.calculado(), e.calculado());
         QVERIFY(tudo(b.db()) != antes);
     }
+}
+
+void TstExecucaoLote::execucaoRealAposSimulacao()
+{
+    // The preview refuses a negative margin; the real run of the same list, opened again,
+    // allows it: the item runs, as it would have without the preview.
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    // A last calculation with a purchase cost, so a cash price of 0,01 sells at a loss.
+    BancosTeste::inserir(b.db(), QStringLiteral("Calculo"),
+                         {{"Codigo", 1000001}, {"Nota_Fiscal", 1000.0}, {"Pedido", 1000.0}, {"Vlr_Filial", 130.0},
+                          {"Novo_Calculo", "S"}});
+    Execucao e(b);
+    Opcoes o;
+    o.simular = true;
+    o.lucroNegativo = false;
+    e.executar({item(1000001, 1000001, {{NovoPreco1, 0.01}})}, o);
+    QCOMPARE(e.calculado(), QStringList{Nao});
+    QVERIFY(e.resultado.real(0, Lucro) <= 0);
+    const QString arquivo = e.pasta.filePath(QStringLiteral("ListaCalculo/CalcTemp.xml"));
+    const QString copia = e.pasta.filePath(QStringLiteral("previa.xml"));
+    QVERIFY(QFile::copy(arquivo, copia));
+
+    o.simular = false;
+    o.lucroNegativo = true;
+    o.abrir = copia;
+    Execucao real(b);
+    real.executar({}, o);
+    QCOMPARE(real.calculado(), QStringList{"SIM"});
+    QCOMPARE(precos(b, 1000001)[0], 0.01);
+    // The list file of a real run carries no preview marks.
+    ListaLote l;
+    QVERIFY(ArquivoLista::ler(l, ArquivoLista::arquivoPadrao()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstExecucaoLote)
