@@ -156,6 +156,8 @@ void ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
     ArquivoLista::ler(resultado.csDados, ArquivoLista::arquivoPadrao());
     // Its close writes the list again, still marked as a preview's.
     resultado.parametrosLista = parametros;
+    if (!parametros.isEmpty())
+        resultado.setCaption(resultado.caption() + u(" — Simulação: nada foi gravado"));
     resultado.botao(QStringLiteral("btCalcular")).setEnabled(false);
     if (aoCriarJanela)
         aoCriarJanela(resultado);

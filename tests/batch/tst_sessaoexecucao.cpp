@@ -146,6 +146,8 @@ foco?
     // The flags-only row ends "NÃO" in calculate mode, its flags written all the same.
     QVERIFY2(previa.filter(QStringLiteral("Calculado=SIM")).size() == 2, qPrintable(previa.join('\n') + s.value("depois").join('\n')));
     QVERIFY(previa.contains(QStringLiteral("btCalcular = Executar [desabilitado]")));
+    QVERIFY2(s.value("depois").contains(QString::fromUtf8("modal (Calculo em Lote — Simulação: nada foi gravado): FrmLote -> Cancelar")),
+             qPrintable(s.value("depois").join('\n')));
     QCOMPARE(tabelas(), antes);
     ListaLote l;
     QCOMPARE(ArquivoLista::ler(l, pasta_.filePath(QStringLiteral("ListaCalculo/CalcTemp.xml"))).value("Simulacao"),
