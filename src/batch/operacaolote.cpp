@@ -1,4 +1,5 @@
 #include "batch/operacaolote.h"
+#include "batch/execucaolote.h"
 #include "batch/tfrmlog.h"
 #include "batch/tfrmlote.h"
 #include "forms/aplicacao.h"
@@ -9,6 +10,11 @@ void OperacaoLote::instalar(TFormPrincipal &f)
 {
     auto op = std::make_shared<OperacaoLote>(f);
     f.acoes.ExecutarLote = [op] { op->Button5Click(); };
+    op->ExecutarLista = [op, &f](TFrmLote &janela) {
+        ExecucaoLote execucao(f, op->estado, op->ganchos);
+        execucao.aoCriarJanela = op->aoCriarJanela;
+        execucao.executar(janela);
+    };
     f.botao(QStringLiteral("Button1")).onClick = [op] { op->Button1Click(); };
 }
 
@@ -23,10 +29,19 @@ QString OperacaoLote::nomeLojaLote(const QString &loja)
 
 void OperacaoLote::Button5Click()
 {
+    f_.FlagLote = true;
+    f_.FlagPromocoesLote = false;
+    // The batch-run flag lives as long as the operation, however it ends.
+    struct FimOperacao {
+        TFormPrincipal &f;
+        ~FimOperacao() { f.FlagLote = false; }
+    } fim{f_};
     TFrmLote janela(f_.aplicacao(), estado, f_.AIBZEK, f_.ambiente().pastaExecutavel);
     janela.LojaLote = nomeLojaLote(f_.lista(QStringLiteral("eLojas")).texto());
     janela.botao(QStringLiteral("btCalcular")).setEnabled(false);
     estado.ListaComPrecos = false;
+    // Only "Executar" of this window runs the list, not one of an earlier window.
+    estado.ExecucaoSolicitada = false;
     if (aoCriarJanela)
         aoCriarJanela(janela);
     f_.dialogs().executarModal(janela);

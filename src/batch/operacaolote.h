@@ -3,6 +3,7 @@
 // (Button1). The worksheet reaches the batch only through TFormPrincipal::acoes.ExecutarLote
 // and the Button1 handler that `instalar` puts there.
 #include "batch/estadolote.h"
+#include "batch/execucaolote.h"
 
 #include <functional>
 #include <memory>
@@ -29,11 +30,14 @@ public:
 
     EstadoLote estado;
     // The run of a closed batch window (its list, options and ExecucaoSolicitada), from
-    // step 3 of the operation on; it comes with the batch run. Empty: closing the window
-    // only gives the focus back to eCodigo.
+    // step 3 of the operation on: `instalar` puts ExecucaoLote here. Empty: closing the
+    // window only gives the focus back to eCodigo.
     std::function<void(TFrmLote &)> ExecutarLista;
-    // Called with each batch window before it is shown (tests, scripted sessions).
+    // Called with each batch window before it is shown, the result window too (tests,
+    // scripted sessions).
     std::function<void(TFrmLote &)> aoCriarJanela;
+    // Per-item points of the run where a journal can record rows.
+    GanchosItemLote ganchos;
 
 private:
     TFormPrincipal &f_;

@@ -80,6 +80,8 @@ void TFrmLote::criarComponentes()
     opcao("eMaiorValor", 430, 34, 230, "Considerar o maior valor (P3 / P4)", false);
     opcao("eValorMinimo", 670, 10, 180, "Obedecer Valor Mínimo", false);
     opcao("eTodasEmpresas", 670, 34, 160, "Todas as empresas", false).setVisible(false);
+    // The run as it would go, every item rolled back.
+    opcao("eSimular", 860, 10, 170, "Simular (não gravar)", false);
 
     // The list.
     std::vector<ColunaGrade> colunas;
@@ -169,7 +171,7 @@ void TFrmLote::Button1Click()
 void TFrmLote::FormClose()
 {
     // Every close keeps the list, whatever the filter shows.
-    ArquivoLista::gravar(csDados, arquivoLista);
+    ArquivoLista::gravar(csDados, arquivoLista, parametrosLista);
 }
 
 void TFrmLote::csDadosAfterPost()
@@ -292,7 +294,7 @@ void TFrmLote::Button4Click()
         ArquivoLista::pasta(), QStringLiteral("xlsx"));
     if (nome.isEmpty())
         return;
-    ArquivoLista::ler(csDados, nome);
+    parametrosLista = ArquivoLista::ler(csDados, nome);
     csDadosAfterPost();
     DBGrid1().setLinhaAtual(0);
 }

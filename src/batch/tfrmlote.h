@@ -45,6 +45,9 @@ public:
     void OcultarColunas(bool mostrar);
     // Where the list file of every close goes (the list folder's CalcTemp.xml).
     QString arquivoLista;
+    // PARAMS of the list file: those of the file "Abrir" read (a preview's marks), written
+    // again by every close.
+    QMap<QString, QString> parametrosLista;
 
     // "Importar Excel": the mapping dialog first (cancel stops), the mapping read again,
     // then the workbook import, which plugs in as ImportarPlanilha.

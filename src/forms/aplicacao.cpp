@@ -4,7 +4,7 @@ void Aplicacao::despachar(const std::function<void()> &handler)
 {
     if (!handler)
         return;
-    if (!tratador_) {
+    if (!tratador_ || propagar_) {
         handler();
         return;
     }

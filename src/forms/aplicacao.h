@@ -22,7 +22,23 @@ public:
     // installed the error propagates to the caller (the host's own error handling).
     void despachar(const std::function<void()> &handler);
 
+    // While one lives, despachar lets errors go on to its caller: an operation that drives
+    // other handlers (the batch run moving the focus) ends at the first failure, and the
+    // outermost dispatcher reports it once.
+    class PropagarErros {
+    public:
+        explicit PropagarErros(Aplicacao &a) : a_(a), antes_(a.propagar_) { a.propagar_ = true; }
+        ~PropagarErros() { a_.propagar_ = antes_; }
+        PropagarErros(const PropagarErros &) = delete;
+        PropagarErros &operator=(const PropagarErros &) = delete;
+
+    private:
+        Aplicacao &a_;
+        bool antes_;
+    };
+
 private:
     Dialogs *dialogs_;
     TratadorErros tratador_;
+    bool propagar_ = false;
 };

@@ -1,0 +1,83 @@
+#pragma once
+// The batch run of a closed batch window (Button5 from its step 3 on): the working list
+// copied from the window, the question, the store check, every item in turn and the
+// result window. Each item runs in one transaction on the selected store: its direct
+// writes (flags, purchase flags, origin, promotion tables, quantities, previous prices,
+// prices) and its save commit together or not at all, and its reads see its own writes.
+//
+// Calculate mode drives the worksheet through the same focus moves a user makes (load,
+// ladder, snaps, formula) and then GravarCalculo; price-only mode ("Não calcular")
+// writes the six prices straight into the product row (PrecosLote). A preview
+// ("Simular (não gravar)") runs every item as the chosen mode would and rolls each
+// item's transaction back: the result window shows what the run reached and the
+// databases are left as they were.
+//
+// A failure ends the run at that item through the module's error handling: the item is
+// rolled back whole, earlier items stay committed, the worksheet is left usable and the
+// list as it stood is written beside the list file as CalcTemp-erro.xml.
+#include "batch/listalote.h"
+
+#include <QMap>
+#include <QString>
+#include <functional>
+
+class TFormPrincipal;
+class TFrmLote;
+struct EstadoLote;
+
+// Points where a journal of the run can record an item's rows: `antes` runs once the
+// item's transaction is open and before its first write, `antesDeConfirmar` after its
+// last write and before the commit (never in a preview). Both get the working list and
+// the item's row; a hook that throws fails the item like any other error.
+struct GanchosItemLote {
+    std::function<void(const ListaLote &, int linha)> antes;
+    std::function<void(const ListaLote &, int linha)> antesDeConfirmar;
+};
+
+class ExecucaoLote {
+public:
+    ExecucaoLote(TFormPrincipal &f, EstadoLote &estado, GanchosItemLote ganchos = {})
+        : f_(f), estado_(estado), ganchos_(std::move(ganchos))
+    {
+    }
+
+    // Steps 3 to 12 of the batch operation on the window that just closed.
+    void executar(TFrmLote &janela);
+    // Called with the result window before it is shown (tests, scripted sessions).
+    std::function<void(TFrmLote &)> aoCriarJanela;
+
+    // PARAMS of a list file written after a preview: Simulacao = "S", and CalculadoAntes
+    // with one letter per item ("S" SIM, "N" NÃO, "-" empty) for Calculado as it was before
+    // the preview, so a real run of the same list starts where the preview started.
+    static QMap<QString, QString> parametrosSimulacao(const ListaLote &antes);
+    // Puts back Calculado of a list read from a preview's file (nothing for another file,
+    // or when the items no longer match in number).
+    static void restaurarAntesDaSimulacao(ListaLote &lista, const QMap<QString, QString> &parametros);
+    // The file the list goes to when the run fails: CalcTemp-erro.xml in the list folder.
+    static QString arquivoErro();
+
+private:
+    struct Opcoes {
+        bool naoCalcular = false;
+        bool lucroNegativo = false;
+        bool salvarPrecos = false;
+        bool maiorValor = false;
+        bool simular = false;
+    };
+
+    void executarItens(const Opcoes &o);
+    void executarItem(int linha, const Opcoes &o);
+    // Item steps 2 to 7; returns the done mark.
+    bool gravarSemCalculo(int linha);
+    // The calculate steps; false: the item is left as it is (already "NÃO" by the import).
+    bool passosCalculo(int linha, const Opcoes &o, bool &feito);
+    void passosPrecos(int linha, const Opcoes &o, bool &feito);
+    void mostrarProgresso(const char *acao, int linha);
+    void limparAposFalha();
+    void mostrarResultado(bool comPrecos, const QMap<QString, QString> &parametros);
+
+    TFormPrincipal &f_;
+    EstadoLote &estado_;
+    GanchosItemLote ganchos_;
+    ListaLote lista_;
+};
