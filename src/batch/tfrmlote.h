@@ -51,6 +51,20 @@ public:
     void Button1Click();
     std::function<void()> ImportarPlanilha;
 
+    // The workbook import after the mapping dialog: the window's controls for the mapping,
+    // the file dialog, then ImportacaoPlanilha with the progress bar pbImportacao.
+    void importarPlanilha();
+    // "Salvar": the list the filter shows into a new workbook, then offered to the desktop.
+    void Button3Click();
+    // "Filtrar" and its menu pmFiltro.
+    void btFiltroClick();
+    void odos1Click();
+    void Filtrarnocalculado1Click();
+    void LucroNegativo1Click();
+    // "Tirar Tabela" and its menu PopupMenu1; each choice runs RemoverDaTabela with its caption.
+    void btnPromoClick();
+    void RemoverDaTabela(const QString &t);
+
     void Button8Click();
     void Button9Click();
     void Button2Click();
