@@ -152,6 +152,9 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
     WorkbookReader planilha(arquivo);
     planilha.selecionarPlanilha(m_.Aba);
     const int linhas = planilha.linhasNaPlanilha();
+    // The lookups share one read transaction, each statement text prepared once in it:
+    // a transaction and a prepare per row would cost several times the lookup itself.
+    Transacao leitura(consulta_.conexao());
     lista_.limpar();
     int linha = m_.Cabecalho;
     do {

@@ -11,7 +11,8 @@
 // whose code cell is blank, that row included. A code without products shows
 // "Código <n> não encontrado" and the walk goes on; any other failure while a row is
 // processed ends the import with EImportacaoError "Erro: <message>", the items before it
-// kept. The workbook is closed in every case.
+// kept. The workbook is closed in every case. The product lookups of one import share one
+// read transaction on the window's connection.
 #include "batch/mapeamentocolunas.h"
 #include "common/erros.h"
 #include "common/workbookreader.h"
