@@ -142,7 +142,7 @@ void TFrmLote::criarComponentes()
         int yi = 0;
         for (const auto &[componente, caption] : itens) {
             Botao &b = m.botao(QLatin1String(componente), &p, 0, yi, 130, u(caption), AlturaItem);
-            const QString texto = u(caption), nomeItem = QLatin1String(componente);
+            const QString nomeItem = QLatin1String(componente);
             b.onClick = [this, &p, escolher, nomeItem] {
                 p.setVisible(false);
                 escolher(nomeItem);

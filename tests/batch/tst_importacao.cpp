@@ -112,6 +112,7 @@ private slots:
     void celulaRuim_data();
     void celulaRuim();
     void cancelarOuArquivoRuim();
+    void progresso();
     void codigoDaCelula_data();
     void codigoDaCelula();
 };
@@ -313,6 +314,22 @@ void TstImportacao::cancelarOuArquivoRuim()
     QVERIFY(!j.erros[0].startsWith(QLatin1String("Erro: ")));
     QCOMPARE(j.codigos(), QList<int>{1234});
     QCOMPARE(j.estado.UltimaPlanilha, j.planilha);
+}
+
+void TstImportacao::progresso()
+{
+    // Without the window: the row read and the rows of the sheet, after each row.
+    Janela j;
+    gravarPlanilhaLote(j.planilha, {cabecalho(), {1000001, "FERVANTO", 5}, {1000003, "DUNMIR", 5}, {N, N, N, N, 1}});
+    MapeamentoColunas m;
+    LerConfiguracaoColunas(m, j.pasta.path());
+    ImportacaoPlanilha importacao(j.lista(), j.f().Qry_Geral, j.dialogos, m);
+    importacao.LojaLote = QStringLiteral("FERVANTO");
+    QList<QPair<int, int>> passos;
+    importacao.progresso = [&](int linha, int linhas) { passos.append({linha, linhas}); };
+    importacao.importar(j.planilha);
+    QCOMPARE(passos, (QList<QPair<int, int>>{{2, 4}, {3, 4}, {4, 4}}));
+    QCOMPARE(j.codigos(), QList<int>{1000001});
 }
 
 void TstImportacao::codigoDaCelula_data()
