@@ -84,11 +84,6 @@ void TFrmLote::criarComponentes()
     opcao("eMaiorValor", 430, 34, 230, "Considerar o maior valor (P3 / P4)", false);
     opcao("eValorMinimo", 670, 10, 180, "Obedecer Valor Mínimo", false);
     opcao("eTodasEmpresas", 670, 34, 160, "Todas as empresas", false).setVisible(false);
-    // Progress of an import: the bar and the row it is on, shown while it runs.
-    auto &barra = criar<BarraProgresso>(QStringLiteral("pbImportacao"), &topo);
-    barra.setBounds(860, 10, 230, 18);
-    barra.setVisible(false);
-    m.rotulo(QStringLiteral("lblImportacao"), &topo, 860, 34, 230).setVisible(false);
 
     // The list.
     std::vector<ColunaGrade> colunas;
@@ -130,6 +125,12 @@ void TFrmLote::criarComponentes()
     x += 20;
     botaoRodape("btCalcular", "Executar", 90);
     botaoRodape("btFechar", "Fechar", 90);
+
+    // Progress of an import: the bar and the row it is on, shown while it runs.
+    auto &barra = criar<BarraProgresso>(QStringLiteral("pbImportacao"), &topo);
+    barra.setBounds(860, 10, 230, 18);
+    barra.setVisible(false);
+    m.rotulo(QStringLiteral("lblImportacao"), &topo, 860, 34, 230).setVisible(false);
 
     // The menus of "Filtrar" (above the button, at the window's bottom edge) and of
     // "Tirar Tabela" (below it): hidden panels of items, closed by choosing one.
