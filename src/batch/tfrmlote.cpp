@@ -3,13 +3,14 @@
 #include "batch/exportacaolista.h"
 #include "batch/importacaoplanilha.h"
 #include "batch/remocaotabela.h"
-#include "common/erros.h"
 #include "batch/tformconfig.h"
+#include "common/erros.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 #include "forms/montador.h"
 
 #include <QVariant>
+#include <iterator>
 
 using namespace Lote;
 
@@ -167,9 +168,13 @@ void TFrmLote::criarComponentes()
         escolhas.emplace_back(e.componente, e.caption);
     const Controle &promo = *controle(QStringLiteral("btnPromo"));
     menu("PopupMenu1", promo.left(), promo.top() + promo.height(), escolhas, [this](const QString &item) {
-        for (const RemocaoTabela::Escolha &e : RemocaoTabela::escolhas())
-            if (item == QLatin1String(e.componente))
-                RemoverDaTabela(u(e.caption));
+        // In the order of RemocaoTabela::escolhas().
+        static constexpr void (TFrmLote::*handlers[])() = {&TFrmLote::ODAS1Click,   &TFrmLote::N500001Click,
+                                                           &TFrmLote::N600001Click, &TFrmLote::N700001Click,
+                                                           &TFrmLote::N801Click,    &TFrmLote::N900001Click};
+        for (size_t i = 0; i < std::size(handlers); ++i)
+            if (item == QLatin1String(RemocaoTabela::escolhas()[i].componente))
+                (this->*handlers[i])();
     });
 
     // Handlers.

@@ -63,6 +63,12 @@ public:
     void LucroNegativo1Click();
     // "Tirar Tabela" and its menu PopupMenu1; each choice runs RemoverDaTabela with its caption.
     void btnPromoClick();
+    void ODAS1Click() { RemoverDaTabela(QStringLiteral("TODAS")); }
+    void N500001Click() { RemoverDaTabela(QStringLiteral("50.000")); }
+    void N600001Click() { RemoverDaTabela(QStringLiteral("60.000")); }
+    void N700001Click() { RemoverDaTabela(QStringLiteral("70.000")); }
+    void N801Click() { RemoverDaTabela(QStringLiteral("80.000")); }
+    void N900001Click() { RemoverDaTabela(QStringLiteral("90.000")); }
     void RemoverDaTabela(const QString &t);
 
     void Button8Click();
