@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 repeticoes=${1:-15}
 # Every benchmark program of bench/; a new one is added here and in bench/CMakeLists.txt.
-BENCHMARKS=(bench_operacoes bench_lote)
+BENCHMARKS=(bench_operacoes bench_lote bench_importacao bench_planilha bench_resumo)
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target calculos_templates "${BENCHMARKS[@]}" >/dev/null

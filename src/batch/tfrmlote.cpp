@@ -1,11 +1,16 @@
 #include "batch/tfrmlote.h"
 #include "batch/arquivolista.h"
+#include "batch/exportacaolista.h"
+#include "batch/importacaoplanilha.h"
+#include "batch/remocaotabela.h"
 #include "batch/tformconfig.h"
+#include "common/erros.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 #include "forms/montador.h"
 
 #include <QVariant>
+#include <iterator>
 
 using namespace Lote;
 
@@ -124,6 +129,56 @@ void TFrmLote::criarComponentes()
     botaoRodape("btCalcular", "Executar", 90);
     botaoRodape("btFechar", "Fechar", 90);
 
+    // Progress of an import: the bar and the row it is on, shown while it runs.
+    auto &barra = criar<BarraProgresso>(QStringLiteral("pbImportacao"), &topo);
+    barra.setBounds(860, 10, 230, 18);
+    barra.setVisible(false);
+    m.rotulo(QStringLiteral("lblImportacao"), &topo, 860, 34, 230).setVisible(false);
+
+    // The menus of "Filtrar" (above the button, at the window's bottom edge) and of
+    // "Tirar Tabela" (below it): hidden panels of items, closed by choosing one.
+    const auto menu = [&](const char *nome, int x, int y, std::vector<std::pair<const char *, const char *>> itens,
+                          std::function<void(const QString &)> escolher) {
+        constexpr int AlturaItem = 24;
+        const int h = AlturaItem * static_cast<int>(itens.size());
+        Painel &p = m.painel(QLatin1String(nome), nullptr, x, y < 0 ? -y - h : y, 130, h);
+        p.setVisible(false);
+        int yi = 0;
+        for (const auto &[componente, caption] : itens) {
+            Botao &b = m.botao(QLatin1String(componente), &p, 0, yi, 130, u(caption), AlturaItem);
+            const QString nomeItem = QLatin1String(componente);
+            b.onClick = [this, &p, escolher, nomeItem] {
+                p.setVisible(false);
+                escolher(nomeItem);
+            };
+            yi += AlturaItem;
+        }
+    };
+    const Controle &filtro = *controle(QStringLiteral("btFiltro"));
+    menu("pmFiltro", filtro.left(), -(rodape.top() + filtro.top()),
+         {{"odos1", "Exibir todos"}, {"Filtrarnocalculado1", "Não calculado"}, {"LucroNegativo1", "Lucro Negativo"}},
+         [this](const QString &item) {
+             if (item == QLatin1String("odos1"))
+                 odos1Click();
+             else if (item == QLatin1String("Filtrarnocalculado1"))
+                 Filtrarnocalculado1Click();
+             else
+                 LucroNegativo1Click();
+         });
+    std::vector<std::pair<const char *, const char *>> escolhas;
+    for (const RemocaoTabela::Escolha &e : RemocaoTabela::escolhas())
+        escolhas.emplace_back(e.componente, e.caption);
+    const Controle &promo = *controle(QStringLiteral("btnPromo"));
+    menu("PopupMenu1", promo.left(), promo.top() + promo.height(), escolhas, [this](const QString &item) {
+        // In the order of RemocaoTabela::escolhas().
+        static constexpr void (TFrmLote::*handlers[])() = {&TFrmLote::ODAS1Click,   &TFrmLote::N500001Click,
+                                                           &TFrmLote::N600001Click, &TFrmLote::N700001Click,
+                                                           &TFrmLote::N801Click,    &TFrmLote::N900001Click};
+        for (size_t i = 0; i < std::size(handlers); ++i)
+            if (item == QLatin1String(RemocaoTabela::escolhas()[i].componente))
+                (this->*handlers[i])();
+    });
+
     // Handlers.
     obter<Botao>(QStringLiteral("Button1")).onClick = [this] { Button1Click(); };
     obter<Botao>(QStringLiteral("Button8")).onClick = [this] { Button8Click(); };
@@ -132,6 +187,10 @@ void TFrmLote::criarComponentes()
     obter<Botao>(QStringLiteral("Button6")).onClick = [this] { Button6Click(); };
     obter<Botao>(QStringLiteral("Button1111")).onClick = [this] { Button1111Click(); };
     obter<Botao>(QStringLiteral("Button4")).onClick = [this] { Button4Click(); };
+    obter<Botao>(QStringLiteral("Button3")).onClick = [this] { Button3Click(); };
+    obter<Botao>(QStringLiteral("btFiltro")).onClick = [this] { btFiltroClick(); };
+    obter<Botao>(QStringLiteral("btnPromo")).onClick = [this] { btnPromoClick(); };
+    ImportarPlanilha = [this] { importarPlanilha(); };
     obter<Botao>(QStringLiteral("btCalcular")).onClick = [this] { btCalcularClick(); };
     obter<Botao>(QStringLiteral("btFechar")).onClick = [this] { btFecharClick(); };
     caixa(QStringLiteral("eNaoCalcular")).onClick = [this] { eNaoCalcularClick(); };
@@ -166,6 +225,131 @@ void TFrmLote::Button1Click()
     LerConfiguracaoColunas();
     if (ImportarPlanilha)
         ImportarPlanilha();
+}
+
+// --- the workbook import ------------------------------------------------------------
+
+void TFrmLote::importarPlanilha()
+{
+    estado_.ListaComPrecos = ImportacaoPlanilha::ListaComPrecos(mapeamento);
+    caixa(QStringLiteral("eSalvarPrecos")).setChecked(false);
+    OcultarColunas(estado_.ListaComPrecos);
+    caixa(QStringLiteral("eNaoCalcular")).setEnabled(estado_.ListaComPrecos);
+    DBGrid1().setColunaVisivel(ColunaPerc, obter<EditNumero>(QStringLiteral("eValor")).inteiro() != 0);
+
+    QString &ultima = estado_.UltimaPlanilha;
+    const QString nome = aplicacao().dialogs().abrirArquivoEm(
+        QStringLiteral("Abrir"), u("Planilhas (*.xlsx *.xls);;Todos os arquivos (*)"),
+        ultima.isEmpty() ? ArquivoLista::pasta() : ultima, QStringLiteral("xlsx"));
+    if (nome.isEmpty())
+        return;
+    ultima = nome;
+
+    ImportacaoPlanilha importacao(csDados, Qry_Geral, aplicacao().dialogs(), mapeamento);
+    importacao.LojaLote = LojaLote;
+    importacao.percentual = obter<EditNumero>(QStringLiteral("eValor")).inteiro();
+    importacao.obedecerValorMinimo = caixa(QStringLiteral("eValorMinimo")).checked();
+    auto &barra = obter<BarraProgresso>(QStringLiteral("pbImportacao"));
+    auto &rotulo = obter<Rotulo>(QStringLiteral("lblImportacao"));
+    importacao.progresso = [&](int linha, int linhas) {
+        barra.setFaixa(0, std::max(linhas, linha));
+        barra.setPosicao(linha);
+        rotulo.setCaption(QStringLiteral("Linha %1 de %2").arg(linha).arg(linhas));
+        // Repaints only: what the user types or clicks waits until the import has ended.
+        processarMensagens();
+    };
+    struct Progresso {
+        BarraProgresso &barra;
+        Rotulo &rotulo;
+        Progresso(BarraProgresso &b, Rotulo &r) : barra(b), rotulo(r) { mostrar(true); }
+        ~Progresso() { mostrar(false); }
+        void mostrar(bool v)
+        {
+            barra.setVisible(v);
+            rotulo.setVisible(v);
+            rotulo.setCaption(QString());
+        }
+    } progresso(barra, rotulo);
+    const auto contar = [this] { csDadosAfterPost(); };
+    try {
+        importacao.importar(nome);
+    } catch (...) {
+        contar();
+        throw;
+    }
+    contar();
+    botao(QStringLiteral("btCalcular")).setEnabled(csDados.quantidade() > 0);
+    DBGrid1().setLinhaAtual(0);
+}
+
+// --- export, filters, removal --------------------------------------------------------
+
+void TFrmLote::Button3Click()
+{
+    Dialogs &d = aplicacao().dialogs();
+    QString nome = d.salvarArquivo(QStringLiteral("Salvar dados em planilha"),
+                                   u("Planilhas (*.xls *.xlsx);;Todos os arquivos (*)"), ArquivoLista::pasta());
+    if (nome.isEmpty()) {
+        d.mensagem(TipoMensagem::Simples, u("Operação de salvar cancelada."));
+        return;
+    }
+    nome = ExportacaoLista::nomeArquivo(nome);
+    try {
+        ExportacaoLista::ExportarExcel(csDados, nome);
+    } catch (const std::exception &e) {
+        d.mensagem(TipoMensagem::Simples, QStringLiteral("Erro ao salvar o arquivo: ") + mensagemErro(e));
+        return;
+    }
+    d.abrirNoAplicativo(nome);
+    d.mensagem(TipoMensagem::Simples, QStringLiteral("Arquivo salvo com sucesso em: ") + nome);
+}
+
+void TFrmLote::btFiltroClick()
+{
+    Controle &menu = *controle(QStringLiteral("pmFiltro"));
+    menu.setVisible(!menu.visible());
+}
+
+void TFrmLote::odos1Click() { csDados.setFiltro({}); }
+
+void TFrmLote::Filtrarnocalculado1Click()
+{
+    csDados.setFiltro({});
+    csDados.setFiltro(FiltrosLote::naoCalculado());
+    aplicacao().dialogs().mensagem(TipoMensagem::Simples, FiltrosLote::expressaoNaoCalculado());
+}
+
+void TFrmLote::LucroNegativo1Click()
+{
+    csDados.setFiltro({});
+    csDados.setFiltro(FiltrosLote::lucroNegativo());
+}
+
+void TFrmLote::btnPromoClick()
+{
+    Controle &menu = *controle(QStringLiteral("PopupMenu1"));
+    menu.setVisible(!menu.visible());
+}
+
+void TFrmLote::RemoverDaTabela(const QString &t)
+{
+    const RemocaoTabela::Escolha *e = RemocaoTabela::escolha(t);
+    Dialogs &d = aplicacao().dialogs();
+    if (!e || !d.pergunta(QStringLiteral("Deseja remover estes produtos da tabela ") + t + QStringLiteral(" na empresa ")
+                              + LojaLote + QLatin1Char('?'),
+                          u("Confirmação")))
+        return;
+    int n = 0;
+    try {
+        n = RemocaoTabela::remover(csDados, qry, *e);
+    } catch (const std::exception &) {
+        d.mensagem(TipoMensagem::Simples, QStringLiteral("Ocorreu algum erro ao tenter remover os produtos da tabela ") + t);
+        return;
+    }
+    if (n > 0)
+        d.mensagem(TipoMensagem::Simples, QString::number(n) + QStringLiteral(" produtos foram removidos da tabela ") + t);
+    else
+        d.mensagem(TipoMensagem::Simples, QStringLiteral("Nenhum produto para ser removido da tabela ") + t);
 }
 
 void TFrmLote::FormClose()

@@ -54,6 +54,26 @@ public:
     void Button1Click();
     std::function<void()> ImportarPlanilha;
 
+    // The workbook import after the mapping dialog: the window's controls for the mapping,
+    // the file dialog, then ImportacaoPlanilha with the progress bar pbImportacao.
+    void importarPlanilha();
+    // "Salvar": the list the filter shows into a new workbook, then offered to the desktop.
+    void Button3Click();
+    // "Filtrar" and its menu pmFiltro.
+    void btFiltroClick();
+    void odos1Click();
+    void Filtrarnocalculado1Click();
+    void LucroNegativo1Click();
+    // "Tirar Tabela" and its menu PopupMenu1; each choice runs RemoverDaTabela with its caption.
+    void btnPromoClick();
+    void ODAS1Click() { RemoverDaTabela(QStringLiteral("TODAS")); }
+    void N500001Click() { RemoverDaTabela(QStringLiteral("50.000")); }
+    void N600001Click() { RemoverDaTabela(QStringLiteral("60.000")); }
+    void N700001Click() { RemoverDaTabela(QStringLiteral("70.000")); }
+    void N801Click() { RemoverDaTabela(QStringLiteral("80.000")); }
+    void N900001Click() { RemoverDaTabela(QStringLiteral("90.000")); }
+    void RemoverDaTabela(const QString &t);
+
     void Button8Click();
     void Button9Click();
     void Button2Click();

@@ -11,7 +11,7 @@ QStringList DialogosRoteiro::textos() const
 {
     QStringList r;
     for (const auto &d : registros_)
-        if (d.tipo != QLatin1String("bip") && d.tipo != QLatin1String("modal"))
+        if (d.tipo != QLatin1String("bip") && d.tipo != QLatin1String("modal") && d.tipo != QLatin1String("aplicativo"))
             r << d.texto;
     return r;
 }
@@ -86,4 +86,9 @@ int DialogosRoteiro::executarModal(Form &form)
                           r == ResultadoModal::Ok ? QStringLiteral("OK") : QStringLiteral("Cancelar")});
     fechou();
     return r;
+}
+
+void DialogosRoteiro::abrirNoAplicativo(const QString &caminho)
+{
+    registros_.push_back({QStringLiteral("aplicativo"), QString(), caminho, QString()});
 }

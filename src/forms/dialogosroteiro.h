@@ -10,7 +10,7 @@
 #include <vector>
 
 struct RegistroDialogo {
-    QString tipo;     // "informação", "erro", "mensagem", "pergunta", "bip", "abrir", "salvar", "modal"
+    QString tipo;     // "informação", "erro", "mensagem", "pergunta", "bip", "abrir", "salvar", "modal", "aplicativo"
     QString titulo;
     QString texto;
     QString resposta; // what the dialog answered, for questions, files and modal forms
@@ -48,6 +48,8 @@ public:
     QString abrirArquivo(const QString &titulo, const QString &filtro) override;
     QString salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao) override;
     int executarModal(Form &form) override;
+    // Records "aplicativo" with the file's path; nothing is opened.
+    void abrirNoAplicativo(const QString &caminho) override;
 
 private:
     void fechou();

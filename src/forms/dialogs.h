@@ -43,4 +43,7 @@ public:
     virtual QString salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao) = 0;
     // Shows the form modally and returns how it was closed.
     virtual int executarModal(Form &form) = 0;
+    // Offers a file the module wrote (an exported workbook) to the desktop's default
+    // application for its kind, without waiting for it.
+    virtual void abrirNoAplicativo(const QString &caminho) = 0;
 };

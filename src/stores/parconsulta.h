@@ -47,6 +47,7 @@ public:
     ParConsulta(Conexao &conexao, QString nome) : conexao_(conexao), nome_(std::move(nome)) {}
 
     const QString &nome() const { return nome_; }
+    Conexao &conexao() const { return conexao_; }
 
     // A write; returns the number of rows it touched.
     int executar(const QString &sql, const Parametros &parametros = {});

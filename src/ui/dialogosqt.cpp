@@ -3,11 +3,13 @@
 #include "ui/vistaform.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -178,4 +180,10 @@ int DialogosQt::executarModal(Form &form)
     if (aposModal)
         aposModal();
     return resultado;
+}
+
+void DialogosQt::abrirNoAplicativo(const QString &caminho)
+{
+    // A desktop without an application for the file leaves it saved all the same.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
 }

@@ -29,6 +29,7 @@ public:
     // Shows the form in a modal dialog until a button with a modal result or the form's
     // own closing ends it; closing the dialog's window closes the form (Cancel).
     int executarModal(Form &form) override;
+    void abrirNoAplicativo(const QString &caminho) override;
 
     // File filters written as "Description|*.a;*.b|..." in Qt's "Description (*.a *.b);;...";
     // a filter already in Qt's form is returned as it is.

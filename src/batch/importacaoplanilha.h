@@ -1,0 +1,76 @@
+#pragma once
+// The spreadsheet import of the batch window, without widgets: one worksheet of a workbook
+// becomes the batch list, row by row, through the column mapping. Each data row names a
+// product family by its reference code and a store; every product of the family whose
+// price table the mapping takes part in becomes an item with the row's values.
+//
+// Call order: construct on the list, the window's query object and its dialogs; set the
+// batch store, the percentage and the minimum-price option; importar(file). It opens the
+// workbook and selects the mapping's sheet first (a failure there leaves the list as it
+// was), then empties the list and walks the rows from Cabecalho + 1 until the first row
+// whose code cell is blank, that row included. A code without products shows
+// "Código <n> não encontrado" and the walk goes on; any other failure while a row is
+// processed ends the import with EImportacaoError "Erro: <message>", the items before it
+// kept. The workbook is closed in every case. The product lookups of one import share one
+// read transaction on the window's connection.
+#include "batch/mapeamentocolunas.h"
+#include "common/erros.h"
+#include "common/workbookreader.h"
+
+#include <QSqlRecord>
+#include <functional>
+
+class Dialogs;
+class ListaLote;
+class ParConsulta;
+
+// A row of the workbook that could not be imported; the message starts with "Erro: ".
+class EImportacaoError : public ErroModulo {
+public:
+    using ErroModulo::ErroModulo;
+    QString nomeClasse() const override { return QStringLiteral("EImportacaoError"); }
+};
+
+class ImportacaoPlanilha {
+public:
+    // The row being read and the number of rows in the sheet, after each row.
+    using Progresso = std::function<void(int linha, int linhasNaPlanilha)>;
+
+    ImportacaoPlanilha(ListaLote &lista, ParConsulta &consulta, Dialogs &dialogs, const MapeamentoColunas &mapeamento);
+
+    QString LojaLote;            // rows of another store add nothing
+    int percentual = 0;          // the window's eValor, into Perc
+    bool obedecerValorMinimo = false;
+    Progresso progresso;
+
+    void importar(const QString &arquivo);
+
+    // Import-wide values of a mapping.
+    static bool QualquerPrecoAnterior(const MapeamentoColunas &m);
+    static bool ListaComPrecos(const MapeamentoColunas &m);
+    // The mapping index of a product code's price table, -1 outside every table.
+    static int TabelaDoCodigo(qlonglong codigo);
+    // Empty, an empty text, or the number 0.
+    static bool CelulaVazia(const CelulaPlanilha &c);
+    // A cell's value as a text: numbers in the shortest form with the decimal comma.
+    static QString textoCelula(const CelulaPlanilha &c);
+    // The code of a code cell: numbers rounded halves to even, texts a decimal whole
+    // number, a blank cell 0. Throws EConvertError.
+    static int codigoCelula(const CelulaPlanilha &c);
+    // The product statement for a mapping, with the bound parameter Codigo.
+    static QString sqlProdutos(const MapeamentoColunas &m);
+
+private:
+    CelulaPlanilha ler(WorkbookReader &planilha, const QString &letra, int linha) const;
+    void processarLinha(WorkbookReader &planilha, int linha);
+    // Appends the item of one product row; false when the row has nothing to write.
+    bool acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja, const QSqlRecord &p,
+                            int &familiaRejeitada);
+
+    ListaLote &lista_;
+    ParConsulta &consulta_;
+    Dialogs &dialogs_;
+    const MapeamentoColunas &m_;
+    bool qualquerPrecoAnterior_ = false;
+    QString sql_;
+};
