@@ -21,7 +21,7 @@ void abrirPaineis(TFormPrincipal &f)
         {"Label84", 5000001}, {"Label90", 6000001}, {"Label106", 7000001}, {"Label118", 8000001}};
     for (const auto &[r, c] : rotulos)
         f.rotulo(QLatin1String(r)).setCaption(QString::number(c));
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         f.obter<Controle>(c).setEnabled(true);
 }
 

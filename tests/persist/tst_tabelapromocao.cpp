@@ -25,7 +25,7 @@ void abrirPaineis(TFormPrincipal &f)
         f.rotulo(QLatin1String(Rotulos[i])).setEnabled(true);
         f.caixa(QLatin1String(Caixas[i])).setEnabled(true);
     }
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         f.obter<Controle>(c).setEnabled(true);
 }
 
@@ -214,7 +214,7 @@ void TstTabelaPromocao::automaticoNao()
         QVERIFY(!f.caixa(QLatin1String(Caixas[i])).enabled());
         QVERIFY(!f.rotulo(QLatin1String(Rotulos[i])).enabled());
     }
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         QVERIFY2(!f.obter<Controle>(c).enabled(), qPrintable(c));
     QCOMPARE(f.foco(), f.controle(QStringLiteral("eDataEntrada")));
     QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
@@ -234,7 +234,7 @@ void TstTabelaPromocao::automaticoSim()
         QVERIFY(f.caixa(QLatin1String(Caixas[i])).enabled());
         QVERIFY(f.rotulo(QLatin1String(Rotulos[i])).enabled());
     }
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         QVERIFY2(f.obter<Controle>(c).enabled(), qPrintable(c));
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("Tabela")), 0);
 }

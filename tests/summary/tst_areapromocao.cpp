@@ -152,20 +152,20 @@ void TstAreaPromocao::preencherELimparNaoAcionamAsCaixas()
     }
     // A stand-in for the boxes' save actions: they act only while the arming flag is set.
     QStringList acoes;
-    for (const QString &cx : TFormPrincipal::caixasPromocao())
+    for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         f.caixa(cx).onClick = [&, cx] {
             if (f.PromocaoArmada)
                 acoes << cx;
         };
     f.PromocaoArmada = true;
     preencher(1000001);
-    for (const QString &cx : TFormPrincipal::caixasPromocao())
+    for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         QVERIFY(f.caixa(cx).checked());
     QVERIFY(!f.PromocaoArmada);
 
     f.PromocaoArmada = true;
     f.acoes.LimparRodape();
-    for (const QString &cx : TFormPrincipal::caixasPromocao())
+    for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         QVERIFY(!f.caixa(cx).checked());
     QCOMPARE(rotulo("Label84"), QString());
     QCOMPARE(texto("eVlr50"), QStringLiteral("0,00"));

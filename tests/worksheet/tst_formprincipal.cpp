@@ -263,7 +263,7 @@ void TstFormPrincipal::textosPadrao()
     QCOMPARE(p.f.botao(QStringLiteral("btRepetir")).hint(), QString::fromUtf8("Repetir cálculo"));
     // Each store's radio button of the footer is named as the registry says.
     for (const Loja &l : Lojas::Tabela)
-        QCOMPARE(p.f.caixa(QString::fromUtf8(l.radio)).caption(), Lojas::nome(l));
+        QCOMPARE(p.f.caixa(l.radio).caption(), Lojas::nome(l));
 }
 
 void TstFormPrincipal::rodapeCompleto()
@@ -299,11 +299,11 @@ void TstFormPrincipal::criacao()
     QVERIFY(p.app.temTratador());
     QVERIFY(p.f.edit(QStringLiteral("eCodigo")).alinhadoDireita);
     QVERIFY(!p.f.PromocaoArmada);
-    for (const QString &n : TFormPrincipal::caixasPromocao()) {
+    for (NomeCampo n : TFormPrincipal::caixasPromocao()) {
         QVERIFY(!p.f.caixa(n).checked());
         QVERIFY(!p.f.caixa(n).enabled());
     }
-    for (const QString &n : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo n : TFormPrincipal::camposAreaPromocao())
         QVERIFY2(!p.f.num(n).enabled(), qPrintable(n));
     QCOMPARE(TFormPrincipal::camposAreaPromocao().size(), 6 + 9);
     QVERIFY(p.f.caixa(QStringLiteral("chCalculado")).checked());
@@ -653,7 +653,7 @@ void TstFormPrincipal::codigosVinculados()
     auto &gemeo = p.f.criar<Rotulo>(QStringLiteral("gemeo"));
     gemeo.setCaption(QStringLiteral("9999999"));
     p.f.vincularRotuloCodigo(gemeo, rotulo);
-    for (const QString &n : TFormPrincipal::rotulosCodigoVinculado())
+    for (NomeCampo n : TFormPrincipal::rotulosCodigoVinculado())
         p.f.rotulo(n).setEnabled(true);
 
     const QString codigo = QStringLiteral("5123456");
