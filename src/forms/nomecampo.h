@@ -22,6 +22,10 @@ public:
         return a.texto_ == b.texto_ || (a.texto_ && b.texto_ && std::strcmp(a.texto_, b.texto_) == 0);
     }
     friend bool operator!=(NomeCampo a, NomeCampo b) { return !(a == b); }
+    friend bool operator==(const QString &a, NomeCampo b) { return a == b.texto(); }
+    friend bool operator==(NomeCampo a, const QString &b) { return a.texto() == b; }
+    friend bool operator!=(const QString &a, NomeCampo b) { return !(a == b); }
+    friend bool operator!=(NomeCampo a, const QString &b) { return !(a == b); }
 
 private:
     const char *texto_ = nullptr;
