@@ -13,30 +13,29 @@
 #include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// One promotion block of a save: its table, the product's linked code in it, and the
-// fields its four quantity tiers come from (null: tier 1).
+// One promotion block of a save: its table and the product's linked code in it; its four
+// quantity tiers come from the quantity fields of the table's promotion panel.
 struct BlocoPromocao {
     const FaixaCodigo &faixa;
     QString ProdutoCarregado::*vinculado;
-    std::array<NomeCampo, 4> quantidades;
     // When the block also writes the promotion row.
     enum { NuncaLinha, LinhaLote, LinhaLoteOuAutomatico } linha;
 };
 
 const std::array<BlocoPromocao, 5> Blocos{{
-    {FaixasCodigo::T50000, &ProdutoCarregado::cod50, {Campo::eQde501, Campo::eQde502, Campo::eQde503, Campo::eQde503}, BlocoPromocao::LinhaLote},
-    {FaixasCodigo::T60000, &ProdutoCarregado::cod60, {Campo::eQde60, Campo::eQde60, Campo::eQde60, Campo::eQde60}, BlocoPromocao::NuncaLinha},
-    {FaixasCodigo::T70000, &ProdutoCarregado::cod70, {Campo::eQde701, Campo::eQde702, Campo::eQde703, Campo::eQde704}, BlocoPromocao::LinhaLoteOuAutomatico},
-    {FaixasCodigo::T80000, &ProdutoCarregado::cod80, {Campo::eQde80, Campo::eQde80, Campo::eQde80, Campo::eQde80}, BlocoPromocao::LinhaLote},
-    {FaixasCodigo::T90000, &ProdutoCarregado::cod90, {NomeCampo{}, NomeCampo{}, NomeCampo{}, NomeCampo{}}, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T50000, &ProdutoCarregado::cod50, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T60000, &ProdutoCarregado::cod60, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T70000, &ProdutoCarregado::cod70, BlocoPromocao::LinhaLoteOuAutomatico},
+    {FaixasCodigo::T80000, &ProdutoCarregado::cod80, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T90000, &ProdutoCarregado::cod90, BlocoPromocao::NuncaLinha},
 }};
 
-const NomeCampo Precos[] = {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4};
-const NomeCampo PrecosFora[] = {Campo::vlrFora1, Campo::vlrFora2, Campo::vlrFora3, Campo::vlrFora4};
+using CamposPlanilha::Escada;
 
 // Whether the block also writes the linked product's promotion row.
 bool escreveLinha(const TFormPrincipal &f, const BlocoPromocao &b)
@@ -61,7 +60,8 @@ PrecosDerivados GravacaoCalculo::precosDaPlanilha() const
 {
     const auto v = [this](NomeCampo campo) { return f_.num(campo).valor(); };
     PrecosDerivados r;
-    r.p = {v(Campo::VlCalculado1), v(Campo::VlCalculado2), v(Campo::VlCalculado3), v(Campo::VlCalculado4), v(Campo::VlBalcao5), v(Campo::VlBalcao6)};
+    for (std::size_t i = 0; i < Escada.size(); ++i)
+        r.p[i] = v(Escada[i].calculado);
     r.custo = v(Campo::eCusto);
     return r;
 }
@@ -155,9 +155,12 @@ void GravacaoCalculo::GravarCalculo()
             continue;
         const int alvo = FormatoNumero::paraInteiroOu(vinculado, 0);
         const PrecosDerivados precos = daTabela ? planilha : promocao.DerivarPrecosPromocao(tabela);
+        // The tiers of the table's panel; a table with fewer fields repeats its last one
+        // in the tiers beyond it, one without any saves 1.
+        const std::vector<NomeCampo> &quantidades = TabelaPromocao::painel(tabela).quantidades;
         std::array<int, 4> q{};
-        for (int i = 0; i < 4; ++i)
-            q[i] = b.quantidades[i] ? f_.num(b.quantidades[i]).inteiro() : 1;
+        for (std::size_t i = 0; i < q.size(); ++i)
+            q[i] = quantidades.empty() ? 1 : f_.num(quantidades[std::min(i, quantidades.size() - 1)]).inteiro();
         ItemGravado item{alvo, tabela, q, precos};
         gravar(item);
 
@@ -197,10 +200,10 @@ void GravacaoCalculo::seguirForaDoEstado()
     f_.MostrarStatus(QStringLiteral("Valores para fora do Estado (UF)"));
     const double fator = (f_.num(Campo::eICMS_Saida).valor() - 3) / 100;
     const bool semFora = !(f_.num(Campo::vlrFora1).valor() > 0);
-    for (int i = 0; i < 4; ++i) {
-        EditNumero &preco = f_.num(Precos[i]);
+    for (int i = 0; i < CamposPlanilha::PrecosPrazo; ++i) {
+        EditNumero &preco = f_.num(Escada[i].calculado);
         const double v = preco.valor();
-        preco.setValor(semFora ? v - v * fator : f_.num(PrecosFora[i]).valor());
+        preco.setValor(semFora ? v - v * fator : f_.num(Escada[i].fora).valor());
     }
 
     // The linked 50000 product is loaded the way a user would: code, date, cash price.
@@ -213,8 +216,8 @@ void GravacaoCalculo::seguirForaDoEstado()
 
     f_.IcmsSaidaDigitado = 0;
     f_.num(Campo::eICMS_Saida).setValor(0);
-    for (int i = 0; i < 4; ++i)
-        f_.num(Precos[i]).setValor(f_.num(PrecosFora[i]).valor());
+    for (int i = 0; i < CamposPlanilha::PrecosPrazo; ++i)
+        f_.num(Escada[i].calculado).setValor(f_.num(Escada[i].fora).valor());
     f_.setFocus(vista);
     vista.selecionarTudo();
 }

@@ -10,6 +10,7 @@ const Colunas &colunas()
 {
     using T = TipoColuna;
     using F = Fonte;
+    const auto &D = CamposPlanilha::Dolares;
     // clang-format off
     static const Colunas c{
         {"Codigo_Referencia", T::Inteiro, F::Gravacao},
@@ -47,14 +48,14 @@ const Colunas &colunas()
         {"Vlr_Financeiro", T::Real, F::Campo, Campo::vSubstituicao},
         {"IPI_Saida", T::Real, F::Campo, Campo::eIPI_Saida},
         {"Vlr_IPI_Saida", T::Real, F::Campo, Campo::vIPI_Saida},
-        {"dola_negociado", T::Real, F::Cotacao, Campo::eDolarNegociado},
-        {"dola_calculado", T::Real, F::Cotacao, Campo::eDolarCalculado},
-        {"dola_pago", T::Real, F::Cotacao, Campo::eDolarPago},
-        {"dola_recalculado", T::Real, F::Cotacao, Campo::eDolarRecalculado},
-        {"dola_dt_negociado", T::DataHora, F::Cotacao, Campo::eDtDolarNegociado},
-        {"dola_dt_calculado", T::DataHora, F::Cotacao, Campo::eDtDolarCalculado},
-        {"dola_dt_pago", T::DataHora, F::Cotacao, Campo::eDtDolarPago},
-        {"dola_dt_recalculado", T::DataHora, F::Cotacao, Campo::eDtDolarRecalculado},
+        {D[0].colunaTaxa, T::Real, F::Cotacao, D[0].taxa},
+        {D[1].colunaTaxa, T::Real, F::Cotacao, D[1].taxa},
+        {D[2].colunaTaxa, T::Real, F::Cotacao, D[2].taxa},
+        {D[3].colunaTaxa, T::Real, F::Cotacao, D[3].taxa},
+        {D[0].colunaData, T::DataHora, F::Cotacao, D[0].data},
+        {D[1].colunaData, T::DataHora, F::Cotacao, D[1].data},
+        {D[2].colunaData, T::DataHora, F::Cotacao, D[2].data},
+        {D[3].colunaData, T::DataHora, F::Cotacao, D[3].data},
         {"novo_calculo", T::Texto, F::Fixo, {}, "S"},
         {"calculo_lote", T::Texto, F::Gravacao},
         {"arquivo", T::Texto, F::Gravacao},

@@ -418,8 +418,8 @@ void Calculadora::CalcularPrazos()
     const double p0 = snap(p.v(Campo::VlCalculado1), 0);
 
     if (FaixasCodigo::T60000.contem(codigo)) {
-        for (NomeCampo campo : {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6})
-            p.w(campo, p0);
+        for (const CamposPlanilha::LinhaPreco &l : CamposPlanilha::Escada)
+            p.w(l.calculado, p0);
         return;
     }
     if (const FaixaPrazos *faixa = faixaPrazos(codigo)) {

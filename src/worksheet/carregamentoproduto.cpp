@@ -26,16 +26,13 @@ const NomeCampo CamposZerados[] = {
     Campo::eValorFabrica, Campo::eFilial, Campo::eCAT,
     Campo::eIPI_Saida, Campo::eICMS_Saida, Campo::ePIS_Saida, Campo::eCofins_Saida, Campo::eIRPJ, Campo::eCSLL, Campo::ePREVIDENCIA, Campo::eFGTS,
     Campo::eDespesas, Campo::eCusto, Campo::eLucro, Campo::ePromoNumerica,
-    Campo::vlrFora1, Campo::vlrFora2, Campo::vlrFora3, Campo::vlrFora4,
-    Campo::vlAtual1, Campo::vlAtual2, Campo::vlAtual3, Campo::vlAtual4, Campo::VlAtual5, Campo::VlAtual6,
-    Campo::vlDunmir1, Campo::vlDunmir2, Campo::vlDunmir3, Campo::vlDunmir4, Campo::VlDunmir5, Campo::VlDunmir6,
     Campo::vIPI_Entrada, Campo::vSubstituicao, Campo::vPIS_Entrada, Campo::vCofins_Entrada, Campo::vFrete, Campo::vICMS_Entrada,
     Campo::vIPI_Saida, Campo::vICMS_Saida, Campo::vPIS_Saida, Campo::vCofins_Saida, Campo::vIRPJ, Campo::vCSLL, Campo::vPrevidencia, Campo::vFGTS,
     Campo::vDespesas};
 // The price ladder: sale prices, current, head-store and out-of-state prices.
 using CamposPlanilha::Escada;
-const NomeCampo CamposRestricaoPromocao[] = {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4,
-                                               Campo::VlBalcao5, Campo::VlBalcao6, Campo::ePromoNumerica, Campo::ePromoComissao};
+// Beside the sale prices of the ladder, the fields a promotion restriction closes.
+const NomeCampo CamposRestricaoPromocao[] = {Campo::ePromoNumerica, Campo::ePromoComissao};
 // The dollar rates of an imported product, their date pickers and Calculo columns.
 using CamposPlanilha::Dolares;
 using CamposPlanilha::LinhaDolar;
@@ -240,6 +237,10 @@ void CarregamentoProduto::LimparPlanilha()
         f_.num(l.calculado).setValor(0.01);
     for (NomeCampo c : CamposZerados)
         f_.num(c).setValor(0);
+    for (const CamposPlanilha::LinhaPreco &l : Escada)
+        for (NomeCampo c : {l.fora, l.atual, l.matriz})
+            if (c)
+                f_.num(c).setValor(0);
     for (int i = 0; i < CamposPlanilha::PrecosPrazo; ++i) {
         EditNumero &e = f_.num(Escada[i].fora);
         e.setReadOnly(true);
@@ -632,6 +633,8 @@ void CarregamentoProduto::AplicarRestricaoPromocao()
 {
     const bool liberado =
         Permissoes::promocaoLiberada(f_.direitos, f_.num(Campo::ePromoNumerica).texto());
+    for (const CamposPlanilha::LinhaPreco &l : Escada)
+        f_.num(l.calculado).setEnabled(liberado);
     for (NomeCampo c : CamposRestricaoPromocao)
         f_.num(c).setEnabled(liberado);
 }
