@@ -2,7 +2,8 @@
 // The name of a control as a type of its own. A form whose names are declared as
 // constants looks its controls up by this type only, so a misspelt or renamed name fails
 // to compile instead of failing on the first key press that reaches it. It is made from a
-// literal only where the names are declared.
+// literal only where the names are declared (worksheet/camposplanilha.h, the store
+// registry's radio buttons).
 #include <QString>
 #include <cstring>
 
