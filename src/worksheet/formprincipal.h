@@ -166,8 +166,8 @@ public:
     T &obter(NomeCampo nome) const { return Form::obter<T>(nome.texto()); }
     Controle *controle(NomeCampo nome) const { return Form::controle(nome.texto()); }
 
-    // The one lookup by a name made at run time: a store's radio button, a section's copy
-    // of a component in the general view, a header cell of the footer.
+    // The one lookup by a name made at run time: a section's copy of a component in the
+    // general view (nomeNaSecao).
     template <class T>
     T &obterPorTexto(const QString &nome) const { return Form::obter<T>(nome); }
 
