@@ -14,6 +14,7 @@
 //
 //   bench_operacoes [repetições]
 #include "bancosteste.h"
+#include "worksheet/camposplanilha.h"
 #include "modulotest.h"
 
 #include "forms/dialogosroteiro.h"
@@ -220,11 +221,11 @@ public:
         f.AIBZEK.adicionarParametro(QStringLiteral("password=") + m.senha);
         f.AIBZEK.setLocal(m.local(loja_));
         f.AIBZEK.conectar();
-        f.caixa(QStringLiteral("eRodape")).setChecked(false);
+        f.caixa(Campo::eRodape).setChecked(false);
         f.ativar();
-        ListaSuspensa &lojas = f.lista(QStringLiteral("eLojas"));
+        ListaSuspensa &lojas = f.lista(Campo::eLojas);
         lojas.escolher(lojas.itens().indexOf(QStringLiteral("FERVANTO")));
-        f.caixa(QStringLiteral("chCalculado")).setChecked(true);
+        f.caixa(Campo::chCalculado).setChecked(true);
         piso_ = std::make_unique<Piso>(m, QStringList{m.local(loja_), m.local(matriz_), m.local(suporte_)});
         conferir();
     }
@@ -266,7 +267,7 @@ public:
     {
         TFormPrincipal &f = this->f();
         f.FlagLote = lote;
-        f.setFocus(f.edit(QStringLiteral("eCodigo")));
+        f.setFocus(f.edit(Campo::eCodigo));
         f.digitar(QString::number(codigo));
         f.teclar(Qt::Key_Return);
         f.FlagLote = false;
@@ -276,12 +277,12 @@ public:
     void prepararGravacao()
     {
         TFormPrincipal &f = this->f();
-        const char *const campos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6"};
+        const char *const campos[] = {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6};
         const double precos[] = {200, 206, 210, 216, 220, 230};
         for (int i = 0; i < 6; ++i)
             f.num(QLatin1String(campos[i])).setValor(precos[i]);
-        f.num(QStringLiteral("eLucro")).setValor(20);
-        f.botao(QStringLiteral("btGravar")).setEnabled(true);
+        f.num(Campo::eLucro).setValor(20);
+        f.botao(Campo::btGravar).setEnabled(true);
         f.CalculoAlterado = true;
     }
 

@@ -10,6 +10,7 @@
 //
 // It uses the running server and never starts or stops one.
 #include "bancosteste.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogosroteiro.h"
 #include "stores/lojas.h"
@@ -282,9 +283,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Não foi possível conectar ao servidor: %s\n", e.what());
         return 1;
     }
-    f.edit(QStringLiteral("eCodigo")).setTexto(QString::number(Familia));
-    f.rotulo(QStringLiteral("lblCodigo")).setCaption(QString::number(Familia) + QLatin1Char(' '));
-    Botao &geral = f.botao(QStringLiteral("Button7"));
+    f.edit(Campo::eCodigo).setTexto(QString::number(Familia));
+    f.rotulo(Campo::lblCodigo).setCaption(QString::number(Familia) + QLatin1Char(' '));
+    Botao &geral = f.botao(Campo::Button7);
     geral.setEnabled(true);
 
     std::vector<std::unique_ptr<Nua>> nuas;
@@ -293,7 +294,7 @@ int main(int argc, char **argv)
     std::printf("Servidor %s, %d repetições, mediana\n", qPrintable(srv.host), n);
 
     const double umaLoja = mediana(n, [&] {
-        f.painel(QStringLiteral("panCompras")).setVisible(false);
+        f.painel(Campo::panCompras).setVisible(false);
         f.clicar(f.caixa(QStringLiteral("cFervanto")));
     });
     const double umaLojaNua = mediana(n, [&] {
@@ -316,16 +317,16 @@ int main(int argc, char **argv)
     });
     imprimir("rodapé geral", rodapeGeral, rodapeGeralNu);
 
-    f.painel(QStringLiteral("panCompras")).setVisible(false);
-    const double total = mediana(n, [&] { f.clicar(f.caixa(QStringLiteral("cTotal"))); });
+    f.painel(Campo::panCompras).setVisible(false);
+    const double total = mediana(n, [&] { f.clicar(f.caixa(Campo::cTotal)); });
     const double totalNu = mediana(n, [&] {
         for (auto &nua : nuas)
             nua->figuras();
         nuas[std::size_t(fervanto)]->areaPromocao();
     });
     imprimir("total geral", total, totalNu);
-    std::printf("TOTAL GERAL Label43 = %s, Label47 = %s\n", qPrintable(f.rotulo(QStringLiteral("Label43")).caption()),
-                qPrintable(f.rotulo(QStringLiteral("Label47")).caption()));
+    std::printf("TOTAL GERAL Label43 = %s, Label47 = %s\n", qPrintable(f.rotulo(Campo::Label43).caption()),
+                qPrintable(f.rotulo(Campo::Label47).caption()));
 
     nuas.clear();
     f.AIBZEK.desconectar();

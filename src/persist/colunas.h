@@ -2,6 +2,8 @@
 // A column of a row the save writes, declared once as data: its name, the type it is
 // written as, and where its value comes from. The statement, the reading of the worksheet
 // and the schema tests all walk the same table.
+#include "forms/nomecampo.h"
+
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -11,7 +13,7 @@ enum class TipoColuna { Inteiro, Real, Texto, Hora, DataHora };
 // Where a column's value comes from.
 enum class Fonte {
     Gravacao, // handed over by the save: code, prices, cost, computed rates, session values
-    Fixo,     // the fixed value `origem` (text, or a number in a numeric column)
+    Fixo,     // the fixed value `fixo` (text, or a number in a numeric column)
     Campo,    // the value of the worksheet field `origem`
     Inteiro,  // the integer part of the worksheet field `origem` (the digits before the comma)
     Data,     // the date of the picker `origem`, at time 0
@@ -25,7 +27,8 @@ struct Coluna {
     const char *nome;
     TipoColuna tipo;
     Fonte fonte;
-    const char *origem = nullptr; // field, check box or fixed value; none for Gravacao
+    NomeCampo origem{};           // field or check box; none for Gravacao and Fixo
+    const char *fixo = nullptr;   // the fixed value of Fixo
 
     QString nomeColuna() const { return QString::fromLatin1(nome); }
 };

@@ -1,4 +1,5 @@
 #include "persist/flagsproduto.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "persist/textobanco.h"
 #include "persist/tformflags.h"
@@ -9,13 +10,13 @@
 void FlagsProduto::instalar(TFormPrincipal &f)
 {
     auto p = std::make_shared<FlagsProduto>(f);
-    f.botao(QStringLiteral("btFlags")).onClick = [p] { p->btFlagsClick(); };
-    f.num(QStringLiteral("ePromoComissao")).onExit = [p] { p->ePromoComissaoExit(); };
-    f.num(QStringLiteral("ePromoComissao")).onKeyPress = [p](Tecla &t) { p->ePromoComissaoKeyPress(t); };
-    f.num(QStringLiteral("ePromoNumerica")).onExit = [p] { p->ePromoNumericaExit(); };
+    f.botao(Campo::btFlags).onClick = [p] { p->btFlagsClick(); };
+    f.num(Campo::ePromoComissao).onExit = [p] { p->ePromoComissaoExit(); };
+    f.num(Campo::ePromoComissao).onKeyPress = [p](Tecla &t) { p->ePromoComissaoKeyPress(t); };
+    f.num(Campo::ePromoNumerica).onExit = [p] { p->ePromoNumericaExit(); };
 }
 
-QString FlagsProduto::referencia() const { return f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(); }
+QString FlagsProduto::referencia() const { return f_.rotulo(Campo::lblCodigo).caption().trimmed(); }
 
 void FlagsProduto::btFlagsClick()
 {
@@ -56,7 +57,7 @@ bool FlagsProduto::confirmar(const QString &pergunta, int valor, int lembrado) c
 
 void FlagsProduto::ePromoNumericaExit()
 {
-    const int valor = f_.num(QStringLiteral("ePromoNumerica")).inteiro();
+    const int valor = f_.num(Campo::ePromoNumerica).inteiro();
     if (!confirmar(QStringLiteral("Confirma a altaração da promoção numérica?"), valor, f_.produto.Flag2Lembrado))
         return;
     f_.produto.Flag2Lembrado = valor;
@@ -67,7 +68,7 @@ void FlagsProduto::ePromoNumericaExit()
 
 void FlagsProduto::ePromoComissaoExit()
 {
-    const int valor = f_.num(QStringLiteral("ePromoComissao")).inteiro();
+    const int valor = f_.num(Campo::ePromoComissao).inteiro();
     if (!confirmar(QStringLiteral("Confirma a altaração da promoção de comissão?"), valor, f_.produto.Flag1Lembrado))
         return;
     f_.Qry_Geral.executar(QStringLiteral("Update or Insert into n_promocao (produto, flag1)    Values (:produto, "

@@ -1,4 +1,5 @@
 #include "persist/gravacaocalculo.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "persist/escritapromocao.h"
@@ -12,30 +13,29 @@
 #include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// One promotion block of a save: its table, the product's linked code in it, and the
-// fields its four quantity tiers come from (null: tier 1).
+// One promotion block of a save: its table and the product's linked code in it; its four
+// quantity tiers come from the quantity fields of the table's promotion panel.
 struct BlocoPromocao {
     const FaixaCodigo &faixa;
     QString ProdutoCarregado::*vinculado;
-    std::array<const char *, 4> quantidades;
     // When the block also writes the promotion row.
     enum { NuncaLinha, LinhaLote, LinhaLoteOuAutomatico } linha;
 };
 
 const std::array<BlocoPromocao, 5> Blocos{{
-    {FaixasCodigo::T50000, &ProdutoCarregado::cod50, {"eQde501", "eQde502", "eQde503", "eQde503"}, BlocoPromocao::LinhaLote},
-    {FaixasCodigo::T60000, &ProdutoCarregado::cod60, {"eQde60", "eQde60", "eQde60", "eQde60"}, BlocoPromocao::NuncaLinha},
-    {FaixasCodigo::T70000, &ProdutoCarregado::cod70, {"eQde701", "eQde702", "eQde703", "eQde704"}, BlocoPromocao::LinhaLoteOuAutomatico},
-    {FaixasCodigo::T80000, &ProdutoCarregado::cod80, {"eQde80", "eQde80", "eQde80", "eQde80"}, BlocoPromocao::LinhaLote},
-    {FaixasCodigo::T90000, &ProdutoCarregado::cod90, {nullptr, nullptr, nullptr, nullptr}, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T50000, &ProdutoCarregado::cod50, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T60000, &ProdutoCarregado::cod60, BlocoPromocao::NuncaLinha},
+    {FaixasCodigo::T70000, &ProdutoCarregado::cod70, BlocoPromocao::LinhaLoteOuAutomatico},
+    {FaixasCodigo::T80000, &ProdutoCarregado::cod80, BlocoPromocao::LinhaLote},
+    {FaixasCodigo::T90000, &ProdutoCarregado::cod90, BlocoPromocao::NuncaLinha},
 }};
 
-const char *const Precos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4"};
-const char *const PrecosFora[] = {"vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4"};
+using CamposPlanilha::Escada;
 
 // Whether the block also writes the linked product's promotion row.
 bool escreveLinha(const TFormPrincipal &f, const BlocoPromocao &b)
@@ -43,7 +43,7 @@ bool escreveLinha(const TFormPrincipal &f, const BlocoPromocao &b)
     switch (b.linha) {
     case BlocoPromocao::LinhaLote: return f.FlagPromocoesLote;
     case BlocoPromocao::LinhaLoteOuAutomatico:
-        return f.FlagPromocoesLote || f.lista(QStringLiteral("eAutomatico")).texto() == QLatin1String("SIM");
+        return f.FlagPromocoesLote || f.lista(Campo::eAutomatico).texto() == QLatin1String("SIM");
     case BlocoPromocao::NuncaLinha: break;
     }
     return false;
@@ -58,10 +58,11 @@ void GravacaoCalculo::instalar(TFormPrincipal &f)
 
 PrecosDerivados GravacaoCalculo::precosDaPlanilha() const
 {
-    const auto v = [this](const char *campo) { return f_.num(QLatin1String(campo)).valor(); };
+    const auto v = [this](NomeCampo campo) { return f_.num(campo).valor(); };
     PrecosDerivados r;
-    r.p = {v("VlCalculado1"), v("VlCalculado2"), v("VlCalculado3"), v("VlCalculado4"), v("VlBalcao5"), v("VlBalcao6")};
-    r.custo = v("eCusto");
+    for (std::size_t i = 0; i < Escada.size(); ++i)
+        r.p[i] = v(Escada[i].calculado);
+    r.custo = v(Campo::eCusto);
     return r;
 }
 
@@ -69,10 +70,10 @@ void GravacaoCalculo::GravarCalculo()
 {
     Dialogs &dialogos = f_.dialogs();
     const ProdutoCarregado &produto = f_.produto;
-    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    EditTexto &eCodigo = f_.edit(Campo::eCodigo);
     const int codigo = FormatoNumero::paraInteiroOu(eCodigo.texto(), 0);
     const bool regular = FaixasCodigo::regular(codigo);
-    const QString loja = f_.lista(QStringLiteral("eLojas")).texto();
+    const QString loja = f_.lista(Campo::eLojas).texto();
 
     // Gates: each one stops before anything is written.
     if (!f_.direitos.PermissaoCalculo50000 && FaixasCodigo::T50000.contem(codigo)) {
@@ -80,11 +81,11 @@ void GravacaoCalculo::GravarCalculo()
         f_.setFocus(eCodigo);
         return;
     }
-    if (!f_.botao(QStringLiteral("btGravar")).enabled())
+    if (!f_.botao(Campo::btGravar).enabled())
         return;
     for (const BlocoPromocao &b : Blocos)
         if (!TabelaPromocao::temCodigoVinculado(produto.*b.vinculado))
-            f_.rotulo(QLatin1String(TabelaPromocao::painel(b.faixa.codigoTabela()).rotulo)).setCaption(QStringLiteral("0"));
+            f_.rotulo(TabelaPromocao::painel(b.faixa.codigoTabela()).rotulo).setCaption(QStringLiteral("0"));
     // The first codes of the 70000 and 90000 bands are retired.
     if (codigo == FaixasCodigo::T70000.de || codigo == FaixasCodigo::T90000.de) {
         dialogos.mensagem(TipoMensagem::Simples,
@@ -117,11 +118,11 @@ void GravacaoCalculo::GravarCalculo()
     dialogos.cursorEspera(true);
     // A failure from here on leaves neither the hourglass nor the status panel behind.
     GuardaTela guarda(f_);
-    if (!(f_.num(QStringLiteral("eLucro")).valor() > 0) && !f_.direitos.PermissaoNegativo) {
+    if (!(f_.num(Campo::eLucro).valor() > 0) && !f_.direitos.PermissaoNegativo) {
         dialogos.mensagem(TipoMensagem::Simples,
                           QStringLiteral("Usuário não tem permissão para gravar cálculo com lucro negativo."));
         dialogos.cursorEspera(false);
-        f_.setFocus(f_.obter<Controle>(QStringLiteral("VlCalculado2")));
+        f_.setFocus(f_.obter<Controle>(Campo::VlCalculado2));
         return;
     }
 
@@ -131,17 +132,17 @@ void GravacaoCalculo::GravarCalculo()
     Transacao transacao(f_.AIBZEK);
     GravadorProduto gravadorProduto(f_);
     GravadorHistorico gravadorHistorico(f_);
-    const double cat = f_.num(QStringLiteral("eCAT")).valor();
+    const double cat = f_.num(Campo::eCAT).valor();
     if (cat != produto.Cat)
         gravadorProduto.PropagarCat(
-            FormatoNumero::paraInteiroOu(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(), 0), cat);
+            FormatoNumero::paraInteiroOu(f_.rotulo(Campo::lblCodigo).caption().trimmed(), 0), cat);
 
     const auto gravar = [&](const ItemGravado &item) {
         gravadorProduto.GravarProduto(item);
         gravadorHistorico.GravarHistorico(item);
     };
     if (regular) {
-        const int q = f_.num(QStringLiteral("eQuantMaxima")).inteiro();
+        const int q = f_.num(Campo::eQuantMaxima).inteiro();
         gravar({codigo, FaixasCodigo::Normal.codigoTabela(), {q, q, q, q}, planilha});
     }
 
@@ -154,9 +155,12 @@ void GravacaoCalculo::GravarCalculo()
             continue;
         const int alvo = FormatoNumero::paraInteiroOu(vinculado, 0);
         const PrecosDerivados precos = daTabela ? planilha : promocao.DerivarPrecosPromocao(tabela);
+        // The tiers of the table's panel; a table with fewer fields repeats its last one
+        // in the tiers beyond it, one without any saves 1.
+        const std::vector<NomeCampo> &quantidades = TabelaPromocao::painel(tabela).quantidades;
         std::array<int, 4> q{};
-        for (int i = 0; i < 4; ++i)
-            q[i] = b.quantidades[i] ? f_.num(QLatin1String(b.quantidades[i])).inteiro() : 1;
+        for (std::size_t i = 0; i < q.size(); ++i)
+            q[i] = quantidades.empty() ? 1 : f_.num(quantidades[std::min(i, quantidades.size() - 1)]).inteiro();
         ItemGravado item{alvo, tabela, q, precos};
         gravar(item);
 
@@ -187,33 +191,33 @@ void GravacaoCalculo::GravarCalculo()
         dialogos.bip(TipoBip::Informacao);
     dialogos.cursorEspera(false);
     f_.MostrarStatus(QStringLiteral("Final de Gravação"));
-    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    f_.painel(Campo::Panel1).setVisible(false);
     f_.setFocus(eCodigo);
 }
 
 void GravacaoCalculo::seguirForaDoEstado()
 {
     f_.MostrarStatus(QStringLiteral("Valores para fora do Estado (UF)"));
-    const double fator = (f_.num(QStringLiteral("eICMS_Saida")).valor() - 3) / 100;
-    const bool semFora = !(f_.num(QStringLiteral("vlrFora1")).valor() > 0);
-    for (int i = 0; i < 4; ++i) {
-        EditNumero &preco = f_.num(QLatin1String(Precos[i]));
+    const double fator = (f_.num(Campo::eICMS_Saida).valor() - 3) / 100;
+    const bool semFora = !(f_.num(Campo::vlrFora1).valor() > 0);
+    for (int i = 0; i < CamposPlanilha::PrecosPrazo; ++i) {
+        EditNumero &preco = f_.num(Escada[i].calculado);
         const double v = preco.valor();
-        preco.setValor(semFora ? v - v * fator : f_.num(QLatin1String(PrecosFora[i])).valor());
+        preco.setValor(semFora ? v - v * fator : f_.num(Escada[i].fora).valor());
     }
 
     // The linked 50000 product is loaded the way a user would: code, date, cash price.
-    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    EditTexto &eCodigo = f_.edit(Campo::eCodigo);
     eCodigo.setTexto(QString::number(FormatoNumero::paraInteiroOu(f_.produto.cod50, 0)));
-    EditNumero &vista = f_.num(QStringLiteral("VlCalculado1"));
+    EditNumero &vista = f_.num(Campo::VlCalculado1);
     f_.setFocus(eCodigo);
-    f_.setFocus(f_.obter<Controle>(QStringLiteral("eData")));
+    f_.setFocus(f_.obter<Controle>(Campo::eData));
     f_.setFocus(vista);
 
     f_.IcmsSaidaDigitado = 0;
-    f_.num(QStringLiteral("eICMS_Saida")).setValor(0);
-    for (int i = 0; i < 4; ++i)
-        f_.num(QLatin1String(Precos[i])).setValor(f_.num(QLatin1String(PrecosFora[i])).valor());
+    f_.num(Campo::eICMS_Saida).setValor(0);
+    for (int i = 0; i < CamposPlanilha::PrecosPrazo; ++i)
+        f_.num(Escada[i].calculado).setValor(f_.num(Escada[i].fora).valor());
     f_.setFocus(vista);
     vista.selecionarTudo();
 }

@@ -1,4 +1,5 @@
 #include "persist/gravadorproduto.h"
+#include "worksheet/camposplanilha.h"
 #include "persist/itemgravado.h"
 #include "persist/linhaplanilha.h"
 #include "persist/linhaproduto.h"
@@ -64,7 +65,7 @@ double GravadorProduto::CalcularComissao(int codigo, const QString &nome, const 
 
 double GravadorProduto::PercentualDespesa(const QString &tabela)
 {
-    Planilha::bloquear(f_.num(QStringLiteral("eDespesas")));
+    Planilha::bloquear(f_.num(Campo::eDespesas));
 
     const FaixaCodigo *faixa = FaixasCodigo::porTabela(tabela);
     const DespesaTabela *linha = nullptr;

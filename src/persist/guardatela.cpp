@@ -1,4 +1,5 @@
 #include "persist/guardatela.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "worksheet/formprincipal.h"
 
@@ -8,7 +9,7 @@ GuardaTela::~GuardaTela()
         return;
     try {
         f_.dialogs().cursorEspera(false);
-        f_.painel(QStringLiteral("Panel1")).setVisible(false);
+        f_.painel(Campo::Panel1).setVisible(false);
     } catch (...) {
         // Already unwinding: the first failure is the one to report.
     }

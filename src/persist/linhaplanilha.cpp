@@ -1,4 +1,5 @@
 #include "persist/linhaplanilha.h"
+#include "worksheet/camposplanilha.h"
 #include "common/arredondamento.h"
 #include "worksheet/formprincipal.h"
 
@@ -12,7 +13,7 @@ QDateTime dia(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
 
 QVariant fixo(const Coluna &c)
 {
-    const QString texto = QLatin1String(c.origem);
+    const QString texto = QLatin1String(c.fixo);
     switch (c.tipo) {
     case TipoColuna::Inteiro: return texto.toInt();
     case TipoColuna::Real: return texto.toDouble();
@@ -22,7 +23,7 @@ QVariant fixo(const Coluna &c)
 
 QVariant doCampo(const TFormPrincipal &f, const Coluna &c)
 {
-    const QString origem = QLatin1String(c.origem);
+    const NomeCampo origem = c.origem;
     switch (c.fonte) {
     case Fonte::Campo: return f.num(origem).valor();
     case Fonte::Inteiro: return f.num(origem).inteiro();
@@ -32,7 +33,7 @@ QVariant doCampo(const TFormPrincipal &f, const Coluna &c)
     case Fonte::Cotacao: {
         // The dollar quotations count only while their group is shown (imported products).
         const bool data = c.tipo == TipoColuna::DataHora;
-        if (!f.obter<Controle>(QStringLiteral("eDolar")).visible())
+        if (!f.obter<Controle>(Campo::eDolar).visible())
             return data ? QVariant(dia(QDate::fromString(QStringLiteral("01/01/1900"), QStringLiteral("dd/MM/yyyy"))))
                         : QVariant(0.0);
         return data ? QVariant(dia(f.data(origem).data())) : QVariant(f.num(origem).valor());

@@ -1,4 +1,5 @@
 #include "persist/linhaproduto.h"
+#include "worksheet/camposplanilha.h"
 #include "stores/parconsulta.h"
 
 #include <QStringList>
@@ -17,27 +18,27 @@ const Colunas &colunas()
         {"Dunmir4", T::Real, F::Gravacao},
         {"Dunmir5", T::Real, F::Gravacao},
         {"Dunmir6", T::Real, F::Gravacao},
-        {"Pradolino1", T::Real, F::Campo, "vlrFora1"},
-        {"Pradolino2", T::Real, F::Campo, "vlrFora2"},
-        {"Pradolino3", T::Real, F::Campo, "vlrFora3"},
-        {"Pradolino4", T::Real, F::Campo, "vlrFora4"},
-        {"DunmirAnt1", T::Real, F::Campo, "vlAtual1"},
-        {"DunmirAnt2", T::Real, F::Campo, "vlAtual2"},
-        {"DunmirAnt3", T::Real, F::Campo, "vlAtual3"},
-        {"DunmirAnt4", T::Real, F::Campo, "vlAtual4"},
-        {"Cat", T::Real, F::Inteiro, "eCAT"},
-        {"Custo_Filial", T::Real, F::Campo, "eFilial"},
+        {"Pradolino1", T::Real, F::Campo, Campo::vlrFora1},
+        {"Pradolino2", T::Real, F::Campo, Campo::vlrFora2},
+        {"Pradolino3", T::Real, F::Campo, Campo::vlrFora3},
+        {"Pradolino4", T::Real, F::Campo, Campo::vlrFora4},
+        {"DunmirAnt1", T::Real, F::Campo, Campo::vlAtual1},
+        {"DunmirAnt2", T::Real, F::Campo, Campo::vlAtual2},
+        {"DunmirAnt3", T::Real, F::Campo, Campo::vlAtual3},
+        {"DunmirAnt4", T::Real, F::Campo, Campo::vlAtual4},
+        {"Cat", T::Real, F::Inteiro, Campo::eCAT},
+        {"Custo_Filial", T::Real, F::Campo, Campo::eFilial},
         {"Custo_Saida", T::Real, F::Gravacao},
         {"Despesa", T::Real, F::Gravacao},
-        {"Preco_Fabrica", T::Real, F::Campo, "eValorFabrica"},
-        {"Desconto", T::Real, F::Fixo, "0"},
+        {"Preco_Fabrica", T::Real, F::Campo, Campo::eValorFabrica},
+        {"Desconto", T::Real, F::Fixo, {}, "0"},
         {"Quant1", T::Inteiro, F::Gravacao},
         {"Quant2", T::Inteiro, F::Gravacao},
         {"Quant3", T::Inteiro, F::Gravacao},
         {"Quant4", T::Inteiro, F::Gravacao},
         {"Comissao", T::Real, F::Gravacao},
-        {"Dolar_Entrada", T::Real, F::Campo, "eDolarEntrada"},
-        {"Dolar_Entrada_Calculado", T::Real, F::Campo, "eDolarEntradaCalculado"},
+        {"Dolar_Entrada", T::Real, F::Campo, Campo::eDolarEntrada},
+        {"Dolar_Entrada_Calculado", T::Real, F::Campo, Campo::eDolarEntradaCalculado},
         {"Codigo", T::Inteiro, F::Gravacao},
     };
     // clang-format on

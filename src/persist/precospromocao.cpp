@@ -1,4 +1,5 @@
 #include "persist/precospromocao.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "persist/gravadorproduto.h"
@@ -20,7 +21,7 @@ constexpr double KOutrasLojas = 1.08;
 
 } // namespace
 
-double PrecosPromocao::v(const char *campo) const { return f_.num(QLatin1String(campo)).valor(); }
+double PrecosPromocao::v(NomeCampo campo) const { return f_.num(campo).valor(); }
 
 double PrecosPromocao::snap(double valor, double piso) const
 {
@@ -30,7 +31,7 @@ double PrecosPromocao::snap(double valor, double piso) const
 // The 50000 to 80000 prices start 7% below the cash price.
 double PrecosPromocao::precoBase() const
 {
-    const double v1 = v("VlCalculado1");
+    const double v1 = v(Campo::VlCalculado1);
     return v1 - v1 * 0.07;
 }
 
@@ -42,7 +43,7 @@ double PrecosPromocao::PrecoUnico60000()
 
 std::array<double, 6> PrecosPromocao::PrecosDaTabela(const QString &tabela)
 {
-    const double v1 = v("VlCalculado1");
+    const double v1 = v(Campo::VlCalculado1);
     const double base = precoBase();
     const FatoresGrupo g = f_.atributos.grupo1() ? FatoresGrupo1 : FatoresGrupo2;
     const double k = f_.FlagLojaBike ? KLojaBike : KOutrasLojas;
@@ -74,11 +75,11 @@ std::array<double, 6> PrecosPromocao::PrecosDaTabela(const QString &tabela)
         p[5] = p[3] * 1.1;
     } else if (tabela == QLatin1String("90000")) {
         p[0] = snap(v1, 0);
-        p[1] = snap(v("VlCalculado2"), p[0]);
-        p[2] = snap(v("VlCalculado3"), p[1]);
-        p[3] = snap(v("VlCalculado4"), p[2]);
-        p[4] = snap(v("VlBalcao5"), p[3]);
-        p[5] = snap(v("VlBalcao6"), p[4]);
+        p[1] = snap(v(Campo::VlCalculado2), p[0]);
+        p[2] = snap(v(Campo::VlCalculado3), p[1]);
+        p[3] = snap(v(Campo::VlCalculado4), p[2]);
+        p[4] = snap(v(Campo::VlBalcao5), p[3]);
+        p[5] = snap(v(Campo::VlBalcao6), p[4]);
     }
     return p;
 }
@@ -99,42 +100,42 @@ PrecosDerivados PrecosPromocao::DerivarPrecosPromocao(const QString &tabela)
 double PrecosPromocao::CustoPromocao(const QString &tabela, double preco)
 {
     double fator = 1;
-    if (v("eCAT") < 100) {
-        fator = v("ePedido") == v("eNF") ? 0.5 : Planilha::dividir(v("eNF") * 1.4, preco);
+    if (v(Campo::eCAT) < 100) {
+        fator = v(Campo::ePedido) == v(Campo::eNF) ? 0.5 : Planilha::dividir(v(Campo::eNF) * 1.4, preco);
     }
 
-    const double ipiSaida = v("vIPI_Saida");
+    const double ipiSaida = v(Campo::vIPI_Saida);
     const double ipi = ipiSaida > 0 ? ipiSaida * fator : 0;
 
     double icms = 0;
-    if (v("eICMS_Saida") > 0) {
-        const double t = preco * v("eICMS_Saida") * 0.01;
-        icms = t > 0 ? t * fator - v("vICMS_Entrada") : t;
+    if (v(Campo::eICMS_Saida) > 0) {
+        const double t = preco * v(Campo::eICMS_Saida) * 0.01;
+        icms = t > 0 ? t * fator - v(Campo::vICMS_Entrada) : t;
     }
     double pis = 0;
-    if (v("ePIS_Saida") > 0) {
-        pis = preco * v("ePIS_Saida") * 0.01 * fator;
-        if (v("vPIS_Entrada") > 0)
-            pis -= v("vPIS_Entrada");
+    if (v(Campo::ePIS_Saida) > 0) {
+        pis = preco * v(Campo::ePIS_Saida) * 0.01 * fator;
+        if (v(Campo::vPIS_Entrada) > 0)
+            pis -= v(Campo::vPIS_Entrada);
     }
     double cofins = 0;
-    if (v("eCofins_Saida") > 0) {
-        cofins = preco * v("eCofins_Saida") * 0.01 * fator;
-        if (v("vCofins_Entrada") > 0)
-            cofins -= v("vCofins_Entrada");
+    if (v(Campo::eCofins_Saida) > 0) {
+        cofins = preco * v(Campo::eCofins_Saida) * 0.01 * fator;
+        if (v(Campo::vCofins_Entrada) > 0)
+            cofins -= v(Campo::vCofins_Entrada);
     }
-    const double irpj = v("eIRPJ") > 0 ? preco * v("eIRPJ") * 0.01 * fator : 0;
-    const double csll = v("eCSLL") > 0 ? preco * v("eCSLL") * 0.01 * fator : 0;
+    const double irpj = v(Campo::eIRPJ) > 0 ? preco * v(Campo::eIRPJ) * 0.01 * fator : 0;
+    const double csll = v(Campo::eCSLL) > 0 ? preco * v(Campo::eCSLL) * 0.01 * fator : 0;
     const double d = GravadorProduto(f_).PercentualDespesa(tabela);
     const double despesa = d > 0 ? d * preco * 0.01 : d;
-    const double previdencia = v("ePREVIDENCIA") > 0 ? preco * v("ePREVIDENCIA") * 0.01 * fator : 0;
+    const double previdencia = v(Campo::ePREVIDENCIA) > 0 ? preco * v(Campo::ePREVIDENCIA) * 0.01 * fator : 0;
 
-    return v("eValorFabrica") + despesa + previdencia + irpj + csll + ipi + icms + pis + cofins;
+    return v(Campo::eValorFabrica) + despesa + previdencia + irpj + csll + ipi + icms + pis + cofins;
 }
 
 bool PrecosPromocao::ConferirPrecoMinimo(const QString &nome, double p1, double p2, double p3, double p4)
 {
-    if (!f_.caixa(QStringLiteral("ePrecoMinimo")).checked())
+    if (!f_.caixa(Campo::ePrecoMinimo).checked())
         return true;
     const double m1 = f_.produto.Preco_Minimo;
     double m2 = f_.produto.Preco_Minimo2;

@@ -3,6 +3,7 @@
 // prices by fixed rules per table; their output cost; and the minimum-price check that
 // guards a save. One object serves one save: the single 60000 price, once computed, is
 // the floor of the first 70000 price for the rest of that save.
+#include "forms/nomecampo.h"
 #include "persist/itemgravado.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ public:
 private:
     double snap(double valor, double piso) const;
     double precoBase() const;
-    double v(const char *campo) const;
+    double v(NomeCampo campo) const;
 
     TFormPrincipal &f_;
     std::optional<double> precoX_;

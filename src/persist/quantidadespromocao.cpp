@@ -1,4 +1,5 @@
 #include "persist/quantidadespromocao.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/formatonumero.h"
 #include "stores/lojas.h"
 #include "worksheet/formprincipal.h"
@@ -11,20 +12,20 @@ namespace {
 // Where Enter in a quantity field sends the focus: the first enabled of the candidates,
 // else eData.
 struct Navegacao {
-    const char *campo;
-    std::initializer_list<const char *> destinos;
+    NomeCampo campo;
+    std::initializer_list<NomeCampo> destinos;
 };
 
 const Navegacao Navegacoes[] = {
-    {"eQde501", {"eQde502"}},
-    {"eQde502", {"eQde503"}},
-    {"eQde503", {"eQde60", "eQde701", "eQde80"}},
-    {"eQde60", {"eQde701", "eQde80"}},
-    {"eQde701", {"eQde702"}},
-    {"eQde702", {"eQde703"}},
-    {"eQde703", {"eQde704"}},
-    {"eQde704", {"eQde80"}},
-    {"eQde80", {}},
+    {Campo::eQde501, {Campo::eQde502}},
+    {Campo::eQde502, {Campo::eQde503}},
+    {Campo::eQde503, {Campo::eQde60, Campo::eQde701, Campo::eQde80}},
+    {Campo::eQde60, {Campo::eQde701, Campo::eQde80}},
+    {Campo::eQde701, {Campo::eQde702}},
+    {Campo::eQde702, {Campo::eQde703}},
+    {Campo::eQde703, {Campo::eQde704}},
+    {Campo::eQde704, {Campo::eQde80}},
+    {Campo::eQde80, {}},
 };
 
 } // namespace
@@ -32,46 +33,46 @@ const Navegacao Navegacoes[] = {
 void QuantidadesPromocao::instalar(TFormPrincipal &f)
 {
     auto q = std::make_shared<QuantidadesPromocao>(f);
-    f.num(QStringLiteral("eQde503")).onExit = [q] { q->eQde503Exit(); };
-    f.num(QStringLiteral("eQde60")).onExit = [q] { q->eQde60Exit(); };
-    f.num(QStringLiteral("eQde704")).onExit = [q] { q->eQde704Exit(); };
-    f.num(QStringLiteral("eQde80")).onExit = [q] { q->eQde80Exit(); };
+    f.num(Campo::eQde503).onExit = [q] { q->eQde503Exit(); };
+    f.num(Campo::eQde60).onExit = [q] { q->eQde60Exit(); };
+    f.num(Campo::eQde704).onExit = [q] { q->eQde704Exit(); };
+    f.num(Campo::eQde80).onExit = [q] { q->eQde80Exit(); };
     for (const Navegacao &n : Navegacoes)
-        f.num(QLatin1String(n.campo)).onKeyPress = [q, campo = n.campo](Tecla &t) { q->eQdeKeyPress(campo, t); };
+        f.num(n.campo).onKeyPress = [q, campo = n.campo](Tecla &t) { q->eQdeKeyPress(campo, t); };
 }
 
-int QuantidadesPromocao::quantidade(const char *campo) const { return f_.num(QLatin1String(campo)).inteiro(); }
+int QuantidadesPromocao::quantidade(NomeCampo campo) const { return f_.num(campo).inteiro(); }
 
-int QuantidadesPromocao::codigoDoRotulo(const char *rotulo) const
+int QuantidadesPromocao::codigoDoRotulo(NomeCampo rotulo) const
 {
-    return FormatoNumero::paraInteiro(f_.rotulo(QLatin1String(rotulo)).caption());
+    return FormatoNumero::paraInteiro(f_.rotulo(rotulo).caption());
 }
 
 void QuantidadesPromocao::eQde503Exit()
 {
-    GravarQuantidades(codigoDoRotulo("Label84"), quantidade("eQde501"), quantidade("eQde502"),
-                      quantidade("eQde503"), quantidade("eQde503"));
+    GravarQuantidades(codigoDoRotulo(Campo::Label84), quantidade(Campo::eQde501), quantidade(Campo::eQde502),
+                      quantidade(Campo::eQde503), quantidade(Campo::eQde503));
 }
 
 void QuantidadesPromocao::eQde60Exit()
 {
-    const int q = quantidade("eQde60");
-    GravarQuantidades(codigoDoRotulo("Label90"), q, q, q, q);
+    const int q = quantidade(Campo::eQde60);
+    GravarQuantidades(codigoDoRotulo(Campo::Label90), q, q, q, q);
 }
 
 void QuantidadesPromocao::eQde704Exit()
 {
-    GravarQuantidades(codigoDoRotulo("Label106"), quantidade("eQde701"), quantidade("eQde702"),
-                      quantidade("eQde703"), quantidade("eQde704"));
+    GravarQuantidades(codigoDoRotulo(Campo::Label106), quantidade(Campo::eQde701), quantidade(Campo::eQde702),
+                      quantidade(Campo::eQde703), quantidade(Campo::eQde704));
 }
 
 void QuantidadesPromocao::eQde80Exit()
 {
-    const int q = quantidade("eQde80");
-    GravarQuantidades(codigoDoRotulo("Label118"), q, q, q, q);
+    const int q = quantidade(Campo::eQde80);
+    GravarQuantidades(codigoDoRotulo(Campo::Label118), q, q, q, q);
 }
 
-void QuantidadesPromocao::eQdeKeyPress(const char *campo, Tecla &t)
+void QuantidadesPromocao::eQdeKeyPress(NomeCampo campo, Tecla &t)
 {
     if (t.caractere != QChar(13))
         return;
@@ -79,20 +80,20 @@ void QuantidadesPromocao::eQdeKeyPress(const char *campo, Tecla &t)
     for (const Navegacao &n : Navegacoes) {
         if (qstrcmp(n.campo, campo) != 0)
             continue;
-        for (const char *destino : n.destinos) {
-            Controle &c = f_.obter<Controle>(QLatin1String(destino));
+        for (NomeCampo destino : n.destinos) {
+            Controle &c = f_.obter<Controle>(destino);
             if (c.habilitadoDeFato()) {
                 f_.setFocus(c);
                 return;
             }
         }
     }
-    f_.setFocus(f_.obter<Controle>(QStringLiteral("eData")));
+    f_.setFocus(f_.obter<Controle>(Campo::eData));
 }
 
 void QuantidadesPromocao::GravarQuantidades(int codigo, int quant1, int quant2, int quant3, int quant4)
 {
-    Rotulo &progresso = f_.rotulo(QStringLiteral("Label8"));
+    Rotulo &progresso = f_.rotulo(Campo::Label8);
     progresso.setCaption(QStringLiteral("Atualizando o Código:  ") + QString::number(codigo));
     f_.processarMensagens();
 

@@ -1,6 +1,8 @@
 #pragma once
 // Quantity tiers of the family's promotion products: typed in the promotion panels and
 // written to the linked product as soon as the focus leaves a panel's last quantity field.
+#include "forms/nomecampo.h"
+
 class TFormPrincipal;
 struct Tecla;
 
@@ -21,11 +23,11 @@ public:
     void eQde80Exit();
 
     // Enter moves on in the panel, then to the next enabled panel, then to eData.
-    void eQdeKeyPress(const char *campo, Tecla &t);
+    void eQdeKeyPress(NomeCampo campo, Tecla &t);
 
 private:
-    int quantidade(const char *campo) const;
-    int codigoDoRotulo(const char *rotulo) const;
+    int quantidade(NomeCampo campo) const;
+    int codigoDoRotulo(NomeCampo rotulo) const;
 
     TFormPrincipal &f_;
 };

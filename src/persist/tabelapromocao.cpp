@@ -1,4 +1,5 @@
 #include "persist/tabelapromocao.h"
+#include "worksheet/camposplanilha.h"
 #include "common/arredondamento.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-QString loja(const TFormPrincipal &f) { return f.lista(QStringLiteral("eLojas")).texto(); }
+QString loja(const TFormPrincipal &f) { return f.lista(Campo::eLojas).texto(); }
 
 int codigoReferencia(const TFormPrincipal &f)
 {
-    return FormatoNumero::paraInteiro(f.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+    return FormatoNumero::paraInteiro(f.rotulo(Campo::lblCodigo).caption().trimmed());
 }
 
 // The end of the status text of a box's save; only the first table writes its name with a point.
@@ -50,11 +51,11 @@ void TabelaPromocao::instalar(TFormPrincipal &f)
         &TabelaPromocao::cb50000MouseDown, &TabelaPromocao::cb60000MouseDown, &TabelaPromocao::cb70000MouseDown,
         &TabelaPromocao::cb80000MouseDown, &TabelaPromocao::cb90000MouseDown};
     for (int i = 0; i < 5; ++i) {
-        CaixaMarcacao &cb = f.caixa(QLatin1String(Paineis()[i].caixa));
+        CaixaMarcacao &cb = f.caixa(Paineis()[i].caixa);
         cb.onClick = [t, m = cliques[i]] { ((*t).*m)(); };
         cb.onMouseDown = [t, m = descidas[i]] { ((*t).*m)(); };
     }
-    f.lista(QStringLiteral("eAutomatico")).onClick = [t] { t->eAutomaticoClick(); };
+    f.lista(Campo::eAutomatico).onClick = [t] { t->eAutomaticoClick(); };
 }
 
 void TabelaPromocao::armar() { f_.PromocaoArmada = true; }
@@ -62,8 +63,8 @@ void TabelaPromocao::armar() { f_.PromocaoArmada = true; }
 void TabelaPromocao::habilitarCampos(const PainelPromocao &p, bool habilitar)
 {
     for (const auto *campos : {&p.valores, &p.quantidades})
-        for (const char *campo : *campos)
-            f_.obter<Controle>(QLatin1String(campo)).setEnabled(habilitar);
+        for (NomeCampo campo : *campos)
+            f_.obter<Controle>(campo).setEnabled(habilitar);
 }
 
 void TabelaPromocao::clicar(const PainelPromocao &p)
@@ -71,23 +72,23 @@ void TabelaPromocao::clicar(const PainelPromocao &p)
     if (!f_.PromocaoArmada)
         return;
     GuardaTela guarda(f_);
-    CaixaMarcacao &cb = f_.caixa(QLatin1String(p.caixa));
+    CaixaMarcacao &cb = f_.caixa(p.caixa);
     const bool tabela80 = p.tabela == Paineis()[3].tabela;
-    const auto centavos = [this](const char *campo) {
-        return Arredondamento::meioParaPar2(f_.num(QLatin1String(campo)).valor());
+    const auto centavos = [this](NomeCampo campo) {
+        return Arredondamento::meioParaPar2(f_.num(campo).valor());
     };
-    if (tabela80 && cb.checked() && centavos("eVlr50") > centavos("eVlr80")) {
+    if (tabela80 && cb.checked() && centavos(Campo::eVlr50) > centavos(Campo::eVlr80)) {
         f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("O valor da 80.000 não pode ser inferior ao valor da 50.000"));
         cb.setChecked(false); // runs this handler again, on the unchecked path
         return;
     }
     f_.MostrarStatus(QStringLiteral("Gravando dados na loja ") + loja(f_) + sufixoStatus(p));
-    const QString codigo = f_.rotulo(QLatin1String(p.rotulo)).caption();
+    const QString codigo = f_.rotulo(p.rotulo).caption();
     if (cb.checked() && temCodigoVinculado(codigo))
         inserir(p, codigo);
     else
         excluir(p, codigo);
-    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    f_.painel(Campo::Panel1).setVisible(false);
 }
 
 void TabelaPromocao::inserir(const PainelPromocao &p, const QString &codigo)
@@ -97,25 +98,25 @@ void TabelaPromocao::inserir(const PainelPromocao &p, const QString &codigo)
     escrita.Inserir(cod, QString::fromLatin1(p.tabela), escrita.LerMembro(cod));
     habilitarCampos(p, true);
     if (&p == &Paineis()[0])
-        f_.rotulo(QLatin1String(p.rotulo)).setEnabled(true);
+        f_.rotulo(p.rotulo).setEnabled(true);
 }
 
 void TabelaPromocao::excluir(const PainelPromocao &p, const QString &codigo)
 {
     // Leaving a table has nothing to report: a label that is not a number or a refused
     // delete leaves the fields disabled all the same.
-    const bool com80 = &p == &Paineis()[1] && temCodigoVinculado(f_.rotulo(QStringLiteral("Label118")).caption());
+    const bool com80 = &p == &Paineis()[1] && temCodigoVinculado(f_.rotulo(Campo::Label118).caption());
     try {
         const int cod = FormatoNumero::paraInteiro(codigo);
         EscritaPromocao escrita(f_.Qry_Geral);
         if (com80)
-            escrita.Excluir(cod, FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("Label118")).caption()));
+            escrita.Excluir(cod, FormatoNumero::paraInteiro(f_.rotulo(Campo::Label118).caption()));
         else
             escrita.Excluir(cod);
     } catch (const std::exception &) {
     }
     if (com80)
-        f_.caixa(QStringLiteral("cb80000")).setChecked(false);
+        f_.caixa(Campo::cb80000).setChecked(false);
     habilitarCampos(p, false);
 }
 
@@ -138,29 +139,29 @@ void TabelaPromocao::eAutomaticoClick()
 {
     GuardaTela guarda(f_);
     f_.MostrarStatus(QStringLiteral("Gravando informação na loja ") + loja(f_));
-    const QString escolha = f_.lista(QStringLiteral("eAutomatico")).texto();
+    const QString escolha = f_.lista(Campo::eAutomatico).texto();
     EscritaProduto(f_.qryGeral).AtualizarCalcAuto(codigoReferencia(f_), escolha);
 
     if (escolha == QLatin1String("SIM")) {
         f_.PromocaoArmada = false;
         for (const PainelPromocao &p : Paineis()) {
-            f_.caixa(QLatin1String(p.caixa)).setEnabled(true);
-            f_.rotulo(QLatin1String(p.rotulo)).setEnabled(true);
+            f_.caixa(p.caixa).setEnabled(true);
+            f_.rotulo(p.rotulo).setEnabled(true);
             habilitarCampos(p, true);
         }
     } else {
         // Armed, so that every handler run deletes the row of its linked code.
         f_.PromocaoArmada = true;
         for (const PainelPromocao &p : Paineis()) {
-            CaixaMarcacao &cb = f_.caixa(QLatin1String(p.caixa));
+            CaixaMarcacao &cb = f_.caixa(p.caixa);
             cb.setChecked(false);
             clicar(p);
             cb.setEnabled(false);
-            f_.rotulo(QLatin1String(p.rotulo)).setEnabled(false);
+            f_.rotulo(p.rotulo).setEnabled(false);
         }
         for (const PainelPromocao &p : Paineis())
             habilitarCampos(p, false);
     }
-    f_.setFocus(f_.obter<Controle>(QStringLiteral("eDataEntrada")));
-    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    f_.setFocus(f_.obter<Controle>(Campo::eDataEntrada));
+    f_.painel(Campo::Panel1).setVisible(false);
 }

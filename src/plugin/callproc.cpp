@@ -1,4 +1,5 @@
 #include "plugin/callproc.h"
+#include "worksheet/camposplanilha.h"
 #include "common/erros.h"
 #include "forms/dialogs.h"
 #include "plugin/automacao.h"
@@ -50,7 +51,7 @@ void abrir(Modulo &m, const SessaoHost &s)
     // The host learns that the module is open.
     NotificarHost(s.ValorHost);
     f.setCaption(s.Caption);
-    f.rotulo(QStringLiteral("FCaption")).setCaption(s.Caption);
+    f.rotulo(Campo::FCaption).setCaption(s.Caption);
     f.UsuarioSessao = s.User;
     // The session's database, with the session's credentials.
     f.AIBZEK.desconectar();
@@ -61,22 +62,22 @@ void abrir(Modulo &m, const SessaoHost &s)
     f.AIBZEK.conectar();
     f.BancoSessao = s.Database;
     // Centred horizontally; both halves are whole numbers, truncated toward zero.
-    Controle &grupo = f.painel(QStringLiteral("Grupo"));
+    Controle &grupo = f.painel(Campo::Grupo);
     grupo.setLeft(f.width() / 2 - grupo.width() / 2);
     // No batch run in progress, no store summary yet.
     f.FlagLote = false;
     f.ItemLote = false;
     f.chamar(f.acoes.LimparRodape);
-    for (const char *nome : {"Label57", "Label8", "LabelLucroDunmir"})
-        f.rotulo(QString::fromLatin1(nome)).setCaption(QString());
+    for (NomeCampo nome : {Campo::Label57, Campo::Label8, Campo::LabelLucroDunmir})
+        f.rotulo(nome).setCaption(QString());
     // DUNMIR selected; the connection stays on the session's database until the user
     // picks a store.
-    ListaSuspensa &lojas = f.lista(QStringLiteral("eLojas"));
+    ListaSuspensa &lojas = f.lista(Campo::eLojas);
     lojas.setItemIndex(0);
     f.setFocus(lojas);
     f.LojaSelecionada = lojas.texto();
-    f.setFocus(f.edit(QStringLiteral("eCodigo")));
-    Controle &compras = f.painel(QStringLiteral("panCompras"));
+    f.setFocus(f.edit(Campo::eCodigo));
+    Controle &compras = f.painel(Campo::panCompras);
     compras.setTop(2);
     compras.setLeft(7);
     // Not modal: the call returns while the window stays open.

@@ -1,4 +1,5 @@
 #include "plugin/roteiro.h"
+#include "worksheet/camposplanilha.h"
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
@@ -205,7 +206,7 @@ void Roteiro::focar(const QString &nome)
 
 void Roteiro::escolherLoja(const QString &nome)
 {
-    auto *lojas = dynamic_cast<ListaSuspensa *>(form_.controle(QStringLiteral("eLojas")));
+    auto *lojas = dynamic_cast<ListaSuspensa *>(form_.controle(Campo::eLojas));
     if (!lojas)
         falhar(QStringLiteral("a janela não tem o seletor de lojas eLojas"));
     const int indice = lojas->itens().indexOf(nome);

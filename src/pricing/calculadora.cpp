@@ -1,4 +1,5 @@
 #include "pricing/calculadora.h"
+#include "worksheet/camposplanilha.h"
 #include "common/erros.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
@@ -20,77 +21,77 @@ namespace {
 void ipiEntrada(Planilha &p, const ParSobrescrita &par)
 {
     const auto &a = p.produto();
-    p.desbloquear("eIPI_Entrada");
-    p.w("vIPI_Entrada", 0);
+    p.desbloquear(Campo::eIPI_Entrada);
+    p.w(Campo::vIPI_Entrada, 0);
     if (a.FlagBicicletaUsada
         || (a.FlagLubrificante && (p.loja("LUÇENTRA") || p.loja("BERVINAG") || p.loja("MIRTO")))) {
-        p.bloquear("eIPI_Entrada");
-        p.w("eIPI_Entrada", 0);
+        p.bloquear(Campo::eIPI_Entrada);
+        p.w(Campo::eIPI_Entrada, 0);
     }
     if (par.digitado())
-        p.w("eIPI_Entrada", par.ValorAoSair);
-    if (p.v("eIPI_Entrada") > 0)
-        p.w("vIPI_Entrada", p.v("eIPI_Entrada") / 100 * p.v("eNF"));
+        p.w(Campo::eIPI_Entrada, par.ValorAoSair);
+    if (p.v(Campo::eIPI_Entrada) > 0)
+        p.w(Campo::vIPI_Entrada, p.v(Campo::eIPI_Entrada) / 100 * p.v(Campo::eNF));
 }
 
 void substituicao(Planilha &p, const ParSobrescrita &par)
 {
     const auto &a = p.produto();
     if (a.FlagBicicletaUsada)
-        p.w("eSubstituicao", 0);
+        p.w(Campo::eSubstituicao, 0);
     if (p.loja("PX-ARDEN") && p.legendaContem("BICICLETA") && !a.FlagBicicletaEletrica)
-        p.w("eSubstituicao", 0);
+        p.w(Campo::eSubstituicao, 0);
     if (par.digitado())
-        p.w("eSubstituicao", par.ValorAoSair);
-    if (p.v("eSubstituicao") > 0)
-        p.w("vSubstituicao", p.v("eSubstituicao") / 100 * p.v("eNF"));
+        p.w(Campo::eSubstituicao, par.ValorAoSair);
+    if (p.v(Campo::eSubstituicao) > 0)
+        p.w(Campo::vSubstituicao, p.v(Campo::eSubstituicao) / 100 * p.v(Campo::eNF));
     else
-        p.w("vSubstituicao", 0);
+        p.w(Campo::vSubstituicao, 0);
 }
 
 void pisCofinsEntrada(Planilha &p)
 {
-    p.w("vPIS_Entrada", 0);
-    p.w("vCofins_Entrada", 0);
+    p.w(Campo::vPIS_Entrada, 0);
+    p.w(Campo::vCofins_Entrada, 0);
     if (p.produto().FlagBicicletaUsada) {
-        p.w("ePIS_Entrada", 0);
-        p.w("eCofins_Entrada", 0);
+        p.w(Campo::ePIS_Entrada, 0);
+        p.w(Campo::eCofins_Entrada, 0);
     }
-    const double base = p.v("eNF") + p.v("vIPI_Entrada") + p.v("vSubstituicao");
-    if (p.v("ePIS_Entrada") > 0)
-        p.w("vPIS_Entrada", p.v("ePIS_Entrada") / 100 * base);
-    if (p.v("eCofins_Entrada") > 0)
-        p.w("vCofins_Entrada", base * (p.v("eCofins_Entrada") / 100));
+    const double base = p.v(Campo::eNF) + p.v(Campo::vIPI_Entrada) + p.v(Campo::vSubstituicao);
+    if (p.v(Campo::ePIS_Entrada) > 0)
+        p.w(Campo::vPIS_Entrada, p.v(Campo::ePIS_Entrada) / 100 * base);
+    if (p.v(Campo::eCofins_Entrada) > 0)
+        p.w(Campo::vCofins_Entrada, base * (p.v(Campo::eCofins_Entrada) / 100));
 }
 
 void frete(Planilha &p)
 {
     if (p.produto().FlagBicicletaUsada)
-        p.w("eFrete", 0);
+        p.w(Campo::eFrete, 0);
     // The freight base is the order value, not the invoice value.
     try {
-        const double base = p.v("ePedido") + p.v("vSubstituicao") + p.v("vIPI_Entrada");
-        p.w("vFrete", p.v("eFrete") / 100 * base);
+        const double base = p.v(Campo::ePedido) + p.v(Campo::vSubstituicao) + p.v(Campo::vIPI_Entrada);
+        p.w(Campo::vFrete, p.v(Campo::eFrete) / 100 * base);
     } catch (const ErroModulo &) {
-        p.w("vFrete", 0);
+        p.w(Campo::vFrete, 0);
     }
 }
 
 void icmsEntrada(Planilha &p, const ParSobrescrita &par)
 {
     const auto &a = p.produto();
-    p.w("vICMS_Entrada", 0);
-    if (p.loja("DUNMIR") && a.ProdutoFilo != QLatin1String("M") && !a.FlagLubrificante && p.v("eICMS_Entrada") > 0)
-        p.w("eICMS_Entrada", 3.5);
+    p.w(Campo::vICMS_Entrada, 0);
+    if (p.loja("DUNMIR") && a.ProdutoFilo != QLatin1String("M") && !a.FlagLubrificante && p.v(Campo::eICMS_Entrada) > 0)
+        p.w(Campo::eICMS_Entrada, 3.5);
     if (p.loja("BERVINAG") && a.FlagLubrificante)
-        p.w("eICMS_Entrada", 0);
-    if (a.FlagBicicletaUsada || p.v("eSubstituicao") != 0)
-        p.w("eICMS_Entrada", 0);
+        p.w(Campo::eICMS_Entrada, 0);
+    if (a.FlagBicicletaUsada || p.v(Campo::eSubstituicao) != 0)
+        p.w(Campo::eICMS_Entrada, 0);
     if (par.digitado())
-        p.w("eICMS_Entrada", par.ValorAoSair);
-    const double base = p.v("eNF") + p.v("vIPI_Entrada");
-    if (p.v("eICMS_Entrada") > 0)
-        p.w("vICMS_Entrada", p.v("eICMS_Entrada") / 100 * base);
+        p.w(Campo::eICMS_Entrada, par.ValorAoSair);
+    const double base = p.v(Campo::eNF) + p.v(Campo::vIPI_Entrada);
+    if (p.v(Campo::eICMS_Entrada) > 0)
+        p.w(Campo::vICMS_Entrada, p.v(Campo::eICMS_Entrada) / 100 * base);
 }
 
 void valorFabrica(Planilha &p, VarianteCusto variante)
@@ -98,11 +99,11 @@ void valorFabrica(Planilha &p, VarianteCusto variante)
     const bool comPisCofins =
         variante == VarianteCusto::C || (variante == VarianteCusto::B && p.produto().ProdutoOrigem == 1);
     // Summed left to right in this order.
-    double soma = p.v("ePedido") + p.v("vIPI_Entrada") + p.v("vICMS_Entrada");
+    double soma = p.v(Campo::ePedido) + p.v(Campo::vIPI_Entrada) + p.v(Campo::vICMS_Entrada);
     if (comPisCofins)
-        soma = soma + p.v("vPIS_Entrada") + p.v("vCofins_Entrada");
-    soma = soma + p.v("vSubstituicao") + p.v("vFrete");
-    p.w("eValorFabrica", soma);
+        soma = soma + p.v(Campo::vPIS_Entrada) + p.v(Campo::vCofins_Entrada);
+    soma = soma + p.v(Campo::vSubstituicao) + p.v(Campo::vFrete);
+    p.w(Campo::eValorFabrica, soma);
 }
 
 // --- Sale side ---------------------------------------------------------------
@@ -110,29 +111,29 @@ void valorFabrica(Planilha &p, VarianteCusto variante)
 void cat(Planilha &p)
 {
     const auto &a = p.produto();
-    p.bloquear("eCAT");
-    p.w("eCAT", 100);
+    p.bloquear(Campo::eCAT);
+    p.w(Campo::eCAT, 100);
     if (p.loja("MIRTO"))
-        p.w("eCAT", 50);
+        p.w(Campo::eCAT, 50);
     if (p.loja("TARMELO")) {
-        p.w("eCAT", 50);
+        p.w(Campo::eCAT, 50);
         if (p.legendaContem("VIPAL") && a.ProdutoFilo == QLatin1String("M") && (a.FlagCamara || a.FlagPneu))
-            p.w("eCAT", 100);
+            p.w(Campo::eCAT, 100);
     }
 }
 
 void ipiSaida(Planilha &p)
 {
     const auto &a = p.produto();
-    p.bloquear("eIPI_Saida");
-    p.w("eIPI_Saida", 0);
-    p.w("vIPI_Saida", 0);
+    p.bloquear(Campo::eIPI_Saida);
+    p.w(Campo::eIPI_Saida, 0);
+    p.w(Campo::vIPI_Saida, 0);
     if (p.loja("MIRTO") && a.ProdutoOrigem == 1) {
         const double x = a.IpiSaidaProduto / 2;
-        p.w("eIPI_Saida", x);
+        p.w(Campo::eIPI_Saida, x);
         // x itself, not the rounded field; the IPI paid on the purchase is credited.
         if (x > 0)
-            p.w("vIPI_Saida", p.v("VlCalculado1") * (x / 100) - p.v("vIPI_Entrada"));
+            p.w(Campo::vIPI_Saida, p.v(Campo::VlCalculado1) * (x / 100) - p.v(Campo::vIPI_Entrada));
     }
 }
 
@@ -141,13 +142,13 @@ void pisCofinsSaida(Planilha &p, const Formula &f)
     const auto &a = p.produto();
     const bool travar = f.trava == TravaPisCofins::Ambos || (f.trava == TravaPisCofins::SoPneuCamara && a.FlagPneuCamara);
     if (travar) {
-        p.bloquear("ePIS_Saida");
-        p.bloquear("eCofins_Saida");
+        p.bloquear(Campo::ePIS_Saida);
+        p.bloquear(Campo::eCofins_Saida);
     }
-    p.w("vPIS_Saida", 0);
-    p.w("vCofins_Saida", 0);
-    p.w("ePIS_Saida", f.pis);
-    p.w("eCofins_Saida", f.cofins);
+    p.w(Campo::vPIS_Saida, 0);
+    p.w(Campo::vCofins_Saida, 0);
+    p.w(Campo::ePIS_Saida, f.pis);
+    p.w(Campo::eCofins_Saida, f.cofins);
     bool zera = false;
     switch (f.zera) {
     case ZeraPisCofins::Sempre: zera = true; break;
@@ -158,25 +159,25 @@ void pisCofinsSaida(Planilha &p, const Formula &f)
         break;
     }
     if (zera) {
-        p.w("ePIS_Saida", 0);
-        p.w("eCofins_Saida", 0);
+        p.w(Campo::ePIS_Saida, 0);
+        p.w(Campo::eCofins_Saida, 0);
     }
     // The purchase values are credited; a value may come out negative.
-    if (p.v("ePIS_Saida") > 0)
-        p.w("vPIS_Saida", p.v("VlCalculado1") / 100 * p.v("ePIS_Saida") - p.v("vPIS_Entrada"));
-    if (p.v("eCofins_Saida") > 0)
-        p.w("vCofins_Saida", p.v("VlCalculado1") / 100 * p.v("eCofins_Saida") - p.v("vCofins_Entrada"));
+    if (p.v(Campo::ePIS_Saida) > 0)
+        p.w(Campo::vPIS_Saida, p.v(Campo::VlCalculado1) / 100 * p.v(Campo::ePIS_Saida) - p.v(Campo::vPIS_Entrada));
+    if (p.v(Campo::eCofins_Saida) > 0)
+        p.w(Campo::vCofins_Saida, p.v(Campo::VlCalculado1) / 100 * p.v(Campo::eCofins_Saida) - p.v(Campo::vCofins_Entrada));
 }
 
 // IRPJ and CSLL: rate by store, 0 for a used bicycle, on the CAT share of the price.
-void impostoRenda(Planilha &p, const char *taxa, const char *valor, double taxaLoja)
+void impostoRenda(Planilha &p, NomeCampo taxa, NomeCampo valor, double taxaLoja)
 {
     p.bloquear(taxa);
     p.w(valor, 0);
     p.w(taxa, taxaLoja);
     if (p.produto().FlagBicicletaUsada)
         p.w(taxa, 0);
-    p.w(valor, p.v("eCAT") * p.v("VlCalculado1") * 0.01 * p.v(taxa) * 0.01);
+    p.w(valor, p.v(Campo::eCAT) * p.v(Campo::VlCalculado1) * 0.01 * p.v(taxa) * 0.01);
 }
 
 // Expense rates by code band: lower-rate category, general category, tubes.
@@ -200,8 +201,8 @@ constexpr int SemTaxaDespesa = FaixasCodigo::T90000.ate;
 void despesas(Planilha &p)
 {
     const auto &a = p.produto();
-    p.bloquear("eDespesas");
-    p.w("vDespesas", 0);
+    p.bloquear(Campo::eDespesas);
+    p.w(Campo::vDespesas, 0);
     const bool menor = a.FlagPneu || p.legendaComeca("OLEO") || p.legendaComeca("BICICLETA");
     for (const FaixaDespesa &f : FaixasDespesa) {
         if (!f.faixa.contem(p.codigo()) || p.codigo() == SemTaxaDespesa)
@@ -211,75 +212,75 @@ void despesas(Planilha &p)
             taxa = 5;
         if (a.FlagCamara)
             taxa = f.camara;
-        p.w("eDespesas", taxa);
+        p.w(Campo::eDespesas, taxa);
         break;
     }
     // Outside every range the loaded expense rate stays.
-    if (p.v("eDespesas") > 0)
-        p.w("vDespesas", p.v("eDespesas") / 100 * p.v("VlCalculado1"));
+    if (p.v(Campo::eDespesas) > 0)
+        p.w(Campo::vDespesas, p.v(Campo::eDespesas) / 100 * p.v(Campo::VlCalculado1));
 }
 
 void previdencia(Planilha &p)
 {
-    p.bloquear("ePREVIDENCIA");
-    p.w("vPrevidencia", 0);
-    p.w("ePREVIDENCIA", p.TaxaPrevidencia);
+    p.bloquear(Campo::ePREVIDENCIA);
+    p.w(Campo::vPrevidencia, 0);
+    p.w(Campo::ePREVIDENCIA, p.TaxaPrevidencia);
     if (p.produto().FlagBicicletaUsada)
-        p.w("ePREVIDENCIA", 0);
-    if (p.v("ePREVIDENCIA") > 0)
-        p.w("vPrevidencia", p.v("ePREVIDENCIA") / 100 * p.v("VlCalculado1"));
+        p.w(Campo::ePREVIDENCIA, 0);
+    if (p.v(Campo::ePREVIDENCIA) > 0)
+        p.w(Campo::vPrevidencia, p.v(Campo::ePREVIDENCIA) / 100 * p.v(Campo::VlCalculado1));
 }
 
 void fgts(Planilha &p)
 {
-    p.w("eFGTS", p.TaxaFGTS);
-    p.w("vFGTS", 0);
-    p.w("vFGTS", p.v("eCAT") * p.v("VlCalculado1") * 0.01 * p.v("eFGTS") * 0.01);
+    p.w(Campo::eFGTS, p.TaxaFGTS);
+    p.w(Campo::vFGTS, 0);
+    p.w(Campo::vFGTS, p.v(Campo::eCAT) * p.v(Campo::VlCalculado1) * 0.01 * p.v(Campo::eFGTS) * 0.01);
 }
 
 void reducaoCat(Planilha &p)
 {
-    if (p.v("eCAT") >= 100)
+    if (p.v(Campo::eCAT) >= 100)
         return;
-    const double f = p.v("eCAT") / 100;
+    const double f = p.v(Campo::eCAT) / 100;
     // IRPJ and CSLL already carry the factor; they carry it twice after this.
-    for (const char *campo : {"vIPI_Saida", "vPIS_Saida", "vCofins_Saida", "vCSLL", "vIRPJ", "vPrevidencia"})
+    for (NomeCampo campo : {Campo::vIPI_Saida, Campo::vPIS_Saida, Campo::vCofins_Saida, Campo::vCSLL, Campo::vIRPJ, Campo::vPrevidencia})
         if (p.v(campo) > 0)
             p.w(campo, p.v(campo) * f);
 }
 
 void custo(Planilha &p)
 {
-    p.bloquear("eCusto");
-    double soma = p.v("eValorFabrica");
-    for (const char *campo : {"vDespesas", "vPrevidencia", "vIRPJ", "vCSLL", "vIPI_Saida", "vICMS_Saida",
-                              "vPIS_Saida", "vCofins_Saida", "vFGTS"})
+    p.bloquear(Campo::eCusto);
+    double soma = p.v(Campo::eValorFabrica);
+    for (NomeCampo campo : {Campo::vDespesas, Campo::vPrevidencia, Campo::vIRPJ, Campo::vCSLL, Campo::vIPI_Saida, Campo::vICMS_Saida,
+                              Campo::vPIS_Saida, Campo::vCofins_Saida, Campo::vFGTS})
         soma = soma + p.v(campo);
-    p.w("eCusto", soma);
+    p.w(Campo::eCusto, soma);
 }
 
 void filial(Planilha &p)
 {
     const auto &a = p.produto();
-    p.bloquear("eFilial");
-    double icms = p.v("vICMS_Saida");
+    p.bloquear(Campo::eFilial);
+    double icms = p.v(Campo::vICMS_Saida);
     if (p.loja("BERVINAG") && a.ProdutoFilo == QLatin1String("M") && a.ProdutoOrigem == 1)
         icms = 0;
     const double f = a.ProdutoOrigem == 1 ? 0.075 : 0.05;
-    double encargos = p.v("vIPI_Saida") + p.v("vPIS_Saida") + p.v("vCofins_Saida");
-    encargos = encargos + icms + p.v("vPrevidencia") + p.v("vCSLL") + p.v("vFGTS") + p.v("vIRPJ");
+    double encargos = p.v(Campo::vIPI_Saida) + p.v(Campo::vPIS_Saida) + p.v(Campo::vCofins_Saida);
+    encargos = encargos + icms + p.v(Campo::vPrevidencia) + p.v(Campo::vCSLL) + p.v(Campo::vFGTS) + p.v(Campo::vIRPJ);
     // The operating expenses do not enter the branch value.
-    p.w("eFilial", p.v("eValorFabrica") + (p.v("VlCalculado1") * f + encargos) / 2);
+    p.w(Campo::eFilial, p.v(Campo::eValorFabrica) + (p.v(Campo::VlCalculado1) * f + encargos) / 2);
 }
 
 void lucro(Planilha &p)
 {
-    p.bloquear("eLucro");
+    p.bloquear(Campo::eLucro);
     // No guard for a zero price here: the run ends at the division.
-    const double margem = Margem::sobrePreco(p.v("VlCalculado1"), p.v("eCusto"), Margem::Arredondar);
-    p.w("eLucro", margem);
-    EditNumero &campo = p.form().num(QStringLiteral("eLucro"));
-    const double mostrado = p.v("eLucro");
+    const double margem = Margem::sobrePreco(p.v(Campo::VlCalculado1), p.v(Campo::eCusto), Margem::Arredondar);
+    p.w(Campo::eLucro, margem);
+    EditNumero &campo = p.form().num(Campo::eLucro);
+    const double mostrado = p.v(Campo::eLucro);
     campo.setCorFonte(mostrado < 0 ? Cor::Vermelho : mostrado > 0 ? Cor::Azul : Cor::Preto);
 }
 
@@ -330,7 +331,7 @@ void Calculadora::instalar(TFormPrincipal &f)
 void Calculadora::Calcular()
 {
     try {
-        if (!FormatoNumero::inteiroPositivo(form_.edit(QStringLiteral("eCodigo")).texto()))
+        if (!FormatoNumero::inteiroPositivo(form_.edit(Campo::eCodigo).texto()))
             return;
         Planilha p(form_);
         const Loja *loja = Lojas::porNome(p.loja());
@@ -363,8 +364,8 @@ void Calculadora::executar(Planilha &p, const Formula &f)
     ipiSaida(p);
     f.icmsSaida(p);
     pisCofinsSaida(p, f);
-    impostoRenda(p, "eIRPJ", "vIRPJ", p.TaxaIRPJ);
-    impostoRenda(p, "eCSLL", "vCSLL", p.TaxaCSLL);
+    impostoRenda(p, Campo::eIRPJ, Campo::vIRPJ, p.TaxaIRPJ);
+    impostoRenda(p, Campo::eCSLL, Campo::vCSLL, p.TaxaCSLL);
     despesas(p);
     previdencia(p);
     fgts(p);
@@ -384,7 +385,7 @@ double Calculadora::CalcularMargem(double preco, double custo)
 double Calculadora::AjustarPrecoPadrao(double preco, double piso) const
 {
     const std::vector<double> &lista = form_.ListaPrecosPadrao;
-    if (!form_.caixa(QStringLiteral("chPrecoPadrao")).checked() || lista.empty())
+    if (!form_.caixa(Campo::chPrecoPadrao).checked() || lista.empty())
         return preco;
     if (!(preco > lista.front()) || preco >= lista.back())
         return preco;
@@ -414,31 +415,31 @@ void Calculadora::CalcularPrazos()
     const auto snap = [this](double v, double piso) { return AjustarPrecoPadrao(v, piso); };
     const int codigo = p.codigo();
     const bool g1 = form_.atributos.grupo1();
-    const double p0 = snap(p.v("VlCalculado1"), 0);
+    const double p0 = snap(p.v(Campo::VlCalculado1), 0);
 
     if (FaixasCodigo::T60000.contem(codigo)) {
-        for (const char *campo : {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6"})
-            p.w(campo, p0);
+        for (const CamposPlanilha::LinhaPreco &l : CamposPlanilha::Escada)
+            p.w(l.calculado, p0);
         return;
     }
     if (const FaixaPrazos *faixa = faixaPrazos(codigo)) {
         const Divisores &d = g1 ? faixa->grupo1 : faixa->grupo2;
-        p.w("VlCalculado1", p0);
-        p.w("VlCalculado2", snap(Planilha::dividir(p.v("VlCalculado1"), d.d1), p0));
-        p.w("VlCalculado3", snap(Planilha::dividir(p.v("VlCalculado2"), d.d2), p.v("VlCalculado2")));
+        p.w(Campo::VlCalculado1, p0);
+        p.w(Campo::VlCalculado2, snap(Planilha::dividir(p.v(Campo::VlCalculado1), d.d1), p0));
+        p.w(Campo::VlCalculado3, snap(Planilha::dividir(p.v(Campo::VlCalculado2), d.d2), p.v(Campo::VlCalculado2)));
         // The 30/60/90 price comes from the 30-day price, not from the 30/60 one.
-        p.w("VlCalculado4", snap(Planilha::dividir(p.v("VlCalculado2"), d.d3), p.v("VlCalculado3")));
+        p.w(Campo::VlCalculado4, snap(Planilha::dividir(p.v(Campo::VlCalculado2), d.d3), p.v(Campo::VlCalculado3)));
     }
-    p.w("VlBalcao5", snap(p.v("VlCalculado4") * 1.03, p.v("VlCalculado4")));
-    p.w("VlBalcao6", snap(p.v("VlCalculado4") * 1.08, p.v("VlBalcao5")));
+    p.w(Campo::VlBalcao5, snap(p.v(Campo::VlCalculado4) * 1.03, p.v(Campo::VlCalculado4)));
+    p.w(Campo::VlBalcao6, snap(p.v(Campo::VlCalculado4) * 1.08, p.v(Campo::VlBalcao5)));
     if (form_.FlagLojaBike) {
         const double fator = FatorBalcao::fator(p0, FatorBalcaoNegativo);
         if (g1) {
-            p.w("VlBalcao5", snap(p0 * fator, p.v("VlCalculado4")));
-            p.w("VlBalcao6", snap(p.v("VlCalculado4") * 1.13, p.v("VlBalcao5")));
+            p.w(Campo::VlBalcao5, snap(p0 * fator, p.v(Campo::VlCalculado4)));
+            p.w(Campo::VlBalcao6, snap(p.v(Campo::VlCalculado4) * 1.13, p.v(Campo::VlBalcao5)));
         } else {
-            p.w("VlBalcao5", snap(p0 * fator, 0));
-            p.w("VlBalcao6", snap(p.v("VlBalcao5") * 1.13, p.v("VlBalcao5")));
+            p.w(Campo::VlBalcao5, snap(p0 * fator, 0));
+            p.w(Campo::VlBalcao6, snap(p.v(Campo::VlBalcao5) * 1.13, p.v(Campo::VlBalcao5)));
         }
     }
 }
@@ -446,31 +447,31 @@ void Calculadora::CalcularPrazos()
 void Calculadora::CalcularMargemBalcao()
 {
     Planilha p(form_);
-    p.w("eDifBalcao1", (1 - Planilha::dividir(p.v("eCusto"), p.v("VlBalcao5"))) * 100);
-    p.w("eDifBalcao2", (1 - Planilha::dividir(p.v("eCusto"), p.v("VlBalcao6"))) * 100);
+    p.w(Campo::eDifBalcao1, (1 - Planilha::dividir(p.v(Campo::eCusto), p.v(Campo::VlBalcao5))) * 100);
+    p.w(Campo::eDifBalcao2, (1 - Planilha::dividir(p.v(Campo::eCusto), p.v(Campo::VlBalcao6))) * 100);
 }
 
 void Calculadora::DerivarBalcao6()
 {
     Planilha p(form_);
-    p.w("VlBalcao6", p.v("VlBalcao5") * (form_.FlagLojaBike ? 1.1 : 1.05));
+    p.w(Campo::VlBalcao6, p.v(Campo::VlBalcao5) * (form_.FlagLojaBike ? 1.1 : 1.05));
 }
 
 void Calculadora::DerivarPrecosFora()
 {
     Planilha p(form_);
-    const double v = p.v("vlrFora2");
-    p.w("vlrFora1", v - v * 4.5 / 100);
-    p.w("vlrFora3", v * 2.5 / 100 + v);
-    p.w("vlrFora4", v * 5 / 100 + v);
+    const double v = p.v(Campo::vlrFora2);
+    p.w(Campo::vlrFora1, v - v * 4.5 / 100);
+    p.w(Campo::vlrFora3, v * 2.5 / 100 + v);
+    p.w(Campo::vlrFora4, v * 5 / 100 + v);
 }
 
 void Calculadora::ExibirPrecosFamilia()
 {
-    const bool fora = form_.caixa(QStringLiteral("chFora")).checked();
+    const bool fora = form_.caixa(Campo::chFora).checked();
     // The reference code of the loaded product; before any load there is none to match.
     const int referencia =
-        FormatoNumero::paraInteiroOu(form_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed(), 0);
+        FormatoNumero::paraInteiroOu(form_.rotulo(Campo::lblCodigo).caption().trimmed(), 0);
     PrecosFamilia leitura(form_.Qry_Geral);
     Planilha p(form_);
     for (const PrecoFamilia &membro : fora ? leitura.ForaDoEstado(referencia) : leitura.Regulares(referencia)) {
@@ -480,7 +481,7 @@ void Calculadora::ExibirPrecosFamilia()
         for (const PainelPromocao &painel : TFormPrincipal::paineisPromocao()) {
             if (!faixa || qstrcmp(painel.tabela, faixa->tabela) != 0)
                 continue;
-            form_.rotulo(QLatin1String(painel.rotulo)).setCaption(QString::number(membro.codigo));
+            form_.rotulo(painel.rotulo).setCaption(QString::number(membro.codigo));
             p.w(painel.valores[0], membro.preco1);
             if (painel.valores.size() > 1)
                 p.w(painel.valores[1], membro.preco2);

@@ -1,4 +1,5 @@
 #include "pricing/eventoscalculo.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/formatonumero.h"
 #include "pricing/calculadora.h"
 #include "worksheet/formprincipal.h"
@@ -23,46 +24,37 @@ void depois(Evento &evento, Evento nosso)
 }
 
 // Inputs whose exit marks the worksheet as changed and recalculates.
-const char *const SaidasQueRecalculam[] = {
-    "eNF", "eDolarEntrada", "ePedido", "eDolarEntradaCalculado",
-    "ePIS_Entrada", "eCofins_Entrada", "eFrete",
-    "eValorFabrica", "eFilial", "eCAT", "ePIS_Saida", "eCofins_Saida", "ePREVIDENCIA", "eCusto", "eLucro",
+const NomeCampo SaidasQueRecalculam[] = {
+    Campo::eNF, Campo::eDolarEntrada, Campo::ePedido, Campo::eDolarEntradaCalculado,
+    Campo::ePIS_Entrada, Campo::eCofins_Entrada, Campo::eFrete,
+    Campo::eValorFabrica, Campo::eFilial, Campo::eCAT, Campo::ePIS_Saida, Campo::eCofins_Saida, Campo::ePREVIDENCIA, Campo::eCusto, Campo::eLucro,
 };
 
 // Rates whose typed value wins over the automatic rules (the override pairs).
 struct CampoSobrescrito {
-    const char *campo;
+    NomeCampo campo;
     ParSobrescrita TFormPrincipal::*par;
 };
 const CampoSobrescrito CamposSobrescritos[] = {
-    {"eIPI_Entrada", &TFormPrincipal::parIPI},
-    {"eSubstituicao", &TFormPrincipal::parST},
-    {"eICMS_Entrada", &TFormPrincipal::parICMS},
+    {Campo::eIPI_Entrada, &TFormPrincipal::parIPI},
+    {Campo::eSubstituicao, &TFormPrincipal::parST},
+    {Campo::eICMS_Entrada, &TFormPrincipal::parICMS},
 };
 
 // Instalment prices snapped to the standard prices on exit, each above the one before it.
 struct PrazoAjustado {
-    const char *campo;
-    const char *piso;
+    NomeCampo campo;
+    NomeCampo piso;
     bool marca; // only the 30-day price counts as a change
 };
 const PrazoAjustado PrazosAjustados[] = {
-    {"VlCalculado2", "VlCalculado1", true},
-    {"VlCalculado3", "VlCalculado2", false},
-    {"VlCalculado4", "VlCalculado3", false},
+    {Campo::VlCalculado2, Campo::VlCalculado1, true},
+    {Campo::VlCalculado3, Campo::VlCalculado2, false},
+    {Campo::VlCalculado4, Campo::VlCalculado3, false},
 };
 
 // Dollar rates with their date pickers, in the order of the marks.
-struct Dolar {
-    const char *taxa;
-    const char *data;
-};
-const Dolar Dolares[] = {
-    {"eDolarNegociado", "eDtDolarNegociado"},
-    {"eDolarCalculado", "eDtDolarCalculado"},
-    {"eDolarPago", "eDtDolarPago"},
-    {"eDolarRecalculado", "eDtDolarRecalculado"},
-};
+using CamposPlanilha::Dolares;
 
 } // namespace
 
@@ -74,11 +66,11 @@ void EventosCalculo::instalar(TFormPrincipal &f)
         f.chamar(f.acoes.Calcular);
     };
 
-    for (const char *campo : SaidasQueRecalculam)
-        depois(f.num(QLatin1String(campo)).onExit, marcarECalcular);
+    for (NomeCampo campo : SaidasQueRecalculam)
+        depois(f.num(campo).onExit, marcarECalcular);
 
     for (const CampoSobrescrito &c : CamposSobrescritos) {
-        EditNumero &campo = f.num(QLatin1String(c.campo));
+        EditNumero &campo = f.num(c.campo);
         ParSobrescrita &par = f.*c.par;
         depois(campo.onEnter, [&campo, &par] { par.ValorAoEntrar = campo.valor(); });
         depois(campo.onExit, [&campo, &par, marcarECalcular] {
@@ -88,15 +80,15 @@ void EventosCalculo::instalar(TFormPrincipal &f)
     }
 
     // Entering the freight with ST present clears the purchase ICMS before recalculating.
-    depois(f.num(QStringLiteral("eFrete")).onEnter, [&f, calcular] {
-        if (f.num(QStringLiteral("eSubstituicao")).valor() > 0)
-            f.num(QStringLiteral("eICMS_Entrada")).setValor(0);
+    depois(f.num(Campo::eFrete).onEnter, [&f, calcular] {
+        if (f.num(Campo::eSubstituicao).valor() > 0)
+            f.num(Campo::eICMS_Entrada).setValor(0);
         calcular();
     });
 
     // The ICMS rate on the sale comes from the store formula; what the user typed is kept
     // and shown again on entry until the next product code.
-    EditNumero &icmsSaida = f.num(QStringLiteral("eICMS_Saida"));
+    EditNumero &icmsSaida = f.num(Campo::eICMS_Saida);
     depois(icmsSaida.onEnter, [&f, &icmsSaida] {
         if (f.IcmsSaidaDigitado > 0)
             icmsSaida.setValor(f.IcmsSaidaDigitado);
@@ -107,13 +99,13 @@ void EventosCalculo::instalar(TFormPrincipal &f)
     });
 
     // A failing ladder escapes to the error handler and the calculation does not run.
-    depois(f.num(QStringLiteral("VlCalculado1")).onExit, [&f, calcular] {
+    depois(f.num(Campo::VlCalculado1).onExit, [&f, calcular] {
         f.chamar(f.acoes.CalcularPrazos);
         calcular();
     });
     for (const PrazoAjustado &pr : PrazosAjustados) {
-        EditNumero &campo = f.num(QLatin1String(pr.campo));
-        EditNumero &piso = f.num(QLatin1String(pr.piso));
+        EditNumero &campo = f.num(pr.campo);
+        EditNumero &piso = f.num(pr.piso);
         const bool marca = pr.marca;
         depois(campo.onExit, [&f, &campo, &piso, marca] {
             if (marca)
@@ -122,21 +114,21 @@ void EventosCalculo::instalar(TFormPrincipal &f)
         });
     }
 
-    for (const char *campo : {"VlBalcao6", "eDifBalcao2"})
-        depois(f.num(QLatin1String(campo)).onEnter, [&f] { Calculadora(f).DerivarBalcao6(); });
-    for (const char *campo : {"VlBalcao5", "VlBalcao6", "eCusto"})
-        depois(f.num(QLatin1String(campo)).onChange, [&f] { f.chamar(f.acoes.CalcularMargemBalcao); });
+    for (NomeCampo campo : {Campo::VlBalcao6, Campo::eDifBalcao2})
+        depois(f.num(campo).onEnter, [&f] { Calculadora(f).DerivarBalcao6(); });
+    for (NomeCampo campo : {Campo::VlBalcao5, Campo::VlBalcao6, Campo::eCusto})
+        depois(f.num(campo).onChange, [&f] { f.chamar(f.acoes.CalcularMargemBalcao); });
 
-    depois(f.num(QStringLiteral("vlrFora2")).onExit, [&f] { Calculadora(f).DerivarPrecosFora(); });
-    depois(f.caixa(QStringLiteral("chFora")).onClick, [&f] { Calculadora(f).ExibirPrecosFamilia(); });
+    depois(f.num(Campo::vlrFora2).onExit, [&f] { Calculadora(f).DerivarPrecosFora(); });
+    depois(f.caixa(Campo::chFora).onClick, [&f] { Calculadora(f).ExibirPrecosFamilia(); });
 
     // Each dollar rate as it stood when the focus entered it (the load sets the marks to
     // the rates it wrote); a new product code starts without any.
     static_assert(std::size(Dolares) == std::tuple_size_v<decltype(TFormPrincipal::MarcasDolar)>);
-    depois(f.edit(QStringLiteral("eCodigo")).onEnter, [&f] { f.MarcasDolar.fill(0); });
+    depois(f.edit(Campo::eCodigo).onEnter, [&f] { f.MarcasDolar.fill(0); });
     for (std::size_t i = 0; i < std::size(Dolares); ++i) {
-        EditNumero &taxa = f.num(QLatin1String(Dolares[i].taxa));
-        SeletorData &data = f.data(QLatin1String(Dolares[i].data));
+        EditNumero &taxa = f.num(Dolares[i].taxa);
+        SeletorData &data = f.data(Dolares[i].data);
         depois(taxa.onEnter, [&f, &taxa, i] { f.MarcasDolar[i] = taxa.valor(); });
         depois(data.onEnter, [&f, &taxa, &data, i] {
             if (taxa.valor() != f.MarcasDolar[i])
@@ -144,23 +136,23 @@ void EventosCalculo::instalar(TFormPrincipal &f)
         });
     }
 
-    depois(f.data(QStringLiteral("eDataEntrada")).onEnter, [&f] {
-        f.parST.ValorAoSair = f.num(QStringLiteral("eSubstituicao")).valor();
+    depois(f.data(Campo::eDataEntrada).onEnter, [&f] {
+        f.parST.ValorAoSair = f.num(Campo::eSubstituicao).valor();
         f.SeguimentoForaUF = false;
     });
 
     // Both switches show the state of chCalculado on the buttons and start over at the code.
-    for (const char *chave : {"chCalculado", "chPrecoPadrao"})
-        depois(f.caixa(QLatin1String(chave)).onClick, [&f] {
-            const bool calculado = f.caixa(QStringLiteral("chCalculado")).checked();
-            f.botao(QStringLiteral("btCalcular")).setVisible(!calculado);
-            for (const char *b : {"Button5", "btRepetir", "btGravar"})
-                f.botao(QLatin1String(b)).setEnabled(calculado);
-            f.setFocus(f.edit(QStringLiteral("eCodigo")));
+    for (NomeCampo chave : {Campo::chCalculado, Campo::chPrecoPadrao})
+        depois(f.caixa(chave).onClick, [&f] {
+            const bool calculado = f.caixa(Campo::chCalculado).checked();
+            f.botao(Campo::btCalcular).setVisible(!calculado);
+            for (NomeCampo b : {Campo::Button5, Campo::btRepetir, Campo::btGravar})
+                f.botao(b).setEnabled(calculado);
+            f.setFocus(f.edit(Campo::eCodigo));
         });
 
-    depois(f.caixa(QStringLiteral("eIcmsPago")).onClick, [&f] { GravarIcmsPago(f); });
-    depois(f.caixa(QStringLiteral("eSTPago")).onClick, [&f] { GravarStPago(f); });
+    depois(f.caixa(Campo::eIcmsPago).onClick, [&f] { GravarIcmsPago(f); });
+    depois(f.caixa(Campo::eSTPago).onClick, [&f] { GravarStPago(f); });
 }
 
 namespace {
@@ -177,15 +169,15 @@ void gravarMarcaPago(TFormPrincipal &f, const CaixaMarcacao &caixa, const char *
 // Setting a box during a load happens while it is disabled: nothing is written then.
 void EventosCalculo::GravarIcmsPago(TFormPrincipal &f)
 {
-    const CaixaMarcacao &caixa = f.caixa(QStringLiteral("eIcmsPago"));
+    const CaixaMarcacao &caixa = f.caixa(Campo::eIcmsPago);
     if (caixa.enabled())
-        gravarMarcaPago(f, caixa, "icms_pago", FormatoNumero::paraInteiro(f.edit(QStringLiteral("eCodigo")).texto()));
+        gravarMarcaPago(f, caixa, "icms_pago", FormatoNumero::paraInteiro(f.edit(Campo::eCodigo).texto()));
 }
 
 // The ST mark goes by the code of the loaded product.
 void EventosCalculo::GravarStPago(TFormPrincipal &f)
 {
-    const CaixaMarcacao &caixa = f.caixa(QStringLiteral("eSTPago"));
+    const CaixaMarcacao &caixa = f.caixa(Campo::eSTPago);
     if (caixa.enabled())
         gravarMarcaPago(f, caixa, "st_pago", f.produto.Codigo);
 }

@@ -1,4 +1,5 @@
 #include "pricing/formulas.h"
+#include "worksheet/camposplanilha.h"
 #include "pricing/planilha.h"
 
 #include <utility>
@@ -6,7 +7,7 @@
 namespace {
 
 // ST counts as present when the ST rate is not 0.
-bool temST(const Planilha &p) { return p.v("eSubstituicao") != 0; }
+bool temST(const Planilha &p) { return p.v(Campo::eSubstituicao) != 0; }
 
 // The default ICMS procedure on the sale: lock, clear the value, let the formula set the
 // rate, then value = price / 100 × rate when the rate is positive.
@@ -14,11 +15,11 @@ template <class Regras>
 void icmsPadrao(Planilha &p, Regras regras, bool travar = true, double credito = 0)
 {
     if (travar)
-        p.bloquear("eICMS_Saida");
-    p.w("vICMS_Saida", 0);
+        p.bloquear(Campo::eICMS_Saida);
+    p.w(Campo::vICMS_Saida, 0);
     regras();
-    if (p.v("eICMS_Saida") > 0)
-        p.w("vICMS_Saida", p.v("VlCalculado1") / 100 * p.v("eICMS_Saida") - credito);
+    if (p.v(Campo::eICMS_Saida) > 0)
+        p.w(Campo::vICMS_Saida, p.v(Campo::VlCalculado1) / 100 * p.v(Campo::eICMS_Saida) - credito);
 }
 
 void icmsDunmir(Planilha &p)
@@ -27,17 +28,17 @@ void icmsDunmir(Planilha &p)
     const bool m = a.ProdutoFilo == QLatin1String("M");
     const bool o = a.ProdutoFilo == QLatin1String("O");
     const auto regras = [&] {
-        if (!m && !a.FlagLubrificante) p.w("eICMS_Saida", 7.1);
-        if (m && !a.FlagPneuCamara && !a.FlagLubrificante) p.w("eICMS_Saida", 10);
-        if (m && a.FlagPneuCamara) p.w("eICMS_Saida", 0);
-        if (o && a.FlagPneuCamara) p.w("eICMS_Saida", 0);
-        if (a.FlagLubrificante) p.w("eICMS_Saida", 0);
-        if (m && (a.FlagTinta || a.FlagLubrificante || a.FlagPneuCamara)) p.w("eICMS_Saida", 0);
-        if (a.CstIcms == QLatin1String("60")) p.w("eICMS_Saida", 0);
-        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+        if (!m && !a.FlagLubrificante) p.w(Campo::eICMS_Saida, 7.1);
+        if (m && !a.FlagPneuCamara && !a.FlagLubrificante) p.w(Campo::eICMS_Saida, 10);
+        if (m && a.FlagPneuCamara) p.w(Campo::eICMS_Saida, 0);
+        if (o && a.FlagPneuCamara) p.w(Campo::eICMS_Saida, 0);
+        if (a.FlagLubrificante) p.w(Campo::eICMS_Saida, 0);
+        if (m && (a.FlagTinta || a.FlagLubrificante || a.FlagPneuCamara)) p.w(Campo::eICMS_Saida, 0);
+        if (a.CstIcms == QLatin1String("60")) p.w(Campo::eICMS_Saida, 0);
+        if (a.FlagBicicletaUsada || temST(p)) p.w(Campo::eICMS_Saida, 0);
     };
     // The purchase ICMS is credited: the value may come out negative.
-    icmsPadrao(p, regras, true, p.v("vICMS_Entrada"));
+    icmsPadrao(p, regras, true, p.v(Campo::vICMS_Entrada));
 }
 
 void icmsKalverin(Planilha &p)
@@ -45,10 +46,10 @@ void icmsKalverin(Planilha &p)
     const auto &a = p.produto();
     // This formula leaves the field's lock state as it found it.
     icmsPadrao(p, [&] {
-        p.w("eICMS_Saida", 9);
-        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+        p.w(Campo::eICMS_Saida, 9);
+        if (a.FlagBicicletaUsada || temST(p)) p.w(Campo::eICMS_Saida, 0);
         if (a.ProdutoFilo == QLatin1String("M") && (a.FlagTinta || a.FlagLubrificante || a.FlagPneuCamara))
-            p.w("eICMS_Saida", 0);
+            p.w(Campo::eICMS_Saida, 0);
     }, false);
 }
 
@@ -57,10 +58,10 @@ void icmsBervinag(Planilha &p)
     const auto &a = p.produto();
     const bool m = a.ProdutoFilo == QLatin1String("M");
     icmsPadrao(p, [&] {
-        p.w("eICMS_Saida", 0);
-        if (!m && !a.FlagLubrificante) p.w("eICMS_Saida", 4);
-        if (m && a.ProdutoOrigem == 1) p.w("eICMS_Saida", 18.91);
-        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+        p.w(Campo::eICMS_Saida, 0);
+        if (!m && !a.FlagLubrificante) p.w(Campo::eICMS_Saida, 4);
+        if (m && a.ProdutoOrigem == 1) p.w(Campo::eICMS_Saida, 18.91);
+        if (a.FlagBicicletaUsada || temST(p)) p.w(Campo::eICMS_Saida, 0);
     });
 }
 
@@ -68,8 +69,8 @@ void icmsPxBervina(Planilha &p)
 {
     const auto &a = p.produto();
     icmsPadrao(p, [&] {
-        p.w("eICMS_Saida", 10.7);
-        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+        p.w(Campo::eICMS_Saida, 10.7);
+        if (a.FlagBicicletaUsada || temST(p)) p.w(Campo::eICMS_Saida, 0);
     });
 }
 
@@ -77,44 +78,44 @@ void icmsTarmelo(Planilha &p)
 {
     const auto &a = p.produto();
     icmsPadrao(p, [&] {
-        p.w("eICMS_Saida", 0);
+        p.w(Campo::eICMS_Saida, 0);
         if (a.ProdutoFilo == QLatin1String("B") && !a.FlagPneuCamara && !a.FlagLubrificante && !a.FlagTinta)
-            p.w("eICMS_Saida", 10);
-        if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+            p.w(Campo::eICMS_Saida, 10);
+        if (a.FlagBicicletaUsada || temST(p)) p.w(Campo::eICMS_Saida, 0);
     });
 }
 
 void icmsMirto(Planilha &p)
 {
     const auto &a = p.produto();
-    p.bloquear("eICMS_Saida");
-    p.w("vICMS_Saida", 0);
-    p.w("eICMS_Saida", 19);
-    if (a.CstIcms == QLatin1String("60")) p.w("eICMS_Saida", 0);
-    if (a.FlagBicicletaUsada || temST(p)) p.w("eICMS_Saida", 0);
+    p.bloquear(Campo::eICMS_Saida);
+    p.w(Campo::vICMS_Saida, 0);
+    p.w(Campo::eICMS_Saida, 19);
+    if (a.CstIcms == QLatin1String("60")) p.w(Campo::eICMS_Saida, 0);
+    if (a.FlagBicicletaUsada || temST(p)) p.w(Campo::eICMS_Saida, 0);
     // The only ICMS rule on the sale that takes the CAT share of the price.
-    if (p.v("eICMS_Saida") > 0)
-        p.w("vICMS_Saida", (p.v("eCAT") / 100 * p.v("VlCalculado1")) * (p.v("eICMS_Saida") / 100));
+    if (p.v(Campo::eICMS_Saida) > 0)
+        p.w(Campo::vICMS_Saida, (p.v(Campo::eCAT) / 100 * p.v(Campo::VlCalculado1)) * (p.v(Campo::eICMS_Saida) / 100));
 }
 
 void icmsZero(Planilha &p)
 {
-    icmsPadrao(p, [&] { p.w("eICMS_Saida", 0); });
+    icmsPadrao(p, [&] { p.w(Campo::eICMS_Saida, 0); });
 }
 
 void icmsPx(Planilha &p)
 {
     const auto &a = p.produto();
     icmsPadrao(p, [&] {
-        p.w("eICMS_Saida", 10.7);
-        if (p.loja("PXM-1")) p.w("eICMS_Saida", 9.5);
-        if (a.FlagBicicletaUsada || p.v("eSubstituicao") > 0) p.w("eICMS_Saida", 0);
+        p.w(Campo::eICMS_Saida, 10.7);
+        if (p.loja("PXM-1")) p.w(Campo::eICMS_Saida, 9.5);
+        if (a.FlagBicicletaUsada || p.v(Campo::eSubstituicao) > 0) p.w(Campo::eICMS_Saida, 0);
     });
 }
 
 void icmsPxn(Planilha &p)
 {
-    icmsPadrao(p, [&] { p.w("eICMS_Saida", 5); });
+    icmsPadrao(p, [&] { p.w(Campo::eICMS_Saida, 5); });
 }
 
 using V = VarianteCusto;

@@ -1,23 +1,24 @@
 #include "pricing/planilha.h"
+#include "worksheet/camposplanilha.h"
 #include "common/erros.h"
 #include "forms/formatonumero.h"
 #include "worksheet/formprincipal.h"
 
 Planilha::Planilha(TFormPrincipal &form)
     : form_(form),
-      loja_(form.lista(QStringLiteral("eLojas")).texto()),
-      legenda_(form.rotulo(QStringLiteral("lblProduto")).caption()),
-      codigo_(FormatoNumero::paraInteiroOu(form.edit(QStringLiteral("eCodigo")).texto(), 0))
+      loja_(form.lista(Campo::eLojas).texto()),
+      legenda_(form.rotulo(Campo::lblProduto).caption()),
+      codigo_(FormatoNumero::paraInteiroOu(form.edit(Campo::eCodigo).texto(), 0))
 {
 }
 
 const AtributosProduto &Planilha::produto() const { return form_.atributos; }
 
-double Planilha::v(const char *campo) const { return form_.num(QLatin1String(campo)).valor(); }
+double Planilha::v(NomeCampo campo) const { return form_.num(campo).valor(); }
 
-void Planilha::w(const char *campo, double valor) { form_.num(QLatin1String(campo)).setValor(valor); }
+void Planilha::w(NomeCampo campo, double valor) { form_.num(campo).setValor(valor); }
 
-void Planilha::bloquear(const char *campo) { bloquear(form_.num(QLatin1String(campo))); }
+void Planilha::bloquear(NomeCampo campo) { bloquear(form_.num(campo)); }
 
 void Planilha::bloquear(EditNumero &campo)
 {
@@ -26,9 +27,9 @@ void Planilha::bloquear(EditNumero &campo)
     campo.setTabStop(false);
 }
 
-void Planilha::desbloquear(const char *campo)
+void Planilha::desbloquear(NomeCampo campo)
 {
-    EditNumero &e = form_.num(QLatin1String(campo));
+    EditNumero &e = form_.num(campo);
     e.setReadOnly(false);
     e.setCor(Cor::Branco);
     e.setTabStop(true);

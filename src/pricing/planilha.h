@@ -2,6 +2,7 @@
 // The calculation's view of the worksheet: it reads every operand from its field and
 // writes every result into its field, so each value is rounded to that field's decimals
 // before a later step reads it back.
+#include "forms/nomecampo.h"
 #include "worksheet/produto.h"
 
 #include <QString>
@@ -16,12 +17,12 @@ public:
     TFormPrincipal &form() const { return form_; }
     const AtributosProduto &produto() const;
 
-    double v(const char *campo) const;
-    void w(const char *campo, double valor);
+    double v(NomeCampo campo) const;
+    void w(NomeCampo campo, double valor);
     // A field fixed by a rule: read-only, light grey, out of the tab order.
-    void bloquear(const char *campo);
+    void bloquear(NomeCampo campo);
     static void bloquear(EditNumero &campo);
-    void desbloquear(const char *campo);
+    void desbloquear(NomeCampo campo);
 
     const QString &loja() const { return loja_; }
     bool loja(const char *nome) const { return loja_ == QString::fromUtf8(nome); }

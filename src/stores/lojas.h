@@ -3,6 +3,8 @@
 // everything the module knows of it. The store name is the selector's item text and is
 // compared exactly everywhere; two stores use another key in dbconfig.ini than their name.
 // Adding a store means adding its row here (and its profile to the demo data).
+#include "forms/nomecampo.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -20,7 +22,7 @@ struct TaxasLoja {
 struct Loja {
     const char *nome;        // item text of eLojas (UTF-8)
     const char *chave;       // key in section [DB] of dbconfig.ini
-    const char *radio;       // store radio button of the summary footer
+    NomeCampo radio;         // store radio button of the summary footer
     bool bike;               // a bicycle store (FlagLojaBike)
     const char *localPadrao; // location used when dbconfig.ini has no such key
     IdFormula formula;
@@ -32,19 +34,19 @@ namespace Lojas {
 // clang-format off
 inline constexpr Loja Registro[] = {
     //  name          settings key   summary radio  bike   default location                     formula               FGTS  IRPJ  CSLL  Previdência
-    {"DUNMIR",     "DUNMIR",     "cDunmir",    false, "srvbancos:/bancos/dunmir.fdb",     IdFormula::Dunmir,    {0.55, 1.8,  1.2,  2.1}},
-    {"KALVERIN",   "KALVERIN",   "cOlvarte",   false, "srvbancos:/bancos/kalverin.fdb",   IdFormula::Kalverin,  {0,    0,    0,    0}},
-    {"LUÇENTRA",   "LUCENTRA",   "cLucentra",  false, "srvbancos:/bancos/lucentra.fdb",   IdFormula::Lucentra,  {0.55, 1.8,  1.2,  1.02}},
-    {"FERVANTO",   "FERVANTO",   "cFervanto",  false, "srvbancos:/bancos/fervanto.fdb",   IdFormula::Fervanto,  {0.38, 1.8,  1.2,  1.1}},
-    {"BERVINAG",   "BERVINA",    "cBervina",   false, "srvbancos:/bancos/bervina.fdb",    IdFormula::Bervinag,  {0.4,  1.3,  1.03, 1.02}},
-    {"MIRTO",      "MIRTO",      "cMirto",     false, "srvbancos:/bancos/mirto.fdb",      IdFormula::Mirto,     {0,    0,    0,    0}},
-    {"VANTORIX",   "VANTORIX",   "cVantorix",  true,  "srvbancos:/bancos/vantorix.fdb",   IdFormula::Px,        {0,    0,    0,    0}},
-    {"PX-BERVINA", "PX-BERVINA", "cPxBervina", false, "srvbancos:/bancos/px-bervina.fdb", IdFormula::PxBervina, {0,    0,    0,    0}},
-    {"PX-ARDEN",   "PX-ARDEN",   "cPxArden",   true,  "srvbancos:/bancos/px-arden.fdb",   IdFormula::Px,        {0,    0,    0,    0}},
-    {"PXM-1",      "PXM-1",      "cPXM1",      true,  "srvbancos:/bancos/pxm-1.fdb",      IdFormula::Px,        {0,    0,    0,    0}},
-    {"PXN-1",      "PXN-1",      "cPxn1",      false, "srvbancos:/bancos/pxn-1.fdb",      IdFormula::Pxn,       {0.4,  4,    3,    5}},
-    {"GALDRINO",   "GALDRINO",   "cGaldrino",  false, "srvbancos:/bancos/galdrino.fdb",   IdFormula::Fervanto,  {0.38, 1.8,  1.2,  1.1}},
-    {"TARMELO",    "TARMELO",    "cTarmelo",   false, "srvbancos:/bancos/tarmelo.fdb",    IdFormula::Tarmelo,   {0,    1.2,  1.08, 0}},
+    {"DUNMIR",     "DUNMIR",     NomeCampo{"cDunmir"}, false, "srvbancos:/bancos/dunmir.fdb",     IdFormula::Dunmir,    {0.55, 1.8,  1.2,  2.1}},
+    {"KALVERIN",   "KALVERIN",   NomeCampo{"cOlvarte"}, false, "srvbancos:/bancos/kalverin.fdb",   IdFormula::Kalverin,  {0,    0,    0,    0}},
+    {"LUÇENTRA",   "LUCENTRA",   NomeCampo{"cLucentra"}, false, "srvbancos:/bancos/lucentra.fdb",   IdFormula::Lucentra,  {0.55, 1.8,  1.2,  1.02}},
+    {"FERVANTO",   "FERVANTO",   NomeCampo{"cFervanto"}, false, "srvbancos:/bancos/fervanto.fdb",   IdFormula::Fervanto,  {0.38, 1.8,  1.2,  1.1}},
+    {"BERVINAG",   "BERVINA",    NomeCampo{"cBervina"}, false, "srvbancos:/bancos/bervina.fdb",    IdFormula::Bervinag,  {0.4,  1.3,  1.03, 1.02}},
+    {"MIRTO",      "MIRTO",      NomeCampo{"cMirto"}, false, "srvbancos:/bancos/mirto.fdb",      IdFormula::Mirto,     {0,    0,    0,    0}},
+    {"VANTORIX",   "VANTORIX",   NomeCampo{"cVantorix"}, true,  "srvbancos:/bancos/vantorix.fdb",   IdFormula::Px,        {0,    0,    0,    0}},
+    {"PX-BERVINA", "PX-BERVINA", NomeCampo{"cPxBervina"}, false, "srvbancos:/bancos/px-bervina.fdb", IdFormula::PxBervina, {0,    0,    0,    0}},
+    {"PX-ARDEN",   "PX-ARDEN",   NomeCampo{"cPxArden"}, true,  "srvbancos:/bancos/px-arden.fdb",   IdFormula::Px,        {0,    0,    0,    0}},
+    {"PXM-1",      "PXM-1",      NomeCampo{"cPXM1"}, true,  "srvbancos:/bancos/pxm-1.fdb",      IdFormula::Px,        {0,    0,    0,    0}},
+    {"PXN-1",      "PXN-1",      NomeCampo{"cPxn1"}, false, "srvbancos:/bancos/pxn-1.fdb",      IdFormula::Pxn,       {0.4,  4,    3,    5}},
+    {"GALDRINO",   "GALDRINO",   NomeCampo{"cGaldrino"}, false, "srvbancos:/bancos/galdrino.fdb",   IdFormula::Fervanto,  {0.38, 1.8,  1.2,  1.1}},
+    {"TARMELO",    "TARMELO",    NomeCampo{"cTarmelo"}, false, "srvbancos:/bancos/tarmelo.fdb",    IdFormula::Tarmelo,   {0,    1.2,  1.08, 0}},
 };
 // clang-format on
 

@@ -1,4 +1,5 @@
 #include "summary/areapromocao.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/formatonumero.h"
 #include "stores/faixascodigo.h"
 #include "worksheet/formprincipal.h"
@@ -47,7 +48,7 @@ bool AreaPromocao::ListadoEmPromocao(int codigo)
 
 void AreaPromocao::Preencher()
 {
-    const int referencia = FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+    const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
     // Each member's promotion listing comes with the family, in the same statement.
     const auto familia = f_.Qry_Geral.selecionar(
         QStringLiteral("select p.Codigo, p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Quant1, p.Quant2, p.Quant3,"
@@ -63,38 +64,38 @@ void AreaPromocao::Preencher()
         f_.MostrarStatus(QStringLiteral("Rodapé... Informações do código ") + QString::number(codigo));
         const PainelPromocao *p = painelDoCodigo(codigo);
         if (!p) {
-            f_.rotulo(QStringLiteral("Label15"))
+            f_.rotulo(Campo::Label15)
                 .setCaption(FormatoNumero::formatar(r.value(QStringLiteral("Estoque_Atual")).toDouble(), 0, true));
             continue;
         }
         const bool listado = r.value(QStringLiteral("Listado")).toInt() != 0;
-        f_.caixa(QLatin1String(p->caixa)).setChecked(listado);
-        f_.rotulo(QLatin1String(p->rotulo)).setCaption(QString::number(codigo));
+        f_.caixa(p->caixa).setChecked(listado);
+        f_.rotulo(p->rotulo).setCaption(QString::number(codigo));
         for (std::size_t i = 0; i < p->valores.size(); ++i) {
-            EditNumero &e = f_.num(QLatin1String(p->valores[i]));
+            EditNumero &e = f_.num(p->valores[i]);
             e.setValor(r.value(QStringLiteral("Dunmir%1").arg(i + 1)).toDouble());
             e.setEnabled(listado);
         }
         for (std::size_t i = 0; i < p->quantidades.size(); ++i) {
-            EditNumero &e = f_.num(QLatin1String(p->quantidades[i]));
+            EditNumero &e = f_.num(p->quantidades[i]);
             e.setValor(r.value(QStringLiteral("Quant%1").arg(i + 1)).toInt());
             e.setEnabled(listado);
         }
         if (listado && habilitaRotulo(*p))
-            f_.rotulo(QLatin1String(p->rotulo)).setEnabled(true);
+            f_.rotulo(p->rotulo).setEnabled(true);
     }
-    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    f_.painel(Campo::Panel1).setVisible(false);
 }
 
 void AreaPromocao::Limpar()
 {
     const bool armada = f_.PromocaoArmada;
     f_.PromocaoArmada = false;
-    for (const QString &n : TFormPrincipal::caixasPromocao())
+    for (NomeCampo n : TFormPrincipal::caixasPromocao())
         f_.caixa(n).setChecked(false);
-    for (const QString &n : TFormPrincipal::rotulosCodigoVinculado())
+    for (NomeCampo n : TFormPrincipal::rotulosCodigoVinculado())
         f_.rotulo(n).setCaption(QString());
-    for (const QString &n : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo n : TFormPrincipal::camposAreaPromocao())
         f_.num(n).setValor(0);
     f_.PromocaoArmada = armada;
 }

@@ -1,4 +1,5 @@
 #include "summary/resumoloja.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "stores/faixascodigo.h"
@@ -73,7 +74,7 @@ public:
     {
         f_.dialogs().cursorEspera(false);
         if (std::uncaught_exceptions() > excecoes_)
-            f_.painel(QStringLiteral("Panel1")).setVisible(false);
+            f_.painel(Campo::Panel1).setVisible(false);
     }
     Ampulheta(const Ampulheta &) = delete;
     Ampulheta &operator=(const Ampulheta &) = delete;
@@ -113,11 +114,11 @@ void ResumoLoja::instalar(TFormPrincipal &f)
         TFormPrincipal::chamar(limpar);
         ResumoLoja(f).LimparRodape();
     };
-    QStringList radios;
+    std::vector<NomeCampo> radios;
     for (const Loja &l : Lojas::Tabela)
-        radios << QLatin1String(l.radio);
-    radios << QStringLiteral("cTotal");
-    for (const QString &r : std::as_const(radios)) {
+        radios.push_back(l.radio);
+    radios.push_back(Campo::cTotal);
+    for (NomeCampo r : std::as_const(radios)) {
         Controle &c = f.caixa(r);
         auto soltar = std::move(c.onMouseUp);
         c.onMouseUp = [&f, soltar] {
@@ -125,30 +126,30 @@ void ResumoLoja::instalar(TFormPrincipal &f)
             ResumoLoja(f).cDunmirMouseUp();
         };
     }
-    f.botao(QStringLiteral("Button7")).onClick = [&f] { ResumoLoja(f).RodapeGeral(); };
-    f.painel(QStringLiteral("Grupo")).onClick = [&f] { ResumoLoja(f).AtualizarPercentuais(); };
+    f.botao(Campo::Button7).onClick = [&f] { ResumoLoja(f).RodapeGeral(); };
+    f.painel(Campo::Grupo).onClick = [&f] { ResumoLoja(f).AtualizarPercentuais(); };
 }
 
 bool ResumoLoja::codigoValido() const
 {
-    return FormatoNumero::inteiroPositivo(f_.edit(QStringLiteral("eCodigo")).texto());
+    return FormatoNumero::inteiroPositivo(f_.edit(Campo::eCodigo).texto());
 }
 
 int ResumoLoja::referenciaCarregada() const
 {
     // An empty reference code fails here, as any unreadable number does.
-    return FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+    return FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
 }
 
 void ResumoLoja::cDunmirMouseUp()
 {
     Ampulheta ampulheta(f_);
-    if (f_.caixa(QStringLiteral("cTotal")).checked()) {
+    if (f_.caixa(Campo::cTotal).checked()) {
         TotalGeral();
         return;
     }
     for (const Loja &l : Lojas::Tabela)
-        if (f_.caixa(QLatin1String(l.radio)).checked()) {
+        if (f_.caixa(l.radio).checked()) {
             ResumirLoja(Lojas::nome(l));
             return;
         }
@@ -169,7 +170,7 @@ void ResumoLoja::ResumirLoja(const QString &loja)
         TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
     });
 
-    if (f_.painel(QStringLiteral("panCompras")).visible())
+    if (f_.painel(Campo::panCompras).visible())
         for (const SecaoGeral &s : TFormPrincipal::secoesGerais())
             if (loja == u(s.loja))
                 CopiarParaSecao(s);
@@ -233,12 +234,12 @@ void ResumoLoja::ColherVendas(int referencia)
             double total = 0;
             for (int c = 0; c < ColunasTabela; ++c)
                 total += valorCelula(g[std::size_t(p)][std::size_t(c)]);
-            f_.rotulo(u(g[std::size_t(p)][ColunaTotal])).setCaption(FormatoNumero::formatar(total, 0, true));
+            f_.rotulo(g[std::size_t(p)][ColunaTotal]).setCaption(FormatoNumero::formatar(total, 0, true));
         }
         double transferido = 0;
         for (int c = 0; c <= ColunaAVista; ++c)
             transferido += valorCelula(g[LinhaTransferencias][std::size_t(c)]);
-        f_.rotulo(u(g[LinhaTransferencias][ColunaTotal])).setCaption(FormatoNumero::formatar(transferido, 0, true));
+        f_.rotulo(g[LinhaTransferencias][ColunaTotal]).setCaption(FormatoNumero::formatar(transferido, 0, true));
 
         // Sales and profit of every kind of order, by the age on the local calendar.
         const int idade = int(r.value(QStringLiteral("data")).toDate().daysTo(hoje));
@@ -265,9 +266,9 @@ void ResumoLoja::NaLoja(const QString &loja, const std::function<void()> &ler)
 
 void ResumoLoja::MostrarSemChegada()
 {
-    f_.rotulo(QStringLiteral("Label12")).setCaption(QString());
-    f_.rotulo(QStringLiteral("Label13")).setCaption(QString());
-    f_.rotulo(QStringLiteral("LblUltimaChegada")).setCaption(QStringLiteral("Não houve lançamentos desse código"));
+    f_.rotulo(Campo::Label12).setCaption(QString());
+    f_.rotulo(Campo::Label13).setCaption(QString());
+    f_.rotulo(Campo::LblUltimaChegada).setCaption(QStringLiteral("Não houve lançamentos desse código"));
 }
 
 bool ResumoLoja::ColherChegadas(int referencia)
@@ -278,13 +279,13 @@ bool ResumoLoja::ColherChegadas(int referencia)
     if (r.isEmpty())
         return false;
     const QDate dia = r.value(QStringLiteral("data")).toDate();
-    f_.rotulo(QStringLiteral("Label12")).setCaption(data(dia));
-    f_.data(QStringLiteral("eDataEntrada")).setData(dia);
-    f_.rotulo(QStringLiteral("Label13")).setCaption(QString::number(r.value(QStringLiteral("estoque_anterior")).toInt()));
+    f_.rotulo(Campo::Label12).setCaption(data(dia));
+    f_.data(Campo::eDataEntrada).setData(dia);
+    f_.rotulo(Campo::Label13).setCaption(QString::number(r.value(QStringLiteral("estoque_anterior")).toInt()));
     const QString fornecedor = r.value(QStringLiteral("fornecedor")).toString();
-    f_.rotulo(QStringLiteral("LblUltimaChegada"))
+    f_.rotulo(Campo::LblUltimaChegada)
         .setCaption(fornecedor.trimmed().isEmpty() ? r.value(QStringLiteral("obs")).toString() : fornecedor);
-    f_.rotulo(QStringLiteral("Label17")).setCaption(quantidade(r.value(QStringLiteral("quant"))));
+    f_.rotulo(Campo::Label17).setCaption(quantidade(r.value(QStringLiteral("quant"))));
     return true;
 }
 
@@ -292,29 +293,29 @@ void ResumoLoja::ColherChegadasAnteriores(int referencia)
 {
     const auto linhas = f_.qry_Geral2.selecionar(u(ResumoLoja::SqlChegadasAnteriores), {{QStringLiteral("codigo"), referencia}});
     // The most recent is the last arrival shown above; the next two are the earlier ones.
-    const char *const celulas[2][2] = {{"Label44", "Label48"}, {"Label56", "Label58"}};
+    const NomeCampo celulas[2][2] = {{Campo::Label44, Campo::Label48}, {Campo::Label56, Campo::Label58}};
     for (std::size_t i = 0; i < 2; ++i) {
         const bool ha = linhas.size() > i + 1;
-        f_.rotulo(u(celulas[i][0])).setCaption(ha ? data(linhas[i + 1].value(QStringLiteral("data"))) : QString());
-        f_.rotulo(u(celulas[i][1])).setCaption(ha ? quantidade(linhas[i + 1].value(QStringLiteral("quant"))) : QString());
+        f_.rotulo(celulas[i][0]).setCaption(ha ? data(linhas[i + 1].value(QStringLiteral("data"))) : QString());
+        f_.rotulo(celulas[i][1]).setCaption(ha ? quantidade(linhas[i + 1].value(QStringLiteral("quant"))) : QString());
     }
 }
 
 void ResumoLoja::CopiarParaSecao(const SecaoGeral &s)
 {
     const auto copiar = [&](const QString &componente, const QString &texto) {
-        f_.rotulo(TFormPrincipal::nomeNaSecao(s, componente)).setCaption(texto);
+        f_.obterPorTexto<Rotulo>(TFormPrincipal::nomeNaSecao(s, componente)).setCaption(texto);
     };
-    for (const QString &c : TFormPrincipal::celulasChegada())
+    for (NomeCampo c : TFormPrincipal::celulasChegada())
         copiar(c, f_.rotulo(c).caption());
     const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
     for (const auto &linha : g)
         for (int c = 0; c < ColunaPercentual; ++c)
             if (linha[std::size_t(c)])
-                copiar(u(linha[std::size_t(c)]), f_.rotulo(u(linha[std::size_t(c)])).caption());
-    for (const QString &c : TFormPrincipal::rotulosCodigoVinculado())
+                copiar(u(linha[std::size_t(c)]), f_.rotulo(linha[std::size_t(c)]).caption());
+    for (NomeCampo c : TFormPrincipal::rotulosCodigoVinculado())
         copiar(c, f_.rotulo(c).caption());
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         copiar(c, f_.edit(c).texto());
     for (int p = 0; p < Periodos; ++p) {
         const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
@@ -330,7 +331,7 @@ void ResumoLoja::MostrarPercentuais()
     for (int p = 0; p < Periodos; ++p) {
         const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
         const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
-        f_.rotulo(u(g[std::size_t(p)][ColunaPercentual]))
+        f_.rotulo(g[std::size_t(p)][ColunaPercentual])
             .setCaption(vendas != 0 && lucro != 0 ? percentual(lucro, vendas) : QStringLiteral("0,0"));
     }
 }
@@ -339,12 +340,12 @@ void ResumoLoja::AtualizarPercentuais()
 {
     const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
     for (int p = 0; p < Periodos; ++p)
-        f_.rotulo(u(g[std::size_t(p)][ColunaPercentual])).setCaption(QStringLiteral("0"));
+        f_.rotulo(g[std::size_t(p)][ColunaPercentual]).setCaption(QStringLiteral("0"));
     for (int p = 0; p < Periodos; ++p) {
         const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
         const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
         if (vendas != 0)
-            f_.rotulo(u(g[std::size_t(p)][ColunaPercentual])).setCaption(percentual(lucro, vendas));
+            f_.rotulo(g[std::size_t(p)][ColunaPercentual]).setCaption(percentual(lucro, vendas));
     }
 }
 
@@ -357,11 +358,11 @@ void ResumoLoja::RodapeGeral()
     // The sections start empty, so a store that fails leaves no figures of an earlier run.
     for (const SecaoGeral &s : TFormPrincipal::secoesGerais())
         LimparSecao(s);
-    Painel &compras = f_.painel(QStringLiteral("panCompras"));
+    Painel &compras = f_.painel(Campo::panCompras);
     compras.setVisible(true);
     for (const char *nome : LojasGerais) {
         const Loja *l = Lojas::porNome(u(nome));
-        f_.caixa(QLatin1String(l->radio)).setChecked(true);
+        f_.caixa(l->radio).setChecked(true);
         ResumirLoja(u(nome));
     }
     f_.notificar(compras);
@@ -370,36 +371,36 @@ void ResumoLoja::RodapeGeral()
 
 void ResumoLoja::LimparRodape()
 {
-    for (const QString &c : TFormPrincipal::celulasChegada())
+    for (NomeCampo c : TFormPrincipal::celulasChegada())
         f_.rotulo(c).setCaption(QString());
     for (const auto &linha : TFormPrincipal::gradeRodape())
-        for (const char *c : linha)
+        for (NomeCampo c : linha)
             if (c)
-                f_.rotulo(u(c)).setCaption(QStringLiteral("0"));
+                f_.rotulo(c).setCaption(QStringLiteral("0"));
 }
 
 void ResumoLoja::LimparSecao(const SecaoGeral &s)
 {
     const auto limpar = [&](const QString &componente, const QString &texto) {
-        f_.rotulo(TFormPrincipal::nomeNaSecao(s, componente)).setCaption(texto);
+        f_.obterPorTexto<Rotulo>(TFormPrincipal::nomeNaSecao(s, componente)).setCaption(texto);
     };
-    for (const QString &c : TFormPrincipal::celulasChegada())
+    for (NomeCampo c : TFormPrincipal::celulasChegada())
         limpar(c, QString());
     for (const auto &linha : TFormPrincipal::gradeRodape())
-        for (const char *c : linha)
+        for (NomeCampo c : linha)
             if (c)
                 limpar(u(c), QStringLiteral("0"));
-    for (const QString &c : TFormPrincipal::rotulosCodigoVinculado())
+    for (NomeCampo c : TFormPrincipal::rotulosCodigoVinculado())
         limpar(c, QString());
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         limpar(c, QString());
 }
 
-void ResumoLoja::somar(const char *celula, double valor, int decimais)
+void ResumoLoja::somar(NomeCampo celula, double valor, int decimais)
 {
-    Rotulo &r = f_.rotulo(u(celula));
+    Rotulo &r = f_.rotulo(celula);
     r.setCaption(FormatoNumero::formatar(FormatoNumero::arredondar(lerCelula(r.caption()) + valor, decimais),
                                          decimais, true));
 }
 
-double ResumoLoja::valorCelula(const char *celula) const { return lerCelula(f_.rotulo(u(celula)).caption()); }
+double ResumoLoja::valorCelula(NomeCampo celula) const { return lerCelula(f_.rotulo(celula).caption()); }

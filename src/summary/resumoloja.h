@@ -13,6 +13,8 @@
 // is on is read in place, as for the summary of one store); the arrival cells show
 // the last store (in that order) that has a last arrival; the promotion area and the stock
 // stay those of the selected store, the one the worksheet saves into.
+#include "forms/nomecampo.h"
+
 #include <QString>
 #include <functional>
 
@@ -62,8 +64,8 @@ private:
     void MostrarPercentuais();
 
     // The running total of a grid cell: shown value + valor, rounded to the cell's decimals.
-    void somar(const char *celula, double valor, int decimais);
-    double valorCelula(const char *celula) const;
+    void somar(NomeCampo celula, double valor, int decimais);
+    double valorCelula(NomeCampo celula) const;
     int referenciaCarregada() const;
     bool codigoValido() const;
 

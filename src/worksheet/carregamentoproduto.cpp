@@ -1,4 +1,5 @@
 #include "worksheet/carregamentoproduto.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "stores/faixascodigo.h"
@@ -19,50 +20,22 @@ namespace {
 const QString Matriz = QString::fromUtf8(Lojas::Matriz);
 
 // Field groups of the worksheet reset.
-const char *const CamposZerados[] = {
-    "eNF", "ePedido",
-    "eIPI_Entrada", "eSubstituicao", "ePIS_Entrada", "eCofins_Entrada", "eFrete", "eICMS_Entrada",
-    "eValorFabrica", "eFilial", "eCAT",
-    "eIPI_Saida", "eICMS_Saida", "ePIS_Saida", "eCofins_Saida", "eIRPJ", "eCSLL", "ePREVIDENCIA", "eFGTS",
-    "eDespesas", "eCusto", "eLucro", "ePromoNumerica",
-    "vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4",
-    "vlAtual1", "vlAtual2", "vlAtual3", "vlAtual4", "VlAtual5", "VlAtual6",
-    "vlDunmir1", "vlDunmir2", "vlDunmir3", "vlDunmir4", "VlDunmir5", "VlDunmir6",
-    "vIPI_Entrada", "vSubstituicao", "vPIS_Entrada", "vCofins_Entrada", "vFrete", "vICMS_Entrada",
-    "vIPI_Saida", "vICMS_Saida", "vPIS_Saida", "vCofins_Saida", "vIRPJ", "vCSLL", "vPrevidencia", "vFGTS",
-    "vDespesas"};
-// The six sale prices, and the current and head-store prices beside them.
-const char *const PrecosCalculados[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3",
-                                        "VlCalculado4", "VlBalcao5", "VlBalcao6"};
-const char *const PrecosAtuais[] = {"vlAtual1", "vlAtual2", "vlAtual3", "vlAtual4", "VlAtual5", "VlAtual6"};
-const char *const PrecosMatriz[] = {"vlDunmir1", "vlDunmir2", "vlDunmir3", "vlDunmir4", "VlDunmir5", "VlDunmir6"};
-const char *const PrecosFora[] = {"vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4"};
-const char *const CamposRestricaoPromocao[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4",
-                                               "VlBalcao5", "VlBalcao6", "ePromoNumerica", "ePromoComissao"};
-// The dollar rates of an imported product, their date pickers and history-row columns.
-struct Dolar {
-    const char *campo, *data, *coluna, *colunaData;
-};
-const Dolar Dolares[] = {
-    {"eDolarNegociado", "eDtDolarNegociado", "dola_negociado", "dola_dt_negociado"},
-    {"eDolarCalculado", "eDtDolarCalculado", "dola_calculado", "dola_dt_calculado"},
-    {"eDolarPago", "eDtDolarPago", "dola_pago", "dola_dt_pago"},
-    {"eDolarRecalculado", "eDtDolarRecalculado", "dola_recalculado", "dola_dt_recalculado"},
-};
-
-// The values of the last calculation that go back into the worksheet.
-struct CampoCalculo {
-    const char *coluna, *campo;
-};
-const CampoCalculo CamposCalculo[] = {
-    {"nota_fiscal", "eNF"},          {"pedido", "ePedido"},           {"ipi", "eIPI_Entrada"},
-    {"substituicao", "eSubstituicao"}, {"pis", "ePIS_Entrada"},      {"cofins", "eCofins_Entrada"},
-    {"frete", "eFrete"},             {"icm_entrada", "eICMS_Entrada"}, {"valor_fabrica", "eValorFabrica"},
-    {"vlr_filial", "eFilial"},       {"icm_saida", "eICMS_Saida"},   {"vlr_financeiro", "vSubstituicao"},
-    {"vlr_pis", "vPIS_Entrada"},     {"vlr_cofins", "vCofins_Entrada"}, {"vlr_ipi", "vIPI_Entrada"},
-    {"vlr_frete", "vFrete"},         {"vlr_icme", "vICMS_Entrada"},  {"vlr_icms", "vICMS_Saida"},
-    {"vlr_ipi_saida", "vIPI_Saida"}, {"vlr_fgts", "vFGTS"},
-};
+const NomeCampo CamposZerados[] = {
+    Campo::eNF, Campo::ePedido,
+    Campo::eIPI_Entrada, Campo::eSubstituicao, Campo::ePIS_Entrada, Campo::eCofins_Entrada, Campo::eFrete, Campo::eICMS_Entrada,
+    Campo::eValorFabrica, Campo::eFilial, Campo::eCAT,
+    Campo::eIPI_Saida, Campo::eICMS_Saida, Campo::ePIS_Saida, Campo::eCofins_Saida, Campo::eIRPJ, Campo::eCSLL, Campo::ePREVIDENCIA, Campo::eFGTS,
+    Campo::eDespesas, Campo::eCusto, Campo::eLucro, Campo::ePromoNumerica,
+    Campo::vIPI_Entrada, Campo::vSubstituicao, Campo::vPIS_Entrada, Campo::vCofins_Entrada, Campo::vFrete, Campo::vICMS_Entrada,
+    Campo::vIPI_Saida, Campo::vICMS_Saida, Campo::vPIS_Saida, Campo::vCofins_Saida, Campo::vIRPJ, Campo::vCSLL, Campo::vPrevidencia, Campo::vFGTS,
+    Campo::vDespesas};
+// The price ladder: sale prices, current, head-store and out-of-state prices.
+using CamposPlanilha::Escada;
+// Beside the sale prices of the ladder, the fields a promotion restriction closes.
+const NomeCampo CamposRestricaoPromocao[] = {Campo::ePromoNumerica, Campo::ePromoComissao};
+// The dollar rates of an imported product, their date pickers and Calculo columns.
+using CamposPlanilha::Dolares;
+using CamposPlanilha::LinhaDolar;
 
 // The ICMS hints by origin shown after a load. Rows are tested in this order; each one
 // whose store and condition hold shows its dialog.
@@ -186,7 +159,7 @@ QString formatarEstoque(int estoque)
 void CarregamentoProduto::instalar(TFormPrincipal &f)
 {
     auto c = std::make_shared<CarregamentoProduto>(f);
-    EditTexto &codigo = f.edit(QStringLiteral("eCodigo"));
+    EditTexto &codigo = f.edit(Campo::eCodigo);
     auto entrar = std::move(codigo.onEnter);
     codigo.onEnter = [c, entrar] {
         TFormPrincipal::chamar(entrar);
@@ -204,7 +177,7 @@ void CarregamentoProduto::instalar(TFormPrincipal &f)
         if (!t.consumida && !t.caractere.isNull())
             c->TeclaCodigo(t);
     };
-    Controle &data = f.data(QStringLiteral("eData"));
+    Controle &data = f.data(Campo::eData);
     auto entrarData = std::move(data.onEnter);
     data.onEnter = [c, entrarData, &f] {
         TFormPrincipal::chamar(entrarData);
@@ -221,23 +194,23 @@ void CarregamentoProduto::instalar(TFormPrincipal &f)
 
 int CarregamentoProduto::codigoProduto() const
 {
-    return FormatoNumero::paraInteiro(f_.edit(QStringLiteral("eCodigo")).texto());
+    return FormatoNumero::paraInteiro(f_.edit(Campo::eCodigo).texto());
 }
 
 void CarregamentoProduto::PrepararCodigo()
 {
     f_.dialogs().cursorEspera(false);
     f_.DesabilitarAreaPromocao();
-    for (const char *b : {"btGravar", "btRepetir", "Button7", "btCalcular", "btFlags"})
-        f_.botao(QLatin1String(b)).setEnabled(false);
+    for (NomeCampo b : {Campo::btGravar, Campo::btRepetir, Campo::Button7, Campo::btCalcular, Campo::btFlags})
+        f_.botao(b).setEnabled(false);
 
-    Painel &status = f_.painel(QStringLiteral("Panel1"));
+    Painel &status = f_.painel(Campo::Panel1);
     const int largura = status.pai() ? status.pai()->width() : f_.width();
     status.setBounds(0, 0, largura, status.height());
-    Painel &geral = f_.painel(QStringLiteral("panCompras"));
+    Painel &geral = f_.painel(Campo::panCompras);
     if (geral.visible()) {
         geral.setVisible(false);
-        f_.setFocus(f_.data(QStringLiteral("eDataEntrada")));
+        f_.setFocus(f_.data(Campo::eDataEntrada));
     }
 
     f_.parIPI.zerar();
@@ -248,36 +221,40 @@ void CarregamentoProduto::PrepararCodigo()
     status.setVisible(false);
 
     TFormPrincipal::chamar(f_.acoes.LimparRodape);
-    for (const char *r : {"eBikeUsada", "Label61", "Label57", "Label30", "LabelLucroDunmir"})
-        f_.rotulo(QLatin1String(r)).setCaption(QString());
-    f_.lista(QStringLiteral("eAutomatico")).setItemIndex(-1);
+    for (NomeCampo r : {Campo::eBikeUsada, Campo::Label61, Campo::Label57, Campo::Label30, Campo::LabelLucroDunmir})
+        f_.rotulo(r).setCaption(QString());
+    f_.lista(Campo::eAutomatico).setItemIndex(-1);
     LimparPlanilha();
-    f_.LojaSelecionada = f_.lista(QStringLiteral("eLojas")).texto();
+    f_.LojaSelecionada = f_.lista(Campo::eLojas).texto();
     f_.CalculoAlterado = false;
 }
 
 void CarregamentoProduto::LimparPlanilha()
 {
-    f_.data(QStringLiteral("eData")).setData(QDate::currentDate());
+    f_.data(Campo::eData).setData(QDate::currentDate());
     // The prices first: the counter margins that follow a change of eCusto divide by them.
-    for (const char *c : PrecosCalculados)
-        f_.num(QLatin1String(c)).setValor(0.01);
-    for (const char *c : CamposZerados)
-        f_.num(QLatin1String(c)).setValor(0);
-    for (const char *c : PrecosFora) {
-        EditNumero &e = f_.num(QLatin1String(c));
+    for (const CamposPlanilha::LinhaPreco &l : Escada)
+        f_.num(l.calculado).setValor(0.01);
+    for (NomeCampo c : CamposZerados)
+        f_.num(c).setValor(0);
+    for (const CamposPlanilha::LinhaPreco &l : Escada)
+        for (NomeCampo c : {l.fora, l.atual, l.matriz})
+            if (c)
+                f_.num(c).setValor(0);
+    for (int i = 0; i < CamposPlanilha::PrecosPrazo; ++i) {
+        EditNumero &e = f_.num(Escada[i].fora);
         e.setReadOnly(true);
         e.setTabStop(false);
     }
-    for (const char *c : {"eICMS_Saida", "ePIS_Saida", "eCofins_Saida"}) {
-        EditNumero &e = f_.num(QLatin1String(c));
+    for (NomeCampo c : {Campo::eICMS_Saida, Campo::ePIS_Saida, Campo::eCofins_Saida}) {
+        EditNumero &e = f_.num(c);
         e.setCor(Cor::Branco);
         e.setTabStop(true);
         e.setReadOnly(false);
     }
     // Disabled before unchecking: the paid-tax marks are written only by enabled boxes.
-    for (const char *c : {"eSTPago", "eIcmsPago"}) {
-        CaixaMarcacao &cx = f_.caixa(QLatin1String(c));
+    for (NomeCampo c : {Campo::eSTPago, Campo::eIcmsPago}) {
+        CaixaMarcacao &cx = f_.caixa(c);
         cx.setEnabled(false);
         cx.setChecked(false);
     }
@@ -292,12 +269,12 @@ void CarregamentoProduto::TeclaCodigo(Tecla &t)
         return;
     }
     if (esc) {
-        f_.edit(QStringLiteral("eCodigo")).selecionarTudo();
+        f_.edit(Campo::eCodigo).selecionarTudo();
         t.consumida = true;
     } else if (enter) {
         t.consumida = true;
         f_.IcmsEntradaPadrao = 0;
-        SeletorData &data = f_.data(QStringLiteral("eData"));
+        SeletorData &data = f_.data(Campo::eData);
         data.setData(QDate::currentDate());
         f_.setFocus(data);
     }
@@ -305,7 +282,7 @@ void CarregamentoProduto::TeclaCodigo(Tecla &t)
 
 void CarregamentoProduto::SairCodigo()
 {
-    if (FormatoNumero::inteiroPositivo(f_.edit(QStringLiteral("eCodigo")).texto()))
+    if (FormatoNumero::inteiroPositivo(f_.edit(Campo::eCodigo).texto()))
         TFormPrincipal::chamar(f_.acoes.LimparRodape);
 }
 
@@ -315,34 +292,34 @@ void CarregamentoProduto::CarregarProduto()
     try {
         Carregar();
     } catch (...) {
-        f_.painel(QStringLiteral("Panel1")).setVisible(false);
+        f_.painel(Campo::Panel1).setVisible(false);
         throw;
     }
 }
 
 void CarregamentoProduto::Carregar()
 {
-    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    EditTexto &eCodigo = f_.edit(Campo::eCodigo);
     if (!FormatoNumero::inteiroPositivo(eCodigo.texto())) {
         f_.setFocus(eCodigo);
         return;
     }
 
-    f_.botao(QStringLiteral("Button7")).setEnabled(true);
-    f_.botao(QStringLiteral("btCalcular")).setEnabled(true);
+    f_.botao(Campo::Button7).setEnabled(true);
+    f_.botao(Campo::btCalcular).setEnabled(true);
     f_.DesabilitarAreaPromocao();
-    f_.painel(QStringLiteral("Panel1")).setVisible(false);
-    f_.painel(QStringLiteral("eDolar")).setVisible(false);
+    f_.painel(Campo::Panel1).setVisible(false);
+    f_.painel(Campo::eDolar).setVisible(false);
     LimparPlanilha();
     f_.atributos.IpiSaidaProduto = 0;
-    for (const Dolar &d : Dolares)
-        f_.data(QLatin1String(d.data)).setData(QDate::currentDate());
-    f_.botao(QStringLiteral("btFlags")).setEnabled(true);
-    f_.num(QStringLiteral("eDolarEntrada")).setEnabled(false);
-    f_.num(QStringLiteral("eDolarEntradaCalculado")).setEnabled(false);
+    for (const LinhaDolar &d : Dolares)
+        f_.data(d.data).setData(QDate::currentDate());
+    f_.botao(Campo::btFlags).setEnabled(true);
+    f_.num(Campo::eDolarEntrada).setEnabled(false);
+    f_.num(Campo::eDolarEntradaCalculado).setEnabled(false);
     f_.produto.limparCodigosVinculados();
 
-    ListaSuspensa &lojas = f_.lista(QStringLiteral("eLojas"));
+    ListaSuspensa &lojas = f_.lista(Campo::eLojas);
     if (lojas.itemIndex() < 0) {
         f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("Escolha uma loja"));
         f_.setFocus(lojas);
@@ -365,13 +342,13 @@ void CarregamentoProduto::Carregar()
         AvisarOrigem();
     LerUltimoCalculo();
 
-    if (f_.caixa(QStringLiteral("eRodape")).checked()) {
+    if (f_.caixa(Campo::eRodape).checked()) {
         if (const Loja *l = Lojas::porNome(lojas.texto()))
-            f_.caixa(QLatin1String(l->radio)).setChecked(true);
-        f_.painel(QStringLiteral("Panel1")).setVisible(false);
+            f_.caixa(l->radio).setChecked(true);
+        f_.painel(Campo::Panel1).setVisible(false);
         TFormPrincipal::chamar(f_.acoes.AtualizarRodape);
     }
-    if (f_.lista(QStringLiteral("eAutomatico")).texto() == QLatin1String("SIM"))
+    if (f_.lista(Campo::eAutomatico).texto() == QLatin1String("SIM"))
         HabilitarAreaPromocao();
     TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
 
@@ -379,19 +356,19 @@ void CarregamentoProduto::Carregar()
     f_.parST.zerar();
     f_.parICMS.zerar();
     TFormPrincipal::chamar(f_.acoes.CalcularMargemBalcao);
-    if (f_.caixa(QStringLiteral("chCalculado")).checked())
+    if (f_.caixa(Campo::chCalculado).checked())
         TFormPrincipal::chamar(f_.acoes.Calcular);
 
     f_.PromocaoArmada = true;
-    f_.setFocus(f_.data(QStringLiteral("eData")));
+    f_.setFocus(f_.data(Campo::eData));
 }
 
 void CarregamentoProduto::HabilitarAreaPromocao()
 {
     f_.PromocaoArmada = false;
-    for (const QStringList *nomes : {&TFormPrincipal::caixasPromocao(), &TFormPrincipal::rotulosCodigoVinculado(),
-                                     &TFormPrincipal::camposAreaPromocao()})
-        for (const QString &n : *nomes)
+    for (const std::vector<NomeCampo> *nomes : {&TFormPrincipal::caixasPromocao(), &TFormPrincipal::rotulosCodigoVinculado(),
+                                                &TFormPrincipal::camposAreaPromocao()})
+        for (NomeCampo n : *nomes)
             f_.obter<Controle>(n).setEnabled(true);
 }
 
@@ -403,7 +380,7 @@ void CarregamentoProduto::LerUltimoUsuario()
                        " order by data_hora desc"),
         {{QStringLiteral("codigo"), codigoProduto()}});
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
-    f_.rotulo(QStringLiteral("Label57"))
+    f_.rotulo(Campo::Label57)
         .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, "usuario") + QStringLiteral(" em ")
                     + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString()));
     f_.CalculoAlterado = false;
@@ -419,21 +396,21 @@ void CarregamentoProduto::LerPrecosMatriz()
     std::unique_ptr<TrocaTemporaria> troca;
     if (!naMatriz())
         troca = std::make_unique<TrocaTemporaria>(f_.AIBZEK, localMatriz);
-    if (troca && f_.lista(QStringLiteral("eLojas")).texto() == Matriz)
+    if (troca && f_.lista(Campo::eLojas).texto() == Matriz)
         troca->ficar();
 
     const QSqlRecord r = f_.Qry_Geral.primeira(
         QStringLiteral("select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
                        " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo"),
         {{QStringLiteral("codigo"), codigoProduto()}});
-    Rotulo &lucro = f_.rotulo(QStringLiteral("LabelLucroDunmir"));
+    Rotulo &lucro = f_.rotulo(Campo::LabelLucroDunmir);
     if (r.isEmpty()) {
-        for (const char *c : PrecosMatriz)
-            f_.num(QLatin1String(c)).setValor(0);
+        for (const CamposPlanilha::LinhaPreco &l : Escada)
+            f_.num(l.matriz).setValor(0);
         lucro.setCaption(QStringLiteral("Produtos não calculado na Dunmir"));
     } else {
         for (int i = 0; i < 6; ++i)
-            f_.num(QLatin1String(PrecosMatriz[i])).setValor(r.value(i).toDouble());
+            f_.num(Escada[i].matriz).setValor(r.value(i).toDouble());
         lucro.setCaption(QStringLiteral("Lucro Dunmir: ") + FormatoNumero::formatar(numero(r, "Lucro"), 2, true));
     }
     if (troca)
@@ -442,10 +419,10 @@ void CarregamentoProduto::LerPrecosMatriz()
 
 void CarregamentoProduto::AvisarOrigem()
 {
-    const QString loja = f_.lista(QStringLiteral("eLojas")).texto();
+    const QString loja = f_.lista(Campo::eLojas).texto();
     const AtributosProduto &a = f_.atributos;
     const bool m = a.ProdutoFilo == QLatin1String("M");
-    const bool carroMao = f_.rotulo(QStringLiteral("lblProduto")).caption().contains(QLatin1String("CARRO MAO"));
+    const bool carroMao = f_.rotulo(Campo::lblProduto).caption().contains(QLatin1String("CARRO MAO"));
     const auto vale = [&](CondicaoOrigem c) {
         switch (c) {
         case CondicaoOrigem::ForaDeMSemLubrificante: return !m && !a.FlagLubrificante;
@@ -536,24 +513,24 @@ bool CarregamentoProduto::LerProduto()
     p.cod90 = texto(r, "cod90");
 
     if (p.Origem == 1) {
-        f_.painel(QStringLiteral("eDolar")).setVisible(true);
-        f_.num(QStringLiteral("eDolarEntrada")).setEnabled(true);
-        f_.num(QStringLiteral("eDolarEntradaCalculado")).setEnabled(true);
+        f_.painel(Campo::eDolar).setVisible(true);
+        f_.num(Campo::eDolarEntrada).setEnabled(true);
+        f_.num(Campo::eDolarEntradaCalculado).setEnabled(true);
         // Each rate's mark is the rate loaded, so only a changed rate moves its date.
         for (std::size_t i = 0; i < std::size(Dolares); ++i) {
-            EditNumero &taxa = f_.num(QLatin1String(Dolares[i].campo));
-            taxa.setValor(numero(r, Dolares[i].coluna));
+            EditNumero &taxa = f_.num(Dolares[i].taxa);
+            taxa.setValor(numero(r, Dolares[i].colunaTaxa));
             f_.MarcasDolar[i] = taxa.valor();
         }
         if (numero(r, "dola_negociado") > 0)
-            for (const Dolar &d : Dolares) {
+            for (const LinhaDolar &d : Dolares) {
                 const QDate dia = r.value(QLatin1String(d.colunaData)).toDateTime().date();
                 if (dia.isValid())
-                    f_.data(QLatin1String(d.data)).setData(dia);
+                    f_.data(d.data).setData(dia);
             }
         // Editable but painted and skipped as fixed: the import rules set these values.
-        for (const char *c : {"eIPI_Saida", "ePIS_Saida", "eCofins_Saida", "eDespesas", "eCusto"}) {
-            EditNumero &e = f_.num(QLatin1String(c));
+        for (NomeCampo c : {Campo::eIPI_Saida, Campo::ePIS_Saida, Campo::eCofins_Saida, Campo::eDespesas, Campo::eCusto}) {
+            EditNumero &e = f_.num(c);
             e.setReadOnly(false);
             e.setCor(Cor::CinzaClaro);
             e.setTabStop(false);
@@ -566,24 +543,24 @@ bool CarregamentoProduto::LerProduto()
     f_.atributos.IpiSaidaProduto = p.Ipi_saida;
     p.Custo_Filial = numero(r, "Custo_Filial");
 
-    f_.num(QStringLiteral("eDespesas")).setValor(despesa);
-    f_.num(QStringLiteral("ePromoNumerica")).setValor(p.Flag[1]);
-    f_.num(QStringLiteral("ePromoComissao")).setValor(p.Flag[0]);
+    f_.num(Campo::eDespesas).setValor(despesa);
+    f_.num(Campo::ePromoNumerica).setValor(p.Flag[1]);
+    f_.num(Campo::ePromoComissao).setValor(p.Flag[0]);
     p.Flag2Lembrado = p.Flag[1];
     p.Flag1Lembrado = p.Flag[0];
 
     const bool podeGravar = f_.direitos.PermissaoCalculo;
-    const bool exibirCalculado = f_.caixa(QStringLiteral("chCalculado")).checked();
-    f_.botao(QStringLiteral("btGravar")).setEnabled(podeGravar && exibirCalculado);
-    f_.botao(QStringLiteral("btRepetir")).setEnabled(podeGravar && exibirCalculado);
-    f_.botao(QStringLiteral("Button5")).setEnabled(podeGravar);
+    const bool exibirCalculado = f_.caixa(Campo::chCalculado).checked();
+    f_.botao(Campo::btGravar).setEnabled(podeGravar && exibirCalculado);
+    f_.botao(Campo::btRepetir).setEnabled(podeGravar && exibirCalculado);
+    f_.botao(Campo::Button5).setEnabled(podeGravar);
 
     AplicarRestricaoPromocao();
 
-    const bool foraEditavel = f_.lista(QStringLiteral("eLojas")).texto() == QLatin1String("BERVINAG")
+    const bool foraEditavel = f_.lista(Campo::eLojas).texto() == QLatin1String("BERVINAG")
                               && FaixasCodigo::regular(p.Codigo);
     for (int i = 0; i < 4; ++i) {
-        EditNumero &e = f_.num(QLatin1String(PrecosFora[i]));
+        EditNumero &e = f_.num(Escada[i].fora);
         e.setValor(r.value(QStringLiteral("Pradolino%1").arg(i + 1)).toDouble());
         // Opened for editing, they take their place in the tab order, after the ladder.
         if (foraEditavel) {
@@ -591,11 +568,11 @@ bool CarregamentoProduto::LerProduto()
             e.setTabStop(true);
         }
     }
-    f_.num(QStringLiteral("eDolarEntrada")).setValor(numero(r, "Dolar_Entrada"));
-    f_.num(QStringLiteral("eDolarEntradaCalculado")).setValor(numero(r, "Dolar_Entrada_Calculado"));
+    f_.num(Campo::eDolarEntrada).setValor(numero(r, "Dolar_Entrada"));
+    f_.num(Campo::eDolarEntradaCalculado).setValor(numero(r, "Dolar_Entrada_Calculado"));
     for (int i = 0; i < 6; ++i) {
-        f_.num(QLatin1String(PrecosAtuais[i])).setValor(p.Dunmir[i]);
-        f_.num(QLatin1String(PrecosCalculados[i])).setValor(p.Dunmir[i]);
+        f_.num(Escada[i].atual).setValor(p.Dunmir[i]);
+        f_.num(Escada[i].calculado).setValor(p.Dunmir[i]);
     }
 
     AtributosProduto &a = f_.atributos;
@@ -605,10 +582,10 @@ bool CarregamentoProduto::LerProduto()
     a.CstPis = p.cst_pis;
 
     const QString sep = QStringLiteral("  -  ");
-    f_.rotulo(QStringLiteral("lblCodigo")).setCaption(QString::number(p.Codigo_Referencia) + QLatin1Char(' '));
-    Rotulo &lblProduto = f_.rotulo(QStringLiteral("lblProduto"));
+    f_.rotulo(Campo::lblCodigo).setCaption(QString::number(p.Codigo_Referencia) + QLatin1Char(' '));
+    Rotulo &lblProduto = f_.rotulo(Campo::lblProduto);
     lblProduto.setCaption(p.Nome + QLatin1Char(' ') + p.Fabricante);
-    f_.rotulo(QStringLiteral("lblItens"))
+    f_.rotulo(Campo::lblItens)
         .setCaption(QStringLiteral("ESTOQUE: ") + QString::number(p.Estoque) + sep
                     + QStringLiteral("EMBALAGEM: ") + QString::number(p.Embalagem) + sep
                     + QStringLiteral("COR: ") + p.Cor + sep + QStringLiteral("FILO: ") + p.Filo + sep
@@ -616,7 +593,7 @@ bool CarregamentoProduto::LerProduto()
                     + QString::number(p.Origem) + sep + QStringLiteral("CST ICMS: ") + p.cst_icms + sep
                     + QStringLiteral("CST PIS/COFINS: ") + p.cst_pis + QStringLiteral("  "));
 
-    ListaSuspensa &automatico = f_.lista(QStringLiteral("eAutomatico"));
+    ListaSuspensa &automatico = f_.lista(Campo::eAutomatico);
     automatico.setItemIndex(automatico.itens().indexOf(texto(r, "Calc_Auto")));
 
     const QString legenda = lblProduto.caption();
@@ -629,25 +606,25 @@ bool CarregamentoProduto::LerProduto()
     a.FlagPneu = p.Nome.left(4) == QLatin1String("PNEU");
     a.FlagCamara = p.Nome.left(6) == QLatin1String("CAMARA");
     a.FlagPneuCamara = a.FlagPneu || a.FlagCamara;
-    f_.rotulo(QStringLiteral("eBikeUsada"))
+    f_.rotulo(Campo::eBikeUsada)
         .setCaption(a.FlagBicicletaUsada ? QStringLiteral("- BICICLETA USADA -") : QString());
 
-    f_.rotulo(QStringLiteral("Label15")).setCaption(formatarEstoque(p.Estoque));
-    f_.num(QStringLiteral("eQuantMaxima")).setValor(p.Quant1);
+    f_.rotulo(Campo::Label15).setCaption(formatarEstoque(p.Estoque));
+    f_.num(Campo::eQuantMaxima).setValor(p.Quant1);
 
-    f_.num(QStringLiteral("ePIS_Saida")).setValor(p.Pis_saida);
-    f_.num(QStringLiteral("eCofins_Saida")).setValor(p.Cofins_saida);
-    f_.num(QStringLiteral("eCusto")).setValor(numero(r, "custo_Saida"));
+    f_.num(Campo::ePIS_Saida).setValor(p.Pis_saida);
+    f_.num(Campo::eCofins_Saida).setValor(p.Cofins_saida);
+    f_.num(Campo::eCusto).setValor(numero(r, "custo_Saida"));
     if (f_.acoes.CalcularMargem)
-        f_.num(QStringLiteral("eLucro"))
-            .setValor(f_.acoes.CalcularMargem(f_.num(QStringLiteral("VlCalculado1")).valor(),
-                                              f_.num(QStringLiteral("eCusto")).valor()));
+        f_.num(Campo::eLucro)
+            .setValor(f_.acoes.CalcularMargem(f_.num(Campo::VlCalculado1).valor(),
+                                              f_.num(Campo::eCusto).valor()));
 
     p.Cat = numero(r, "Cat");
-    EditNumero &cat = f_.num(QStringLiteral("eCAT"));
+    EditNumero &cat = f_.num(Campo::eCAT);
     cat.setValor(p.Cat);
     // Only MIRTO works with a CAT other than 100.
-    if ((f_.lista(QStringLiteral("eLojas")).texto() != QLatin1String("MIRTO") && p.Cat != 100) || p.Cat == 0)
+    if ((f_.lista(Campo::eLojas).texto() != QLatin1String("MIRTO") && p.Cat != 100) || p.Cat == 0)
         cat.setValor(100);
     return true;
 }
@@ -655,26 +632,28 @@ bool CarregamentoProduto::LerProduto()
 void CarregamentoProduto::AplicarRestricaoPromocao()
 {
     const bool liberado =
-        Permissoes::promocaoLiberada(f_.direitos, f_.num(QStringLiteral("ePromoNumerica")).texto());
-    for (const char *c : CamposRestricaoPromocao)
-        f_.num(QLatin1String(c)).setEnabled(liberado);
+        Permissoes::promocaoLiberada(f_.direitos, f_.num(Campo::ePromoNumerica).texto());
+    for (const CamposPlanilha::LinhaPreco &l : Escada)
+        f_.num(l.calculado).setEnabled(liberado);
+    for (NomeCampo c : CamposRestricaoPromocao)
+        f_.num(c).setEnabled(liberado);
 }
 
 void CarregamentoProduto::LerUltimoCalculo()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
-    const int referencia = FormatoNumero::paraInteiro(f_.rotulo(QStringLiteral("lblCodigo")).caption().trimmed());
+    const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
     const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
                                                {{QStringLiteral("codigo"), referencia}});
-    EditNumero &cat = f_.num(QStringLiteral("eCAT"));
+    EditNumero &cat = f_.num(Campo::eCAT);
     if (cat.valor() < 1)
         cat.setValor(numero(r, "cat"));
-    Rotulo &marcas = f_.rotulo(QStringLiteral("Label30"));
+    Rotulo &marcas = f_.rotulo(Campo::Label30);
     marcas.setVisible(false);
 
     if (r.isEmpty()) {
-        f_.num(QStringLiteral("eICMS_Entrada")).setValor(f_.IcmsEntradaPadrao);
-        f_.data(QStringLiteral("eDataEntrada")).setData(QDate::currentDate());
+        f_.num(Campo::eICMS_Entrada).setValor(f_.IcmsEntradaPadrao);
+        f_.data(Campo::eDataEntrada).setData(QDate::currentDate());
     } else {
         QStringList textos;
         if (texto(r, "novo_calculo") == QLatin1String("S"))
@@ -683,24 +662,24 @@ void CarregamentoProduto::LerUltimoCalculo()
             textos << QStringLiteral("CÁLCULO EM LOTE");
         marcas.setCaption(textos.join(QStringLiteral(" - ")));
         marcas.setVisible(true);
-        for (const CampoCalculo &c : CamposCalculo)
-            f_.num(QLatin1String(c.campo)).setValor(numero(r, c.coluna));
-        EditNumero &filial = f_.num(QStringLiteral("eFilial"));
+        for (const CamposPlanilha::CampoCalculo &c : CamposPlanilha::Calculo)
+            f_.num(c.campo).setValor(numero(r, c.coluna));
+        EditNumero &filial = f_.num(Campo::eFilial);
         if (filial.valor() != 0)
             f_.produto.Custo_Filial = filial.valor();
         else
             filial.setValor(f_.produto.Custo_Filial);
-        CaixaMarcacao &stPago = f_.caixa(QStringLiteral("eSTPago"));
-        CaixaMarcacao &icmsPago = f_.caixa(QStringLiteral("eIcmsPago"));
+        CaixaMarcacao &stPago = f_.caixa(Campo::eSTPago);
+        CaixaMarcacao &icmsPago = f_.caixa(Campo::eIcmsPago);
         stPago.setChecked(texto(r, "st_pago") == QLatin1String("S"));
         icmsPago.setChecked(texto(r, "icms_pago") == QLatin1String("S"));
         stPago.setEnabled(true);
         icmsPago.setEnabled(true);
-        EditNumero &despesas = f_.num(QStringLiteral("eDespesas"));
-        EditNumero &vDespesas = f_.num(QStringLiteral("vDespesas"));
+        EditNumero &despesas = f_.num(Campo::eDespesas);
+        EditNumero &vDespesas = f_.num(Campo::vDespesas);
         vDespesas.setValor(0);
         if (despesas.valor() > 0)
-            vDespesas.setValor(f_.num(QStringLiteral("VlCalculado1")).valor() * despesas.valor() / 100);
+            vDespesas.setValor(f_.num(Campo::VlCalculado1).valor() * despesas.valor() / 100);
     }
     // What the load wrote is no change of the user's.
     f_.CalculoAlterado = false;

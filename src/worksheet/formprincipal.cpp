@@ -1,4 +1,5 @@
 #include "worksheet/formprincipal.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 #include "stores/faixascodigo.h"
@@ -21,84 +22,57 @@ QString novoNomeConexao()
 
 // Purchase and sale tables: rate field, its label, value field (empty: none).
 struct LinhaTaxa {
-    const char *taxa;
+    NomeCampo taxa;
     const char *rotulo;
-    const char *valor;
+    NomeCampo valor;
     bool foraTab;       // rate filled by the store formula, out of the tab order
     bool somenteLeitura = false; // rate every calculation overwrites: filled by the system only
 };
 
 const LinhaTaxa TaxasCompra[] = {
-    {"eIPI_Entrada", "IPI", "vIPI_Entrada", false},
-    {"eSubstituicao", "ST", "vSubstituicao", false},
-    {"ePIS_Entrada", "PIS", "vPIS_Entrada", false},
-    {"eCofins_Entrada", "Cofins", "vCofins_Entrada", false},
-    {"eFrete", "Frete", "vFrete", false},
-    {"eICMS_Entrada", "ICMS", "vICMS_Entrada", false},
+    {Campo::eIPI_Entrada, "IPI", Campo::vIPI_Entrada, false},
+    {Campo::eSubstituicao, "ST", Campo::vSubstituicao, false},
+    {Campo::ePIS_Entrada, "PIS", Campo::vPIS_Entrada, false},
+    {Campo::eCofins_Entrada, "Cofins", Campo::vCofins_Entrada, false},
+    {Campo::eFrete, "Frete", Campo::vFrete, false},
+    {Campo::eICMS_Entrada, "ICMS", Campo::vICMS_Entrada, false},
 };
 
 const LinhaTaxa TaxasVenda[] = {
-    {"eIPI_Saida", "IPI", "vIPI_Saida", false},
-    {"eICMS_Saida", "ICMS", "vICMS_Saida", false},
-    {"ePIS_Saida", "PIS", "vPIS_Saida", false},
-    {"eCofins_Saida", "Cofins", "vCofins_Saida", false},
-    {"eIRPJ", "IRPJ", "vIRPJ", true},
-    {"eCSLL", "CSLL", "vCSLL", true},
-    {"ePREVIDENCIA", "Previdência", "vPrevidencia", false},
-    {"eFGTS", "FGTS", "vFGTS", false, true},
-    {"eDespesas", "Despesas", "vDespesas", false},
+    {Campo::eIPI_Saida, "IPI", Campo::vIPI_Saida, false},
+    {Campo::eICMS_Saida, "ICMS", Campo::vICMS_Saida, false},
+    {Campo::ePIS_Saida, "PIS", Campo::vPIS_Saida, false},
+    {Campo::eCofins_Saida, "Cofins", Campo::vCofins_Saida, false},
+    {Campo::eIRPJ, "IRPJ", Campo::vIRPJ, true},
+    {Campo::eCSLL, "CSLL", Campo::vCSLL, true},
+    {Campo::ePREVIDENCIA, "Previdência", Campo::vPrevidencia, false},
+    {Campo::eFGTS, "FGTS", Campo::vFGTS, false, true},
+    {Campo::eDespesas, "Despesas", Campo::vDespesas, false},
 };
 
-// The price ladder: price field, its label, current price, head-store price, out-of-state price.
-struct LinhaPreco {
-    const char *calculado;
-    const char *rotulo;
-    const char *atual;
-    const char *matriz;
-    const char *fora;
-};
-
-const LinhaPreco Precos[] = {
-    {"VlCalculado1", "A Vista", "vlAtual1", "vlDunmir1", "vlrFora1"},
-    {"VlCalculado2", "30 dias", "vlAtual2", "vlDunmir2", "vlrFora2"},
-    {"VlCalculado3", "30 60 dias", "vlAtual3", "vlDunmir3", "vlrFora3"},
-    {"VlCalculado4", "30 60 90 dias", "vlAtual4", "vlDunmir4", "vlrFora4"},
-    {"VlBalcao5", "Balcão I", "VlAtual5", "VlDunmir5", nullptr},
-    {"VlBalcao6", "Balcão I I", "VlAtual6", "VlDunmir6", nullptr},
-};
-
-// Dollar rates of the group eDolar, each with its date picker.
-struct LinhaDolar {
-    const char *taxa;
-    const char *rotulo;
-    const char *data;
-};
-
-const LinhaDolar Dolares[] = {
-    {"eDolarNegociado", "Negociado", "eDtDolarNegociado"},
-    {"eDolarCalculado", "Calculado", "eDtDolarCalculado"},
-    {"eDolarPago", "Pago", "eDtDolarPago"},
-    {"eDolarRecalculado", "Recalculado", "eDtDolarRecalculado"},
-};
+using CamposPlanilha::Dolares;
+using CamposPlanilha::LinhaDolar;
+using CamposPlanilha::LinhaPreco;
+const auto &Precos = CamposPlanilha::Escada;
 
 // One panel of the promotion area per promotion table.
 // clang-format off
 const std::array<PainelPromocao, 5> Promocoes{{
-    {"50000", FaixasCodigo::T50000.de, "cb50000", "50.000", "Label84",  {"eVlr50"},            {"eQde501", "eQde502", "eQde503"}},
-    {"60000", FaixasCodigo::T60000.de, "cb60000", "60.000", "Label90",  {"eVlr60", "eVlr602"}, {"eQde60"}},
-    {"70000", FaixasCodigo::T70000.de, "cb70000", "70.000", "Label106", {"eVlr70"},            {"eQde701", "eQde702", "eQde703", "eQde704"}},
-    {"80000", FaixasCodigo::T80000.de, "cb80000", "80.000", "Label118", {"eVlr80"},            {"eQde80"}},
-    {"90000", FaixasCodigo::T90000.de, "cb90000", "90.000", "Label121", {"eVlr90"},            {}},
+    {"50000", FaixasCodigo::T50000.de, Campo::cb50000, "50.000", Campo::Label84,  {Campo::eVlr50},            {Campo::eQde501, Campo::eQde502, Campo::eQde503}},
+    {"60000", FaixasCodigo::T60000.de, Campo::cb60000, "60.000", Campo::Label90,  {Campo::eVlr60, Campo::eVlr602}, {Campo::eQde60}},
+    {"70000", FaixasCodigo::T70000.de, Campo::cb70000, "70.000", Campo::Label106, {Campo::eVlr70},            {Campo::eQde701, Campo::eQde702, Campo::eQde703, Campo::eQde704}},
+    {"80000", FaixasCodigo::T80000.de, Campo::cb80000, "80.000", Campo::Label118, {Campo::eVlr80},            {Campo::eQde80}},
+    {"90000", FaixasCodigo::T90000.de, Campo::cb90000, "90.000", Campo::Label121, {Campo::eVlr90},            {}},
 }};
 // clang-format on
 
 // Cells of the footer's sales grid, by row (30, 90, 366 days, transfers) and column
 // (Normal, 50 000, 60 000, 70 000, 80 000, À VISTA, Total, sales, profit, %).
 const TFormPrincipal::GradeRodape CelulasGrade{{
-    {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49", "Label55"},
-    {"Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46", "Label50", "Label54"},
-    {"Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43", "Label47", "Label51", "Label52"},
-    {"Label4", "Label5", "Label10", "Label16", "Label18", "Label20", "Label24", nullptr, nullptr, nullptr},
+    {Campo::Label32, Campo::Label33, Campo::Label34, Campo::Label35, Campo::Label36, Campo::Label37, Campo::Label53, Campo::Label45, Campo::Label49, Campo::Label55},
+    {Campo::Label73, Campo::Label74, Campo::Label75, Campo::Label77, Campo::Label78, Campo::Label80, Campo::Label83, Campo::Label46, Campo::Label50, Campo::Label54},
+    {Campo::Label28, Campo::Label38, Campo::Label39, Campo::Label40, Campo::Label41, Campo::Label42, Campo::Label43, Campo::Label47, Campo::Label51, Campo::Label52},
+    {Campo::Label4, Campo::Label5, Campo::Label10, Campo::Label16, Campo::Label18, Campo::Label20, Campo::Label24, NomeCampo{}, NomeCampo{}, NomeCampo{}},
 }};
 
 // The footer's grid: column headers, row titles and column widths.
@@ -107,8 +81,8 @@ const char *const CabecalhosRodape[10] = {"Normal", "50 000", "60 000", "70 000"
 const char *const LinhasRodape[4] = {"30 dias", "90 dias", "366 dias", "Transferências"};
 const int LargurasRodape[10] = {64, 64, 64, 64, 64, 64, 64, 96, 96, 56};
 
-const char *const ChegadasRodape[] = {"Label12", "Label13", "Label17", "Label15", "LblUltimaChegada",
-                                      "Label44", "Label48", "Label56", "Label58"};
+const NomeCampo ChegadasRodape[] = {Campo::Label12, Campo::Label13, Campo::Label17, Campo::Label15, Campo::LblUltimaChegada,
+                                      Campo::Label44, Campo::Label48, Campo::Label56, Campo::Label58};
 
 const std::array<SecaoGeral, 5> SecoesGerais{{
     {"DUNMIR", "gDunmir"},
@@ -144,37 +118,37 @@ void TFormPrincipal::criarComponentes()
     setTamanho(1360, 900);
 
     // Header bar: store, product code, product caption, information line.
-    Painel &cab = m.painel("AdvPanel1", nullptr, 0, 0, 1360, 80);
-    m.rotulo("FCaption", &cab, 8, 2, 600, {}, 16).setCorFonte(Cor::Azul);
-    m.lista("eLojas", &cab, 8, 36, 150, Lojas::nomes());
-    EditTexto &codigo = m.texto("eCodigo", &cab, 168, 36, 90, u("Código"));
+    Painel &cab = m.painel(Campo::AdvPanel1, nullptr, 0, 0, 1360, 80);
+    m.rotulo(Campo::FCaption, &cab, 8, 2, 600, {}, 16).setCorFonte(Cor::Azul);
+    m.lista(Campo::eLojas, &cab, 8, 36, 150, Lojas::nomes());
+    EditTexto &codigo = m.texto(Campo::eCodigo, &cab, 168, 36, 90, u("Código"));
     codigo.setTexto(QStringLiteral("0"));
-    m.rotulo("lblCodigo", &cab, 268, 38, 70, {}, 18).setCorFonte(Cor::Azul);
-    m.rotulo("lblProduto", &cab, 340, 38, 560, {}, 18).setCorFonte(Cor::Azul);
-    m.rotulo("eBikeUsada", &cab, 910, 38, 180, {}, 18).setCorFonte(Cor::Vermelho);
-    m.rotulo("lblItens", &cab, 8, 62, 1100, {}, 14);
-    auto &barra = criar<BarraProgresso>(QStringLiteral("eProgressBar"), &cab);
+    m.rotulo(Campo::lblCodigo, &cab, 268, 38, 70, {}, 18).setCorFonte(Cor::Azul);
+    m.rotulo(Campo::lblProduto, &cab, 340, 38, 560, {}, 18).setCorFonte(Cor::Azul);
+    m.rotulo(Campo::eBikeUsada, &cab, 910, 38, 180, {}, 18).setCorFonte(Cor::Vermelho);
+    m.rotulo(Campo::lblItens, &cab, 8, 62, 1100, {}, 14);
+    auto &barra = criar<BarraProgresso>(Campo::eProgressBar, &cab);
     barra.setBounds(1100, 38, 250, 18);
     barra.setVisible(false);
 
     // The worksheet. CallProc centres it horizontally.
-    Painel &g = m.painel("Grupo", nullptr, 5, 82, 1350, 814);
+    Painel &g = m.painel(Campo::Grupo, nullptr, 5, 82, 1350, 814);
 
     // Dates and purchase block.
-    m.data("eData", &g, 8, 20, 100, u("Data Atual"));
-    m.data("eDataEntrada", &g, 116, 20, 100, u("Data Entrada"));
-    m.numero("eNF", 2, true, &g, 8, 62, 100, u("&Nota Fiscal"));
-    m.numero("ePedido", 2, true, &g, 116, 62, 100, u("Pedido"));
+    m.data(Campo::eData, &g, 8, 20, 100, u("Data Atual"));
+    m.data(Campo::eDataEntrada, &g, 116, 20, 100, u("Data Entrada"));
+    m.numero(Campo::eNF, 2, true, &g, 8, 62, 100, u("&Nota Fiscal"));
+    m.numero(Campo::ePedido, 2, true, &g, 116, 62, 100, u("Pedido"));
     int y = 104;
     for (const LinhaTaxa &l : TaxasCompra) {
         m.numero(l.taxa, 2, false, &g, 8, y, 72, u(l.rotulo));
         m.numero(l.valor, 4, true, &g, 86, y, 96, {}, true);
         y += 38;
     }
-    m.numero("eValorFabrica", 3, true, &g, 8, y, 174, u("Valor de Fábrica"), true);
+    m.numero(Campo::eValorFabrica, 3, true, &g, 8, y, 174, u("Valor de Fábrica"), true);
 
     // Sale side.
-    m.numero("eCAT", 2, false, &g, 230, 62, 72, u("CAT"));
+    m.numero(Campo::eCAT, 2, false, &g, 230, 62, 72, u("CAT"));
     y = 104;
     for (const LinhaTaxa &l : TaxasVenda) {
         EditNumero &t = m.numero(l.taxa, 2, false, &g, 230, y, 72, u(l.rotulo), l.somenteLeitura);
@@ -185,15 +159,15 @@ void TFormPrincipal::criarComponentes()
     }
 
     // Results.
-    m.numero("eCusto", 2, true, &g, 8, 370, 100, u("Custo de Saída"), true);
-    m.numero("eFilial", 2, true, &g, 116, 370, 100, u("Valor Filial"));
-    m.numero("eLucro", 2, true, &g, 8, 412, 100, u("Lucro"), true);
+    m.numero(Campo::eCusto, 2, true, &g, 8, 370, 100, u("Custo de Saída"), true);
+    m.numero(Campo::eFilial, 2, true, &g, 116, 370, 100, u("Valor Filial"));
+    m.numero(Campo::eLucro, 2, true, &g, 8, 412, 100, u("Lucro"), true);
 
     // Prices: ladder, current prices of the store, head-store prices, out-of-state prices.
     const int xPreco = 430, xAtual = 526, xMatriz = 622, xFora = 718, xMargem = 814, larguraPreco = 90;
-    m.rotulo("lblTituloAtual", &g, xAtual, 4, larguraPreco, u("Atual"));
-    m.rotulo("lblTituloDunmir", &g, xMatriz, 4, larguraPreco, u("Dunmir"));
-    m.rotulo("lblTituloFora", &g, xFora, 4, larguraPreco, u("Fora do Estado"));
+    m.rotulo(Campo::lblTituloAtual, &g, xAtual, 4, larguraPreco, u("Atual"));
+    m.rotulo(Campo::lblTituloDunmir, &g, xMatriz, 4, larguraPreco, u("Dunmir"));
+    m.rotulo(Campo::lblTituloFora, &g, xFora, 4, larguraPreco, u("Fora do Estado"));
     y = 20;
     for (const LinhaPreco &l : Precos) {
         // The value a new product starts from: it keeps the counter margins' divisions
@@ -209,14 +183,14 @@ void TFormPrincipal::criarComponentes()
             m.numero(l.fora, 2, true, &g, xFora, y, larguraPreco, {}, true);
         y += 38;
     }
-    m.numero("eDifBalcao1", 2, true, &g, xMargem, 20 + 4 * 38, 80, u("%. Lucro B1"), true);
-    m.numero("eDifBalcao2", 2, true, &g, xMargem, 20 + 5 * 38, 80, u("% Lucro B2:"), true);
-    m.rotulo("LabelLucroDunmir", &g, xAtual, 248, 190);
-    m.caixa("chFora", &g, xFora, 247, 220, u("Exibir valores para fora do Estado"));
-    m.numero("eQuantMaxima", 0, false, &g, xPreco, 290, 140, u("Qde. Máxima de Venda"));
+    m.numero(Campo::eDifBalcao1, 2, true, &g, xMargem, 20 + 4 * 38, 80, u("%. Lucro B1"), true);
+    m.numero(Campo::eDifBalcao2, 2, true, &g, xMargem, 20 + 5 * 38, 80, u("% Lucro B2:"), true);
+    m.rotulo(Campo::LabelLucroDunmir, &g, xAtual, 248, 190);
+    m.caixa(Campo::chFora, &g, xFora, 247, 220, u("Exibir valores para fora do Estado"));
+    m.numero(Campo::eQuantMaxima, 0, false, &g, xPreco, 290, 140, u("Qde. Máxima de Venda"));
 
     // Dollar rates (imported products only).
-    Painel &dolar = m.painel("eDolar", &g, 940, 6, 250, 190, u(" Cotações ($) "));
+    Painel &dolar = m.painel(Campo::eDolar, &g, 940, 6, 250, 190, u(" Cotações ($) "));
     dolar.setVisible(false);
     y = 36;
     for (const LinhaDolar &l : Dolares) {
@@ -224,19 +198,19 @@ void TFormPrincipal::criarComponentes()
         m.data(l.data, &dolar, 116, y, 110);
         y += 38;
     }
-    m.numero("eDolarEntrada", 2, true, &g, 940, 218, 100, u("Dolar Entrada")).setEnabled(false);
-    m.numero("eDolarEntradaCalculado", 2, true, &g, 1048, 218, 140, u("Dolar Entrada Calculado")).setEnabled(false);
+    m.numero(Campo::eDolarEntrada, 2, true, &g, 940, 218, 100, u("Dolar Entrada")).setEnabled(false);
+    m.numero(Campo::eDolarEntradaCalculado, 2, true, &g, 1048, 218, 140, u("Dolar Entrada Calculado")).setEnabled(false);
 
     // Notes of the load.
-    m.rotulo("Label57", &g, xPreco + 150, 276, 360);
-    m.rotulo("Label30", &g, xPreco + 150, 296, 200).setCorFonte(Cor::Vermelho);
-    m.rotulo("Label61", &g, xPreco + 354, 296, 156);
+    m.rotulo(Campo::Label57, &g, xPreco + 150, 276, 360);
+    m.rotulo(Campo::Label30, &g, xPreco + 150, 296, 200).setCorFonte(Cor::Vermelho);
+    m.rotulo(Campo::Label61, &g, xPreco + 354, 296, 156);
 
     // Promotions and flags.
-    m.lista("eAutomatico", &g, 8, 458, 130, {QStringLiteral("SIM"), QStringLiteral("NAO")}, u("Entrar nas Promoções"));
-    m.numero("ePromoComissao", 0, false, &g, 146, 458, 80, u("Prom. Comiss."));
-    m.numero("ePromoNumerica", 0, false, &g, 234, 458, 80, u("Prom. Numér."));
-    m.botao("btFlags", &g, 322, 455, 80, u("Flags"));
+    m.lista(Campo::eAutomatico, &g, 8, 458, 130, {QStringLiteral("SIM"), QStringLiteral("NAO")}, u("Entrar nas Promoções"));
+    m.numero(Campo::ePromoComissao, 0, false, &g, 146, 458, 80, u("Prom. Comiss."));
+    m.numero(Campo::ePromoNumerica, 0, false, &g, 234, 458, 80, u("Prom. Numér."));
+    m.botao(Campo::btFlags, &g, 322, 455, 80, u("Flags"));
     int x = xPreco;
     for (const PainelPromocao &p : Promocoes) {
         m.caixa(p.caixa, &g, x, 348, 70, u(p.caption));
@@ -257,36 +231,36 @@ void TFormPrincipal::criarComponentes()
 
     // Switches.
     const int xChave = 1200;
-    m.caixa("chCalculado", &g, xChave, 20, 140, u("Exibir calculado"), true);
-    m.caixa("chPrecoPadrao", &g, xChave, 42, 140, u("Preço Padrão"), true);
-    m.caixa("ePrecoMinimo", &g, xChave, 64, 140, u("Preço Mínimo"), true);
-    m.caixa("eRodape", &g, xChave, 86, 140, u("Exibir rodapé"), true);
-    m.caixa("eSTPago", &g, xChave, 108, 100, u("ST já pago")).setEnabled(false);
-    CaixaMarcacao &icmsPago = m.caixa("eIcmsPago", &g, xChave + 104, 108, 20, {});
+    m.caixa(Campo::chCalculado, &g, xChave, 20, 140, u("Exibir calculado"), true);
+    m.caixa(Campo::chPrecoPadrao, &g, xChave, 42, 140, u("Preço Padrão"), true);
+    m.caixa(Campo::ePrecoMinimo, &g, xChave, 64, 140, u("Preço Mínimo"), true);
+    m.caixa(Campo::eRodape, &g, xChave, 86, 140, u("Exibir rodapé"), true);
+    m.caixa(Campo::eSTPago, &g, xChave, 108, 100, u("ST já pago")).setEnabled(false);
+    CaixaMarcacao &icmsPago = m.caixa(Campo::eIcmsPago, &g, xChave + 104, 108, 20, {});
     icmsPago.setHint(u("ICMS já pago"));
     icmsPago.setEnabled(false);
 
     // Buttons.
-    Botao &calcular = m.botao("btCalcular", &g, 940, 250, 100, u("Calcular"));
+    Botao &calcular = m.botao(Campo::btCalcular, &g, 940, 250, 100, u("Calcular"));
     calcular.setVisible(false); // shown only while chCalculado is unchecked
     calcular.setEnabled(false);
-    m.botao("btGravar", &g, 1048, 250, 100, u("Gravar (F5)")).setEnabled(false);
-    Botao &repetir = m.botao("btRepetir", &g, 1156, 250, 100, u("Repetir (F6)"));
+    m.botao(Campo::btGravar, &g, 1048, 250, 100, u("Gravar (F5)")).setEnabled(false);
+    Botao &repetir = m.botao(Campo::btRepetir, &g, 1156, 250, 100, u("Repetir (F6)"));
     repetir.setHint(u("Repetir cálculo"));
     repetir.setEnabled(false);
-    m.botao("Button5", &g, 1048, 284, 100, u("Automático")).setEnabled(false);
-    m.botao("Button7", &g, 1156, 284, 100, u("Rodapé Geral")).setEnabled(false);
-    m.botao("Button1", &g, 1264, 250, 80, u("Histórico de")).setVisible(false);
-    m.botao("Button2", &g, 1264, 284, 80, u("Historico")).setVisible(false);
+    m.botao(Campo::Button5, &g, 1048, 284, 100, u("Automático")).setEnabled(false);
+    m.botao(Campo::Button7, &g, 1156, 284, 100, u("Rodapé Geral")).setEnabled(false);
+    m.botao(Campo::Button1, &g, 1264, 250, 80, u("Histórico de")).setVisible(false);
+    m.botao(Campo::Button2, &g, 1264, 284, 80, u("Historico")).setVisible(false);
 
     // Store summary footer: store radio buttons, sales grid, arrivals.
-    m.rotulo("lblTituloRodape", &g, 8, 500, 200, u("Rodapé"));
+    m.rotulo(Campo::lblTituloRodape, &g, 8, 500, 200, u("Rodapé"));
     x = 8;
     for (const Loja &l : Lojas::Tabela) {
         m.opcao(l.radio, &g, x, 520, 92, Lojas::nome(l));
         x += 94;
     }
-    m.opcao("cTotal", &g, x, 520, 100, u("TOTAL GERAL"));
+    m.opcao(Campo::cTotal, &g, x, 520, 100, u("TOTAL GERAL"));
 
     const int xGrade = 100, yGrade = 548;
     for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
@@ -301,42 +275,42 @@ void TFormPrincipal::criarComponentes()
     }
 
     const int xCheg = 900, yCheg = 548;
-    m.rotulo("lblTituloChegada", &g, xCheg, yCheg, 120, u("Última chegada"));
-    m.rotulo("Label12", &g, xCheg + 124, yCheg, 80).setCor(Cor::Branco);
-    m.rotulo("lblTituloEstoqueAnterior", &g, xCheg, yCheg + 20, 120, u("Estoque anterior"));
-    m.rotulo("Label13", &g, xCheg + 124, yCheg + 20, 80).setCor(Cor::Branco);
-    m.rotulo("lblTituloQuantChegada", &g, xCheg, yCheg + 40, 120, u("Quantidade"));
-    m.rotulo("Label17", &g, xCheg + 124, yCheg + 40, 80).setCor(Cor::Branco);
-    m.rotulo("lblTituloEstoque", &g, xCheg, yCheg + 60, 120, u("Estoque atual"));
-    m.rotulo("Label15", &g, xCheg + 124, yCheg + 60, 80).setCor(Cor::Branco);
-    m.rotulo("LblUltimaChegada", &g, xCheg, yCheg + 82, 440).setCorFonte(Cor::Azul);
-    m.rotulo("lblTituloChegadasAnteriores", &g, xCheg + 212, yCheg, 120, u("Chegadas anteriores"));
-    m.rotulo("Label44", &g, xCheg + 212, yCheg + 20, 80).setCor(Cor::Branco);
-    m.rotulo("Label48", &g, xCheg + 296, yCheg + 20, 60).setCor(Cor::Branco);
-    m.rotulo("Label56", &g, xCheg + 212, yCheg + 40, 80).setCor(Cor::Branco);
-    m.rotulo("Label58", &g, xCheg + 296, yCheg + 40, 60).setCor(Cor::Branco);
+    m.rotulo(Campo::lblTituloChegada, &g, xCheg, yCheg, 120, u("Última chegada"));
+    m.rotulo(Campo::Label12, &g, xCheg + 124, yCheg, 80).setCor(Cor::Branco);
+    m.rotulo(Campo::lblTituloEstoqueAnterior, &g, xCheg, yCheg + 20, 120, u("Estoque anterior"));
+    m.rotulo(Campo::Label13, &g, xCheg + 124, yCheg + 20, 80).setCor(Cor::Branco);
+    m.rotulo(Campo::lblTituloQuantChegada, &g, xCheg, yCheg + 40, 120, u("Quantidade"));
+    m.rotulo(Campo::Label17, &g, xCheg + 124, yCheg + 40, 80).setCor(Cor::Branco);
+    m.rotulo(Campo::lblTituloEstoque, &g, xCheg, yCheg + 60, 120, u("Estoque atual"));
+    m.rotulo(Campo::Label15, &g, xCheg + 124, yCheg + 60, 80).setCor(Cor::Branco);
+    m.rotulo(Campo::LblUltimaChegada, &g, xCheg, yCheg + 82, 440).setCorFonte(Cor::Azul);
+    m.rotulo(Campo::lblTituloChegadasAnteriores, &g, xCheg + 212, yCheg, 120, u("Chegadas anteriores"));
+    m.rotulo(Campo::Label44, &g, xCheg + 212, yCheg + 20, 80).setCor(Cor::Branco);
+    m.rotulo(Campo::Label48, &g, xCheg + 296, yCheg + 20, 60).setCor(Cor::Branco);
+    m.rotulo(Campo::Label56, &g, xCheg + 212, yCheg + 40, 80).setCor(Cor::Branco);
+    m.rotulo(Campo::Label58, &g, xCheg + 296, yCheg + 40, 60).setCor(Cor::Branco);
 
-    m.rotulo("Label8", &g, 8, 660, 700);
+    m.rotulo(Campo::Label8, &g, 8, 660, 700);
 
     // Hidden panels.
-    Painel &emb = m.painel("panEmbalagem", &g, 1090, 690, 250, 100);
+    Painel &emb = m.painel(Campo::panEmbalagem, &g, 1090, 690, 250, 100);
     emb.setVisible(false);
-    m.numero("eEmbalagem", 0, false, &emb, 8, 20, 70, u("Embalagem"));
-    m.numero("eEstoqueMinimo", 0, false, &emb, 86, 20, 70, u("Estoque Mínimo"));
-    m.numero("eEstoqueMaximo", 0, false, &emb, 164, 20, 70, u("Estoque Máximo"));
-    m.botao("btGravarEmbalagem", &emb, 8, 60, 100, u("Gravar"));
-    m.botao("btSairEmbalagem", &emb, 116, 60, 100, u("Sair"));
+    m.numero(Campo::eEmbalagem, 0, false, &emb, 8, 20, 70, u("Embalagem"));
+    m.numero(Campo::eEstoqueMinimo, 0, false, &emb, 86, 20, 70, u("Estoque Mínimo"));
+    m.numero(Campo::eEstoqueMaximo, 0, false, &emb, 164, 20, 70, u("Estoque Máximo"));
+    m.botao(Campo::btGravarEmbalagem, &emb, 8, 60, 100, u("Gravar"));
+    m.botao(Campo::btSairEmbalagem, &emb, 116, 60, 100, u("Sair"));
 
-    Painel &p2 = m.painel("Panel2", &g, 8, 700, 200, 60);
+    Painel &p2 = m.painel(Campo::Panel2, &g, 8, 700, 200, 60);
     p2.setVisible(false);
-    m.botao("Button8", &p2, 50, 16, 100, u("&Fechar"));
+    m.botao(Campo::Button8, &p2, 50, 16, 100, u("&Fechar"));
 
     // Window-level panels: the status banner and the general view of the summary.
-    Painel &status = m.painel("Panel1", nullptr, 5, 82, 700, 28, u("Valores para fora do Estado (UF)"));
+    Painel &status = m.painel(Campo::Panel1, nullptr, 5, 82, 700, 28, u("Valores para fora do Estado (UF)"));
     status.setCor(Cor::Branco);
     status.setCorFonte(Cor::Azul);
     status.setVisible(false);
-    Painel &compras = m.painel("panCompras", nullptr, 7, 2, 1340, 880);
+    Painel &compras = m.painel(Campo::panCompras, nullptr, 7, 2, 1340, 880);
     compras.setVisible(false);
     compras.setCor(Cor::CinzaClaro); // opaque: it lies over the worksheet
     criarSecoesGerais(compras);
@@ -360,37 +334,37 @@ void TFormPrincipal::criarSecoesGerais(Painel &compras)
             const int yr = 36 + r * 18;
             m.rotulo(nome("lblLinha") + QString::number(r + 1), &sec, 8, yr, 90, u(LinhasRodape[r]));
             for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
-                if (const char *celula = CelulasGrade[r][c])
+                if (NomeCampo celula = CelulasGrade[r][c])
                     m.rotulo(nome(celula), &sec, xc, yr, LargurasRodape[c], QStringLiteral("0")).setCor(Cor::Branco);
         }
         // Arrivals, as in the footer.
         const int xCheg = 900;
         const char *const titulos[] = {"Última chegada", "Estoque anterior", "Quantidade", "Estoque atual"};
-        const char *const celulas[] = {"Label12", "Label13", "Label17", "Label15"};
+        const NomeCampo celulas[] = {Campo::Label12, Campo::Label13, Campo::Label17, Campo::Label15};
         for (int i = 0; i < 4; ++i) {
-            m.rotulo(nome("lblTituloChegada") + QString::number(i + 1), &sec, xCheg, 20 + i * 18, 120, u(titulos[i]));
+            m.rotulo(nome(Campo::lblTituloChegada) + QString::number(i + 1), &sec, xCheg, 20 + i * 18, 120, u(titulos[i]));
             m.rotulo(nome(celulas[i]), &sec, xCheg + 124, 20 + i * 18, 80).setCor(Cor::Branco);
         }
-        m.rotulo(nome("LblUltimaChegada"), &sec, xCheg, 94, 420).setCorFonte(Cor::Azul);
-        m.rotulo(nome("lblTituloChegadasAnteriores"), &sec, xCheg + 212, 2, 120, u("Chegadas anteriores"));
-        m.rotulo(nome("Label44"), &sec, xCheg + 212, 20, 80).setCor(Cor::Branco);
-        m.rotulo(nome("Label48"), &sec, xCheg + 296, 20, 60).setCor(Cor::Branco);
-        m.rotulo(nome("Label56"), &sec, xCheg + 212, 38, 80).setCor(Cor::Branco);
-        m.rotulo(nome("Label58"), &sec, xCheg + 296, 38, 60).setCor(Cor::Branco);
+        m.rotulo(nome(Campo::LblUltimaChegada), &sec, xCheg, 94, 420).setCorFonte(Cor::Azul);
+        m.rotulo(nome(Campo::lblTituloChegadasAnteriores), &sec, xCheg + 212, 2, 120, u("Chegadas anteriores"));
+        m.rotulo(nome(Campo::Label44), &sec, xCheg + 212, 20, 80).setCor(Cor::Branco);
+        m.rotulo(nome(Campo::Label48), &sec, xCheg + 296, 20, 60).setCor(Cor::Branco);
+        m.rotulo(nome(Campo::Label56), &sec, xCheg + 212, 38, 80).setCor(Cor::Branco);
+        m.rotulo(nome(Campo::Label58), &sec, xCheg + 296, 38, 60).setCor(Cor::Branco);
         // The promotion area: code (a click loads it, as its primary label does), prices, quantities.
         int x = 8;
         for (const PainelPromocao &p : Promocoes) {
             m.rotulo(nome("lblTabela") + u(p.tabela), &sec, x, 114, 44, u(p.caption));
             Rotulo &codigo = m.rotulo(nome(p.rotulo), &sec, x + 46, 114, 70);
             codigo.setCorFonte(Cor::Azul);
-            vincularRotuloCodigo(codigo, u(p.rotulo));
+            vincularRotuloCodigo(codigo, p.rotulo);
             int xv = x;
-            for (const char *v : p.valores) {
+            for (NomeCampo v : p.valores) {
                 m.rotulo(nome(v), &sec, xv, 132, 70).setCor(Cor::Branco);
                 xv += 74;
             }
             int xq = x;
-            for (const char *q : p.quantidades) {
+            for (NomeCampo q : p.quantidades) {
                 m.rotulo(nome(q), &sec, xq, 150, 34).setCor(Cor::Branco);
                 xq += 37;
             }
@@ -406,31 +380,33 @@ void TFormPrincipal::ligarEventos()
     onKeyDown = [this](Tecla &t) { FormKeyDown(t); };
 
     // The fields that share the numeric key handling.
-    QStringList camposNumericos{QStringLiteral("eData"), QStringLiteral("eDataEntrada"), QStringLiteral("eNF"),
-                                QStringLiteral("ePedido")};
+    std::vector<NomeCampo> camposNumericos{Campo::eData, Campo::eDataEntrada, Campo::eNF,
+                                           Campo::ePedido};
+    const auto mais = [&camposNumericos](std::initializer_list<NomeCampo> nomes) {
+        camposNumericos.insert(camposNumericos.end(), nomes);
+    };
     for (const LinhaTaxa &l : TaxasCompra)
-        camposNumericos << u(l.taxa) << u(l.valor);
-    camposNumericos << QStringLiteral("eValorFabrica") << QStringLiteral("eCAT");
+        mais({l.taxa, l.valor});
+    mais({Campo::eValorFabrica, Campo::eCAT});
     for (const LinhaTaxa &l : TaxasVenda)
-        camposNumericos << u(l.taxa) << u(l.valor);
-    camposNumericos << QStringLiteral("eCusto") << QStringLiteral("eFilial") << QStringLiteral("eLucro");
+        mais({l.taxa, l.valor});
+    mais({Campo::eCusto, Campo::eFilial, Campo::eLucro});
     for (const LinhaPreco &l : Precos) {
-        camposNumericos << u(l.calculado) << u(l.atual) << u(l.matriz);
+        mais({l.calculado, l.atual, l.matriz});
         if (l.fora)
-            camposNumericos << u(l.fora);
+            mais({l.fora});
     }
-    camposNumericos << QStringLiteral("eDifBalcao1") << QStringLiteral("eDifBalcao2")
-                    << QStringLiteral("eQuantMaxima");
+    mais({Campo::eDifBalcao1, Campo::eDifBalcao2, Campo::eQuantMaxima});
     for (const LinhaDolar &l : Dolares)
-        camposNumericos << u(l.taxa);
-    camposNumericos << QStringLiteral("eDolarEntrada") << QStringLiteral("eDolarEntradaCalculado");
+        mais({l.taxa});
+    mais({Campo::eDolarEntrada, Campo::eDolarEntradaCalculado});
     for (const PainelPromocao &p : Promocoes)
-        for (const char *v : p.valores)
-            camposNumericos << u(v);
-    for (const QString &n : std::as_const(camposNumericos))
+        for (NomeCampo v : p.valores)
+            mais({v});
+    for (NomeCampo n : std::as_const(camposNumericos))
         controle(n)->onKeyPress = [this](Tecla &t) { TeclaCampoNumerico(t); };
-    for (const char *n : {"eEmbalagem", "eEstoqueMinimo", "eEstoqueMaximo"})
-        num(u(n)).onKeyPress = [this](Tecla &t) { NavegarTecla(t); };
+    for (NomeCampo n : {Campo::eEmbalagem, Campo::eEstoqueMinimo, Campo::eEstoqueMaximo})
+        num(n).onKeyPress = [this](Tecla &t) { NavegarTecla(t); };
     // Enter on a check box moves on as in the fields, so the keyboard alone reaches every
     // field; the space bar still toggles the box.
     for (Controle *c : controles())
@@ -443,45 +419,45 @@ void TFormPrincipal::ligarEventos()
             };
 
     // Leaving the date or a current / head-store price counts as a change.
-    QStringList camposSaidaPreco{QStringLiteral("eData")};
+    std::vector<NomeCampo> camposSaidaPreco{Campo::eData};
     for (const LinhaPreco &l : Precos)
-        camposSaidaPreco << u(l.atual) << u(l.matriz);
-    for (const QString &n : std::as_const(camposSaidaPreco))
+        camposSaidaPreco.insert(camposSaidaPreco.end(), {l.atual, l.matriz});
+    for (NomeCampo n : std::as_const(camposSaidaPreco))
         controle(n)->onExit = [this] { SairCampoPreco(); };
 
-    for (const QString &n : rotulosCodigoVinculado())
+    for (NomeCampo n : rotulosCodigoVinculado())
         vincularRotuloCodigo(rotulo(n), n);
-    rotulo(QStringLiteral("lblCodigo")).onClick = [this] { CodigoDoRotulo(); };
-    rotulo(QStringLiteral("lblProduto")).onClick = [this] { CodigoDoRotulo(); };
+    rotulo(Campo::lblCodigo).onClick = [this] { CodigoDoRotulo(); };
+    rotulo(Campo::lblProduto).onClick = [this] { CodigoDoRotulo(); };
 
-    botao(QStringLiteral("btCalcular")).onClick = [this] { chamar(acoes.Calcular); };
-    botao(QStringLiteral("btGravar")).onClick = [this] {
+    botao(Campo::btCalcular).onClick = [this] { chamar(acoes.Calcular); };
+    botao(Campo::btGravar).onClick = [this] {
         // An interactive save carries no batch marks into the history row.
         ItemLote = false;
         PlanilhaLote.clear();
         concluirEdicao();
         chamar(acoes.GravarCalculo);
     };
-    botao(QStringLiteral("Button5")).onClick = [this] { chamar(acoes.ExecutarLote); };
-    botao(QStringLiteral("Button7")).onKeyDown = [this](Tecla &t) {
+    botao(Campo::Button5).onClick = [this] { chamar(acoes.ExecutarLote); };
+    botao(Campo::Button7).onKeyDown = [this](Tecla &t) {
         if (t.codigo == Qt::Key_Return || t.codigo == Qt::Key_Enter) {
             t.consumida = true;
-            setFocus(data(QStringLiteral("eData")));
+            setFocus(data(Campo::eData));
         }
     };
-    caixa(QStringLiteral("eRodape")).onClick = [this] { setFocus(edit(QStringLiteral("eCodigo"))); };
+    caixa(Campo::eRodape).onClick = [this] { setFocus(edit(Campo::eCodigo)); };
 
-    botao(QStringLiteral("btSairEmbalagem")).onClick = [this] {
-        painel(QStringLiteral("panEmbalagem")).setVisible(false);
-        setFocus(num(QStringLiteral("VlCalculado2")));
+    botao(Campo::btSairEmbalagem).onClick = [this] {
+        painel(Campo::panEmbalagem).setVisible(false);
+        setFocus(num(Campo::VlCalculado2));
     };
-    botao(QStringLiteral("Button2")).onClick = [this] {
-        Painel &p = painel(QStringLiteral("Panel2"));
+    botao(Campo::Button2).onClick = [this] {
+        Painel &p = painel(Campo::Panel2);
         p.setLeft(32);
         p.setVisible(true);
-        setFocus(botao(QStringLiteral("Button8")));
+        setFocus(botao(Campo::Button8));
     };
-    botao(QStringLiteral("Button8")).onClick = [this] { painel(QStringLiteral("Panel2")).setVisible(false); };
+    botao(Campo::Button8).onClick = [this] { painel(Campo::Panel2).setVisible(false); };
 }
 
 void TFormPrincipal::FormCreate()
@@ -489,9 +465,9 @@ void TFormPrincipal::FormCreate()
     // Without a handler errors go on to the caller, rather than being swallowed.
     if (ambiente_.registrarErro)
         aplicacao().setTratadorErros([this](const std::exception &e) { ambiente_.registrarErro(*this, e); });
-    for (const char *n : {"lblProduto", "lblItens", "lblCodigo"})
-        rotulo(u(n)).setCaption(QString());
-    EditTexto &codigo = edit(QStringLiteral("eCodigo"));
+    for (NomeCampo n : {Campo::lblProduto, Campo::lblItens, Campo::lblCodigo})
+        rotulo(n).setCaption(QString());
+    EditTexto &codigo = edit(Campo::eCodigo);
     codigo.alinhadoDireita = true;
     notificar(codigo);
     DesabilitarAreaPromocao();
@@ -508,11 +484,11 @@ void TFormPrincipal::FormKeyDown(Tecla &t)
 {
     switch (t.codigo) {
     case Qt::Key_Escape:
-        setFocus(edit(QStringLiteral("eCodigo")));
+        setFocus(edit(Campo::eCodigo));
         break;
     case Qt::Key_F5:
         ItemLote = false;
-        if (direitos.PermissaoCalculo && botao(QStringLiteral("btGravar")).visible()) {
+        if (direitos.PermissaoCalculo && botao(Campo::btGravar).visible()) {
             // The field being typed in is completed first (ladder, snap, calculation), so the
             // prices saved are the ones the worksheet then shows, and belong together.
             concluirEdicao();
@@ -530,7 +506,7 @@ void TFormPrincipal::FormKeyDown(Tecla &t)
 
 void TFormPrincipal::MostrarStatus(const QString &texto)
 {
-    Painel &p = painel(QStringLiteral("Panel1"));
+    Painel &p = painel(Campo::Panel1);
     p.setVisible(true);
     p.setLeft(5);
     p.setCaption(texto);
@@ -540,8 +516,8 @@ void TFormPrincipal::MostrarStatus(const QString &texto)
 
 void TFormPrincipal::AtualizarBotoes()
 {
-    for (const char *n : {"btGravar", "Button5", "btRepetir"})
-        notificar(botao(u(n)));
+    for (NomeCampo n : {Campo::btGravar, Campo::Button5, Campo::btRepetir})
+        notificar(botao(n));
 }
 
 void TFormPrincipal::TeclaCampoNumerico(Tecla &t)
@@ -568,30 +544,39 @@ void TFormPrincipal::SairCampoPreco()
 {
     AtualizarBotoes();
     CalculoAlterado = true;
-    if (caixa(QStringLiteral("chCalculado")).checked())
+    if (caixa(Campo::chCalculado).checked())
         chamar(acoes.Calcular);
 }
 
-void TFormPrincipal::UsarCodigoVinculado(const QString &rotuloPrincipal)
+void TFormPrincipal::UsarCodigoVinculado(NomeCampo rotuloPrincipal)
 {
-    EditTexto &codigo = edit(QStringLiteral("eCodigo"));
+    EditTexto &codigo = edit(Campo::eCodigo);
     codigo.setTexto(rotulo(rotuloPrincipal).caption());
     setFocus(codigo);
 }
 
-void TFormPrincipal::vincularRotuloCodigo(Controle &gemeo, const QString &rotuloPrincipal)
+void TFormPrincipal::vincularRotuloCodigo(Controle &gemeo, NomeCampo rotuloPrincipal)
 {
     rotulo(rotuloPrincipal); // an unknown primary label is a wiring mistake: fail now, not on a click
     gemeo.onClick = [this, rotuloPrincipal] { UsarCodigoVinculado(rotuloPrincipal); };
 }
 
+void TFormPrincipal::vincularRotuloCodigo(Controle &gemeo, const QString &rotuloPrincipal)
+{
+    for (NomeCampo n : rotulosCodigoVinculado())
+        if (n.texto() == rotuloPrincipal)
+            return vincularRotuloCodigo(gemeo, n);
+    obterPorTexto<Rotulo>(rotuloPrincipal); // no such label: std::logic_error
+    throw std::logic_error(("not a linked-code label: " + rotuloPrincipal).toStdString());
+}
+
 void TFormPrincipal::CodigoDoRotulo()
 {
     QString digitos;
-    for (QChar c : rotulo(QStringLiteral("lblCodigo")).caption())
+    for (QChar c : rotulo(Campo::lblCodigo).caption())
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digitos += c;
-    EditTexto &codigo = edit(QStringLiteral("eCodigo"));
+    EditTexto &codigo = edit(Campo::eCodigo);
     codigo.setTexto(digitos);
     setFocus(codigo);
     codigo.selecionarTudo();
@@ -600,13 +585,13 @@ void TFormPrincipal::CodigoDoRotulo()
 void TFormPrincipal::DesabilitarAreaPromocao()
 {
     PromocaoArmada = false;
-    for (const QString &n : caixasPromocao()) {
+    for (NomeCampo n : caixasPromocao()) {
         caixa(n).setChecked(false);
         caixa(n).setEnabled(false);
     }
-    for (const QString &n : rotulosCodigoVinculado())
+    for (NomeCampo n : rotulosCodigoVinculado())
         rotulo(n).setEnabled(false);
-    for (const QString &n : camposAreaPromocao())
+    for (NomeCampo n : camposAreaPromocao())
         num(n).setEnabled(false);
 }
 
@@ -614,14 +599,9 @@ const std::array<PainelPromocao, 5> &TFormPrincipal::paineisPromocao() { return 
 
 const TFormPrincipal::GradeRodape &TFormPrincipal::gradeRodape() { return CelulasGrade; }
 
-const QStringList &TFormPrincipal::celulasChegada()
+const std::vector<NomeCampo> &TFormPrincipal::celulasChegada()
 {
-    static const QStringList l = [] {
-        QStringList r;
-        for (const char *c : ChegadasRodape)
-            r << u(c);
-        return r;
-    }();
+    static const std::vector<NomeCampo> l(std::begin(ChegadasRodape), std::end(ChegadasRodape));
     return l;
 }
 
@@ -632,37 +612,35 @@ QString TFormPrincipal::nomeNaSecao(const SecaoGeral &s, const QString &componen
     return u(s.prefixo) + QLatin1Char('_') + componente;
 }
 
-const QStringList &TFormPrincipal::caixasPromocao()
+const std::vector<NomeCampo> &TFormPrincipal::caixasPromocao()
 {
-    static const QStringList l = [] {
-        QStringList r;
+    static const std::vector<NomeCampo> l = [] {
+        std::vector<NomeCampo> r;
         for (const PainelPromocao &p : Promocoes)
-            r << u(p.caixa);
+            r.push_back(p.caixa);
         return r;
     }();
     return l;
 }
 
-const QStringList &TFormPrincipal::rotulosCodigoVinculado()
+const std::vector<NomeCampo> &TFormPrincipal::rotulosCodigoVinculado()
 {
-    static const QStringList l = [] {
-        QStringList r;
+    static const std::vector<NomeCampo> l = [] {
+        std::vector<NomeCampo> r;
         for (const PainelPromocao &p : Promocoes)
-            r << u(p.rotulo);
+            r.push_back(p.rotulo);
         return r;
     }();
     return l;
 }
 
-const QStringList &TFormPrincipal::camposAreaPromocao()
+const std::vector<NomeCampo> &TFormPrincipal::camposAreaPromocao()
 {
-    static const QStringList l = [] {
-        QStringList r;
+    static const std::vector<NomeCampo> l = [] {
+        std::vector<NomeCampo> r;
         for (const PainelPromocao &p : Promocoes) {
-            for (const char *v : p.valores)
-                r << u(v);
-            for (const char *q : p.quantidades)
-                r << u(q);
+            r.insert(r.end(), p.valores.begin(), p.valores.end());
+            r.insert(r.end(), p.quantidades.begin(), p.quantidades.end());
         }
         return r;
     }();

@@ -4,6 +4,7 @@
 // handlers. Subsystems (pricing, saving, batch, summary) work on this state and reach
 // back into the window only through the fields and the hooks of AcoesPrincipal.
 #include "forms/form.h"
+#include "forms/nomecampo.h"
 #include "stores/conexao.h"
 #include "stores/locaisbanco.h"
 #include "stores/parconsulta.h"
@@ -57,11 +58,11 @@ struct SecaoGeral {
 struct PainelPromocao {
     const char *tabela;                    // "50000" .. "90000"
     int inicio;                            // first product code of the table
-    const char *caixa;                     // membership check box
+    NomeCampo caixa;                       // membership check box
     const char *caption;                   // the box's caption
-    const char *rotulo;                    // linked-code label
-    std::vector<const char *> valores;     // price fields, from price 1 on
-    std::vector<const char *> quantidades; // quantity fields, from tier 1 on
+    NomeCampo rotulo;                      // linked-code label
+    std::vector<NomeCampo> valores;        // price fields, from price 1 on
+    std::vector<NomeCampo> quantidades;    // quantity fields, from tier 1 on
 };
 
 class TFormPrincipal : public Form {
@@ -143,20 +144,52 @@ public:
 
     // Puts a linked code into eCodigo and gives it the focus (Label84 .. Label121 and
     // their twins). `rotuloPrincipal` is the primary label of the table.
-    void UsarCodigoVinculado(const QString &rotuloPrincipal);
+    void UsarCodigoVinculado(NomeCampo rotuloPrincipal);
     // Binds another label (a twin in the summary) to the linked code of a primary label.
+    void vincularRotuloCodigo(Controle &gemeo, NomeCampo rotuloPrincipal);
+    // The same for a label named by text: an unknown one fails at once (std::logic_error).
+    [[deprecated("name the label by its constant in worksheet/camposplanilha.h")]]
     void vincularRotuloCodigo(Controle &gemeo, const QString &rotuloPrincipal);
 
-    // Typed access to the fields by component name.
-    EditNumero &num(const QString &nome) const { return obter<EditNumero>(nome); }
-    EditTexto &edit(const QString &nome) const { return obter<EditTexto>(nome); }
-    Rotulo &rotulo(const QString &nome) const { return obter<Rotulo>(nome); }
-    CaixaMarcacao &caixa(const QString &nome) const { return obter<CaixaMarcacao>(nome); }
-    ListaSuspensa &lista(const QString &nome) const { return obter<ListaSuspensa>(nome); }
-    Botao &botao(const QString &nome) const { return obter<Botao>(nome); }
-    SeletorData &data(const QString &nome) const { return obter<SeletorData>(nome); }
-    Painel &painel(const QString &nome) const { return obter<Painel>(nome); }
-    BarraProgresso &progresso(const QString &nome) const { return obter<BarraProgresso>(nome); }
+    // Typed access to the fields by their declared names (Campo:: in camposplanilha.h):
+    // a name that is not declared does not compile.
+    EditNumero &num(NomeCampo nome) const { return obter<EditNumero>(nome); }
+    EditTexto &edit(NomeCampo nome) const { return obter<EditTexto>(nome); }
+    Rotulo &rotulo(NomeCampo nome) const { return obter<Rotulo>(nome); }
+    CaixaMarcacao &caixa(NomeCampo nome) const { return obter<CaixaMarcacao>(nome); }
+    ListaSuspensa &lista(NomeCampo nome) const { return obter<ListaSuspensa>(nome); }
+    Botao &botao(NomeCampo nome) const { return obter<Botao>(nome); }
+    SeletorData &data(NomeCampo nome) const { return obter<SeletorData>(nome); }
+    Painel &painel(NomeCampo nome) const { return obter<Painel>(nome); }
+    BarraProgresso &progresso(NomeCampo nome) const { return obter<BarraProgresso>(nome); }
+    template <class T>
+    T &obter(NomeCampo nome) const { return Form::obter<T>(nome.texto()); }
+    Controle *controle(NomeCampo nome) const { return Form::controle(nome.texto()); }
+
+    // The one lookup by a name made at run time: a section's copy of a component in the
+    // general view (nomeNaSecao).
+    template <class T>
+    T &obterPorTexto(const QString &nome) const { return Form::obter<T>(nome); }
+
+    // Lookups by text, for code that still names components by literals; the libraries
+    // of the worksheet and the layers above it build with these as errors.
+#define CALCULOS_POR_TEXTO [[deprecated("name the component by its constant in worksheet/camposplanilha.h")]]
+    CALCULOS_POR_TEXTO EditNumero &num(const QString &nome) const { return Form::obter<EditNumero>(nome); }
+    CALCULOS_POR_TEXTO EditTexto &edit(const QString &nome) const { return Form::obter<EditTexto>(nome); }
+    CALCULOS_POR_TEXTO Rotulo &rotulo(const QString &nome) const { return Form::obter<Rotulo>(nome); }
+    CALCULOS_POR_TEXTO CaixaMarcacao &caixa(const QString &nome) const { return Form::obter<CaixaMarcacao>(nome); }
+    CALCULOS_POR_TEXTO ListaSuspensa &lista(const QString &nome) const { return Form::obter<ListaSuspensa>(nome); }
+    CALCULOS_POR_TEXTO Botao &botao(const QString &nome) const { return Form::obter<Botao>(nome); }
+    CALCULOS_POR_TEXTO SeletorData &data(const QString &nome) const { return Form::obter<SeletorData>(nome); }
+    CALCULOS_POR_TEXTO Painel &painel(const QString &nome) const { return Form::obter<Painel>(nome); }
+    CALCULOS_POR_TEXTO BarraProgresso &progresso(const QString &nome) const
+    {
+        return Form::obter<BarraProgresso>(nome);
+    }
+    template <class T>
+    CALCULOS_POR_TEXTO T &obter(const QString &nome) const { return Form::obter<T>(nome); }
+    CALCULOS_POR_TEXTO Controle *controle(const QString &nome) const { return Form::controle(nome); }
+#undef CALCULOS_POR_TEXTO
 
     // Unchecks the promotion-table boxes (with the arming flag clear, so nothing is saved)
     // and disables the whole promotion area.
@@ -165,18 +198,18 @@ public:
     // The promotion area: its five panels; the check boxes cb50000 .. cb90000, their
     // linked-code labels (same order), and every price and quantity field of the area.
     static const std::array<PainelPromocao, 5> &paineisPromocao();
-    static const QStringList &caixasPromocao();
-    static const QStringList &rotulosCodigoVinculado();
-    static const QStringList &camposAreaPromocao();
+    static const std::vector<NomeCampo> &caixasPromocao();
+    static const std::vector<NomeCampo> &rotulosCodigoVinculado();
+    static const std::vector<NomeCampo> &camposAreaPromocao();
 
     // The store summary footer. The sales grid by row (30, 90, 366 days, transfers) and
     // column (Normal, 50 000 .. 80 000, À VISTA, Total, sales, profit, %); null where the
     // transfer row has no cell.
-    using GradeRodape = std::array<std::array<const char *, 10>, 4>;
+    using GradeRodape = std::array<std::array<NomeCampo, 10>, 4>;
     static const GradeRodape &gradeRodape();
     // The arrival cells: last arrival date, previous stock, quantity, current stock,
     // supplier or note, and the dates and quantities of the two earlier arrivals.
-    static const QStringList &celulasChegada();
+    static const std::vector<NomeCampo> &celulasChegada();
     // The five sections of the general view, in the panel's order.
     static const std::array<SecaoGeral, 5> &secoesGerais();
     static QString nomeNaSecao(const SecaoGeral &s, const QString &componente);

@@ -1,4 +1,5 @@
 #include "worksheet/selecaoloja.h"
+#include "worksheet/camposplanilha.h"
 #include "stores/esquema.h"
 #include "stores/conexao.h"
 #include "stores/lojas.h"
@@ -27,7 +28,7 @@ void avisarEsquema(TFormPrincipal &f, const QString &local, int versao, int nece
 void SelecaoLoja::instalar(TFormPrincipal &f)
 {
     // The handlers build a SelecaoLoja each time: all its state lives in the window.
-    ListaSuspensa &lojas = f.lista(QStringLiteral("eLojas"));
+    ListaSuspensa &lojas = f.lista(Campo::eLojas);
     auto clique = std::move(lojas.onClick);
     lojas.onClick = [&f, clique] {
         TFormPrincipal::chamar(clique);
@@ -48,7 +49,7 @@ bool SelecaoLoja::lojaBike(const QString &nomeLoja)
 
 void SelecaoLoja::TrocarLoja()
 {
-    const ListaSuspensa &lojas = f_.lista(QStringLiteral("eLojas"));
+    const ListaSuspensa &lojas = f_.lista(Campo::eLojas);
     if (lojas.itemIndex() < 0)
         return;
     const QString loja = lojas.texto();
@@ -59,12 +60,12 @@ void SelecaoLoja::TrocarLoja()
 
 void SelecaoLoja::eLojasClick()
 {
-    const QString mostrada = f_.lista(QStringLiteral("eLojas")).texto();
+    const QString mostrada = f_.lista(Campo::eLojas).texto();
     // Choosing the store again is how a user retries one whose database failed.
     if (mostrada != f_.LojaSelecionada || !f_.AIBZEK.conectado())
         TrocarLoja();
     f_.LojaSelecionada = mostrada;
-    f_.setFocus(f_.edit(QStringLiteral("eCodigo")));
+    f_.setFocus(f_.edit(Campo::eCodigo));
 }
 
 void SelecaoLoja::LerSuporte()
@@ -90,8 +91,8 @@ void SelecaoLoja::ReconectarLoja()
 void SelecaoLoja::AplicarDireitos()
 {
     const bool podeGravar = f_.direitos.PermissaoCalculo;
-    for (const char *botao : {"btGravar", "btRepetir", "Button5"})
-        f_.botao(QLatin1String(botao)).setVisible(podeGravar);
+    for (NomeCampo botao : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
+        f_.botao(botao).setVisible(podeGravar);
 }
 
 void SelecaoLoja::FormActivate()
@@ -117,7 +118,7 @@ void SelecaoLoja::FormActivate()
         }
     }
     AplicarDireitos();
-    f_.caixa(QStringLiteral("ePrecoMinimo")).setChecked(true);
+    f_.caixa(Campo::ePrecoMinimo).setChecked(true);
     f_.FlagPromocoesLote = false;
     // A store whose database failed earlier is connected again.
     if (tentarLoja)

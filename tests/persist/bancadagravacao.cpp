@@ -1,4 +1,5 @@
 #include "bancadagravacao.h"
+#include "worksheet/camposplanilha.h"
 #include "bancosteste.h"
 #include "modulotest.h"
 
@@ -30,7 +31,7 @@ BancadaGravacao::BancadaGravacao(const QString &loja, Matriz matriz) : modulo_(m
     // Whatever the module does not install yet, the bench does.
     if (!f.acoes.GravarCalculo)
         Persistencia::instalar(f);
-    if (!f.data(QStringLiteral("eData")).onEnter)
+    if (!f.data(Campo::eData).onEnter)
         CarregamentoProduto::instalar(f);
     if (!f.acoes.PreencherAreaPromocao)
         AreaPromocao::instalar(f);
@@ -43,18 +44,18 @@ BancadaGravacao::BancadaGravacao(const QString &loja, Matriz matriz) : modulo_(m
     f.locais.BancoLoja[indiceLoja(loja)] = banco_;
     BancosTeste::conectar(f.AIBZEK, banco_);
 
-    f.lista(QStringLiteral("eLojas")).setItemIndex(indiceLoja(loja));
+    f.lista(Campo::eLojas).setItemIndex(indiceLoja(loja));
     f.LojaSelecionada = loja;
     f.FlagLojaBike = Lojas::porNome(loja)->bike;
     f.direitos.PermissaoCalculo = true;
     f.direitos.PermissaoCalculo50000 = true;
     f.direitos.PermissaoNegativo = true;
     f.direitos.PermissaoPromocoes = true;
-    f.caixa(QStringLiteral("chPrecoPadrao")).setChecked(false);
-    f.caixa(QStringLiteral("ePrecoMinimo")).setChecked(true);
-    f.caixa(QStringLiteral("eRodape")).setChecked(false);
-    f.caixa(QStringLiteral("chCalculado")).setChecked(true);
-    for (const char *b : {"btGravar", "Button5", "btRepetir"})
+    f.caixa(Campo::chPrecoPadrao).setChecked(false);
+    f.caixa(Campo::ePrecoMinimo).setChecked(true);
+    f.caixa(Campo::eRodape).setChecked(false);
+    f.caixa(Campo::chCalculado).setChecked(true);
+    for (const char *b : {Campo::btGravar, Campo::Button5, Campo::btRepetir})
         f.botao(QLatin1String(b)).setVisible(true);
     // What the set-up itself showed is no concern of the tests.
     d().limpar();
@@ -82,10 +83,10 @@ void BancadaGravacao::inserirFamilia(int referencia, std::initializer_list<int> 
 void BancadaGravacao::carregar(int codigo)
 {
     TFormPrincipal &f = this->f();
-    EditTexto &eCodigo = f.edit(QStringLiteral("eCodigo"));
+    EditTexto &eCodigo = f.edit(Campo::eCodigo);
     // Entering the code field prepares a new product only when the focus comes from elsewhere.
     if (f.foco() == &eCodigo)
-        f.setFocus(f.num(QStringLiteral("eNF")));
+        f.setFocus(f.num(Campo::eNF));
     f.setFocus(eCodigo);
     eCodigo.setTexto(QString::number(codigo));
     f.teclar(Qt::Key_Return);
@@ -98,11 +99,11 @@ void BancadaGravacao::carregar(int codigo)
 void BancadaGravacao::zerarImpostosVenda(double valorFabrica)
 {
     TFormPrincipal &f = this->f();
-    for (const char *c : {"eICMS_Saida", "ePIS_Saida", "eCofins_Saida", "eIRPJ", "eCSLL", "ePREVIDENCIA", "vIPI_Saida",
-                          "vICMS_Entrada", "vPIS_Entrada", "vCofins_Entrada"})
+    for (const char *c : {Campo::eICMS_Saida, Campo::ePIS_Saida, Campo::eCofins_Saida, Campo::eIRPJ, Campo::eCSLL, Campo::ePREVIDENCIA, Campo::vIPI_Saida,
+                          Campo::vICMS_Entrada, Campo::vPIS_Entrada, Campo::vCofins_Entrada})
         f.num(QLatin1String(c)).setValor(0);
-    f.num(QStringLiteral("eCAT")).setValor(100);
-    f.num(QStringLiteral("eValorFabrica")).setValor(valorFabrica);
+    f.num(Campo::eCAT).setValor(100);
+    f.num(Campo::eValorFabrica).setValor(valorFabrica);
 }
 
 QVariantMap BancadaGravacao::linha(const QString &sql, const QVariantMap &params)

@@ -1,6 +1,7 @@
 // The family flags: the flags dialog (keys, OK, Cancel), the two worksheet fields with
 // their confirmations and remembered values, and the batch writer.
 #include "bancadagravacao.h"
+#include "worksheet/camposplanilha.h"
 #include "bancosteste.h"
 
 #include "forms/dialogosroteiro.h"
@@ -17,16 +18,16 @@ constexpr int Ref = 1000001;
 // What the load leaves: the family's flags, the two fields showing flags 1 and 2.
 void produtoComFlags(TFormPrincipal &f, const std::array<int, 6> &flags, const QString &letra)
 {
-    f.rotulo(QStringLiteral("lblCodigo")).setCaption(QString::number(Ref) + QLatin1Char(' '));
+    f.rotulo(Campo::lblCodigo).setCaption(QString::number(Ref) + QLatin1Char(' '));
     f.produto.Flag = flags;
     f.produto.FlagAbc = letra;
     f.produto.Flag1Lembrado = flags[0];
     f.produto.Flag2Lembrado = flags[1];
-    f.num(QStringLiteral("ePromoComissao")).setValor(flags[0]);
-    f.num(QStringLiteral("ePromoNumerica")).setValor(flags[1]);
-    f.botao(QStringLiteral("btFlags")).setEnabled(true);
-    f.num(QStringLiteral("ePromoComissao")).setEnabled(true);
-    f.num(QStringLiteral("ePromoNumerica")).setEnabled(true);
+    f.num(Campo::ePromoComissao).setValor(flags[0]);
+    f.num(Campo::ePromoNumerica).setValor(flags[1]);
+    f.botao(Campo::btFlags).setEnabled(true);
+    f.num(Campo::ePromoComissao).setEnabled(true);
+    f.num(Campo::ePromoNumerica).setEnabled(true);
 }
 
 QVariantMap flags(BancadaGravacao &b, int produto = Ref)
@@ -41,7 +42,7 @@ void digitarESair(TFormPrincipal &f, const char *campo, const QString &valor)
     f.setFocus(e);
     e.selecionarTudo();
     f.digitar(valor);
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::eNF));
 }
 
 } // namespace
@@ -109,7 +110,7 @@ void TstFlagsProduto::dialogoOk()
         dialogo.clicar(dialogo.obter<Botao>(QStringLiteral("btOk")));
         return ResultadoModal::Nenhum;
     });
-    f.clicar(f.botao(QStringLiteral("btFlags")));
+    f.clicar(f.botao(Campo::btFlags));
     const QVariantMap r = flags(*b);
     QCOMPARE(r[QStringLiteral("FLAG1")].toInt(), 10);
     QCOMPARE(r[QStringLiteral("FLAG2")].toInt(), 999);
@@ -135,7 +136,7 @@ void TstFlagsProduto::dialogoSemLetraECancelar()
         dialogo.eFlag(0).setTexto(QStringLiteral("55"));
         return ResultadoModal::Cancelar;
     });
-    f.clicar(f.botao(QStringLiteral("btFlags")));
+    f.clicar(f.botao(Campo::btFlags));
     QCOMPARE(selecionado, -1);
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("n_promocao")), 0);
     QCOMPARE(f.produto.Flag[0], 7);
@@ -148,21 +149,21 @@ void TstFlagsProduto::confirmacaoDaPromocaoNumerica()
     produtoComFlags(f, {1, 2, 0, 0, 0, 0}, QString());
     const QString pergunta = QStringLiteral("Confirma a altaração da promoção numérica?");
 
-    digitarESair(f, "ePromoNumerica", QStringLiteral("2"));
+    digitarESair(f, Campo::ePromoNumerica, QStringLiteral("2"));
     QVERIFY(b->d().textos().isEmpty());
 
     b->d().responderPergunta(false);
-    digitarESair(f, "ePromoNumerica", QStringLiteral("40"));
+    digitarESair(f, Campo::ePromoNumerica, QStringLiteral("40"));
     QCOMPARE(b->d().textos(), QStringList{pergunta});
     QCOMPARE(b->d().registros().back().titulo, QStringLiteral("Confirmação"));
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("n_promocao")), 0);
-    QCOMPARE(f.num(QStringLiteral("ePromoNumerica")).inteiro(), 40);
+    QCOMPARE(f.num(Campo::ePromoNumerica).inteiro(), 40);
 
     // Asked again on the next exit; Yes writes flag 2 alone.
     b->d().limpar();
     b->d().responderPergunta(true);
-    f.setFocus(f.num(QStringLiteral("ePromoNumerica")));
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::ePromoNumerica));
+    f.setFocus(f.num(Campo::eNF));
     QCOMPARE(b->d().textos(), QStringList{pergunta});
     const QVariantMap r = flags(*b);
     QCOMPARE(r[QStringLiteral("FLAG2")].toInt(), 40);
@@ -170,8 +171,8 @@ void TstFlagsProduto::confirmacaoDaPromocaoNumerica()
     QCOMPARE(f.produto.Flag2Lembrado, 40);
 
     b->d().limpar();
-    f.setFocus(f.num(QStringLiteral("ePromoNumerica")));
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::ePromoNumerica));
+    f.setFocus(f.num(Campo::eNF));
     QVERIFY(b->d().textos().isEmpty());
 }
 
@@ -180,9 +181,9 @@ void TstFlagsProduto::confirmacoesSeparadas()
     TFormPrincipal &f = b->f();
     produtoComFlags(f, {1, 2, 0, 0, 0, 0}, QString());
     b->d().responderPergunta(false);
-    digitarESair(f, "ePromoComissao", QStringLiteral("11"));
+    digitarESair(f, Campo::ePromoComissao, QStringLiteral("11"));
     b->d().responderPergunta(true);
-    digitarESair(f, "ePromoNumerica", QStringLiteral("22"));
+    digitarESair(f, Campo::ePromoNumerica, QStringLiteral("22"));
     QCOMPARE(b->d().textos(), (QStringList{QStringLiteral("Confirma a altaração da promoção de comissão?"),
                                            QStringLiteral("Confirma a altaração da promoção numérica?")}));
     QVERIFY(flags(*b)[QStringLiteral("FLAG1")].isNull());
@@ -191,8 +192,8 @@ void TstFlagsProduto::confirmacoesSeparadas()
 
     b->d().limpar();
     b->d().responderPergunta(true);
-    f.setFocus(f.num(QStringLiteral("ePromoComissao")));
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::ePromoComissao));
+    f.setFocus(f.num(Campo::eNF));
     QCOMPARE(b->d().textos(), QStringList{QStringLiteral("Confirma a altaração da promoção de comissão?")});
     QCOMPARE(flags(*b)[QStringLiteral("FLAG1")].toInt(), 11);
     QCOMPARE(f.produto.Flag1Lembrado, 11);
@@ -206,14 +207,14 @@ void TstFlagsProduto::dialogoMudaSoOLembrado()
         static_cast<TFormFlags &>(form).eFlag(1).setTexto(QStringLiteral("30"));
         return ResultadoModal::Ok;
     });
-    f.clicar(f.botao(QStringLiteral("btFlags")));
+    f.clicar(f.botao(Campo::btFlags));
     QCOMPARE(flags(*b)[QStringLiteral("FLAG2")].toInt(), 30);
-    QCOMPARE(f.num(QStringLiteral("ePromoNumerica")).inteiro(), 2);
+    QCOMPARE(f.num(Campo::ePromoNumerica).inteiro(), 2);
 
     // The field still shows 2: leaving it asks, and Yes writes the 2 back.
     b->d().responderPergunta(true);
-    f.setFocus(f.num(QStringLiteral("ePromoNumerica")));
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::ePromoNumerica));
+    f.setFocus(f.num(Campo::eNF));
     QCOMPARE(b->d().textos(), QStringList{QStringLiteral("Confirma a altaração da promoção numérica?")});
     QCOMPARE(flags(*b)[QStringLiteral("FLAG2")].toInt(), 2);
 }

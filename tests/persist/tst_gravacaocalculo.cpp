@@ -2,6 +2,7 @@
 // the gates that stop it before any write, the cleanup of promotion rows, the BERVINAG
 // out-of-state follow-up, and a failure in the middle, which leaves nothing written.
 #include "bancadagravacao.h"
+#include "worksheet/camposplanilha.h"
 #include "bancosteste.h"
 
 #include "forms/dialogosroteiro.h"
@@ -25,16 +26,16 @@ constexpr int Ref = 1000001;
 void prepararPlanilha(TFormPrincipal &f, BancadaGravacao &b)
 {
     const std::array<double, 6> precos{100, 105, 110, 115, 120, 126};
-    const char *const campos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6"};
+    const char *const campos[] = {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6};
     for (int i = 0; i < 6; ++i)
         f.num(QLatin1String(campos[i])).setValor(precos[i]);
     b.zerarImpostosVenda(50);
-    f.num(QStringLiteral("eCusto")).setValor(60);
-    f.num(QStringLiteral("eLucro")).setValor(40);
-    f.num(QStringLiteral("eQuantMaxima")).setValor(3);
-    const std::pair<const char *, int> quantidades[] = {{"eQde501", 10}, {"eQde502", 20}, {"eQde503", 30},
-                                                         {"eQde60", 5},   {"eQde701", 1},  {"eQde702", 2},
-                                                         {"eQde703", 3},  {"eQde704", 4},  {"eQde80", 7}};
+    f.num(Campo::eCusto).setValor(60);
+    f.num(Campo::eLucro).setValor(40);
+    f.num(Campo::eQuantMaxima).setValor(3);
+    const std::pair<const char *, int> quantidades[] = {{Campo::eQde501, 10}, {Campo::eQde502, 20}, {Campo::eQde503, 30},
+                                                         {Campo::eQde60, 5},   {Campo::eQde701, 1},  {Campo::eQde702, 2},
+                                                         {Campo::eQde703, 3},  {Campo::eQde704, 4},  {Campo::eQde80, 7}};
     for (const auto &[campo, q] : quantidades)
         f.num(QLatin1String(campo)).setValor(q);
     for (int i = 1; i <= 4; ++i)
@@ -66,10 +67,10 @@ QStringList promocoesRestantes(QSqlDatabase &db)
 QString camposDaPlanilha(TFormPrincipal &f)
 {
     QStringList r;
-    for (const char *c : {"eCodigo", "VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5",
-                          "VlBalcao6", "eCusto", "eLucro", "eCAT", "eQuantMaxima", "eQde501", "eQde701", "vlrFora1"})
+    for (const char *c : {Campo::eCodigo, Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5,
+                          Campo::VlBalcao6, Campo::eCusto, Campo::eLucro, Campo::eCAT, Campo::eQuantMaxima, Campo::eQde501, Campo::eQde701, Campo::vlrFora1})
         r << f.obter<EditTexto>(QLatin1String(c)).texto();
-    for (const char *c : {"Label84", "Label106", "lblCodigo"})
+    for (const char *c : {Campo::Label84, Campo::Label106, Campo::lblCodigo})
         r << f.rotulo(QLatin1String(c)).caption();
     return r.join(QLatin1Char('|'));
 }
@@ -118,7 +119,7 @@ void TstGravacaoCalculo::produtoRegularComCincoVinculados()
     inserirTabela(b.db(), 9000099, "90000");
     inserirTabela(b.db(), 9000098, "NULO");
     b.carregar(Ref);
-    QCOMPARE(f.lista(QStringLiteral("eAutomatico")).texto(), QStringLiteral("SIM"));
+    QCOMPARE(f.lista(Campo::eAutomatico).texto(), QStringLiteral("SIM"));
     prepararPlanilha(f, b);
     f.acoes.GravarCalculo();
 
@@ -181,9 +182,9 @@ void TstGravacaoCalculo::produtoRegularComCincoVinculados()
     // The end of a save.
     QVERIFY(bipou(b.d()));
     QVERIFY(!b.d().cursorEsperaAtivo());
-    QCOMPARE(f.painel(QStringLiteral("Panel1")).caption(), QStringLiteral("Final de Gravação"));
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
-    QCOMPARE(f.foco(), &f.edit(QStringLiteral("eCodigo")));
+    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação"));
+    QVERIFY(!f.painel(Campo::Panel1).visible());
+    QCOMPARE(f.foco(), &f.edit(Campo::eCodigo));
     QVERIFY(b.d().textos().isEmpty());
 }
 
@@ -207,7 +208,7 @@ void TstGravacaoCalculo::linhasDePromocao()
     b.inserirFamilia(Ref, {5000001, 6000001, 7000001, 8000001, 9000001});
     b.carregar(Ref);
     prepararPlanilha(f, b);
-    f.lista(QStringLiteral("eAutomatico")).setItemIndex(f.lista(QStringLiteral("eAutomatico")).itens().indexOf(automatico));
+    f.lista(Campo::eAutomatico).setItemIndex(f.lista(Campo::eAutomatico).itens().indexOf(automatico));
     f.FlagPromocoesLote = flagPromocoesLote;
     f.acoes.GravarCalculo();
     QCOMPARE(promocoesRestantes(b.db()), linhas);
@@ -269,15 +270,15 @@ void TstGravacaoCalculo::portoes()
     inserirTabela(b.db(), 9000099, "NULO");
     b.carregar(codigo);
     prepararPlanilha(f, b);
-    for (const char *c : {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4"})
+    for (const char *c : {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4})
         f.num(QLatin1String(c)).setValor(100);
     switch (portao) {
     case Portao::Sem50000: f.direitos.PermissaoCalculo50000 = false; break;
-    case Portao::BotaoDesabilitado: f.botao(QStringLiteral("btGravar")).setEnabled(false); break;
-    case Portao::MinimoPropria: f.num(QStringLiteral("VlCalculado1")).setValor(5); break;
+    case Portao::BotaoDesabilitado: f.botao(Campo::btGravar).setEnabled(false); break;
+    case Portao::MinimoPropria: f.num(Campo::VlCalculado1).setValor(5); break;
     case Portao::LucroZero:
         f.direitos.PermissaoNegativo = false;
-        f.num(QStringLiteral("eLucro")).setValor(0);
+        f.num(Campo::eLucro).setValor(0);
         break;
     default: break;
     }
@@ -325,9 +326,9 @@ void TstGravacaoCalculo::vinculadoIncompletoECodigoSemTabela()
     // A save stopped by the minimum prices shows the labels as the save left them.
     f.produto.Preco_Minimo = 1000;
     f.acoes.GravarCalculo();
-    QCOMPARE(f.rotulo(QStringLiteral("Label84")).caption(), QStringLiteral("5000001"));
-    QCOMPARE(f.rotulo(QStringLiteral("Label90")).caption(), QStringLiteral("0"));
-    QCOMPARE(f.rotulo(QStringLiteral("Label106")).caption(), QStringLiteral("0"));
+    QCOMPARE(f.rotulo(Campo::Label84).caption(), QStringLiteral("5000001"));
+    QCOMPARE(f.rotulo(Campo::Label90).caption(), QStringLiteral("0"));
+    QCOMPARE(f.rotulo(Campo::Label106).caption(), QStringLiteral("0"));
     f.produto.Preco_Minimo = 0;
     f.acoes.GravarCalculo();
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from Calculo where codigo in (6000001, 600000)")), 0);
@@ -338,7 +339,7 @@ void TstGravacaoCalculo::vinculadoIncompletoECodigoSemTabela()
     inserirTabela(b.db(), 9000098, "90000");
     b.carregar(Ref);
     prepararPlanilha(f, b);
-    f.edit(QStringLiteral("eCodigo")).setTexto(QStringLiteral("0"));
+    f.edit(Campo::eCodigo).setTexto(QStringLiteral("0"));
     f.acoes.GravarCalculo();
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 0);
     QCOMPARE(promocoesRestantes(b.db()), QStringList{});
@@ -407,9 +408,9 @@ void TstGravacaoCalculo::propagarCat()
     TFormPrincipal &f = b.f();
     b.inserirFamilia(Ref, {5000001, 1000002}, {{QStringLiteral("CAT"), 50.0}});
     b.carregar(Ref);
-    QCOMPARE(f.num(QStringLiteral("eCAT")).valor(), 50.0);
+    QCOMPARE(f.num(Campo::eCAT).valor(), 50.0);
     prepararPlanilha(f, b);
-    f.num(QStringLiteral("eCAT")).setValor(cat);
+    f.num(Campo::eCAT).setValor(cat);
     f.acoes.GravarCalculo();
     for (int c : {Ref, 5000001})
         QCOMPARE(b.linha(QStringLiteral("select cat from Produtos where codigo = :c"), {{"c", c}})[QStringLiteral("CAT")].toDouble(), reescritos);
@@ -437,7 +438,7 @@ void TstGravacaoCalculo::historicoDeGravacaoInterativa()
     b.inserirFamilia(Ref, {});
     b.carregar(Ref);
     // A click first takes the focus: let that exit (and its calculation) happen now.
-    Botao &gravar = f.botao(QStringLiteral("btGravar"));
+    Botao &gravar = f.botao(Campo::btGravar);
     f.setFocus(gravar);
     prepararPlanilha(f, b);
     f.ItemLote = true;
@@ -445,17 +446,17 @@ void TstGravacaoCalculo::historicoDeGravacaoInterativa()
 
     // Every field the row reads gets a value of its own.
     const std::pair<const char *, const char *> campos[] = {
-        {"eNF", "NOTA_FISCAL"}, {"eIPI_Entrada", "IPI"}, {"eFrete", "FRETE"}, {"ePedido", "PEDIDO"},
-        {"vFrete", "VLR_FRETE"}, {"eICMS_Entrada", "ICM_ENTRADA"}, {"eICMS_Saida", "ICM_SAIDA"},
-        {"vDespesas", "VLR_DESPESA"}, {"vIPI_Entrada", "VLR_IPI"}, {"vICMS_Entrada", "VLR_ICME"},
-        {"eSubstituicao", "SUBSTITUICAO"}, {"eValorFabrica", "VALOR_FABRICA"}, {"eFilial", "VLR_FILIAL"},
-        {"vICMS_Saida", "VLR_ICMS"}, {"vSubstituicao", "VLR_FINANCEIRO"}, {"eIPI_Saida", "IPI_SAIDA"},
-        {"vIPI_Saida", "VLR_IPI_SAIDA"}, {"eIRPJ", "IRPJ"}, {"vIRPJ", "VLR_IRPJ"}, {"eCSLL", "CSLL"},
-        {"vCSLL", "VLR_CSLL"}, {"ePREVIDENCIA", "PREVIDENCIA"}, {"vPrevidencia", "VLR_PREVIDENCIA"},
-        {"ePIS_Entrada", "PIS"}, {"vPIS_Entrada", "VLR_PIS"}, {"ePIS_Saida", "PIS_SAIDA"},
-        {"vPIS_Saida", "VLR_PIS_SAIDA"}, {"eCofins_Entrada", "COFINS"}, {"vCofins_Entrada", "VLR_COFINS"},
-        {"eCofins_Saida", "COFINS_SAIDA"}, {"vCofins_Saida", "VLR_COFINS_SAIDA"}, {"eFGTS", "FGTS"},
-        {"vFGTS", "VLR_FGTS"}};
+        {Campo::eNF, "NOTA_FISCAL"}, {Campo::eIPI_Entrada, "IPI"}, {Campo::eFrete, "FRETE"}, {Campo::ePedido, "PEDIDO"},
+        {Campo::vFrete, "VLR_FRETE"}, {Campo::eICMS_Entrada, "ICM_ENTRADA"}, {Campo::eICMS_Saida, "ICM_SAIDA"},
+        {Campo::vDespesas, "VLR_DESPESA"}, {Campo::vIPI_Entrada, "VLR_IPI"}, {Campo::vICMS_Entrada, "VLR_ICME"},
+        {Campo::eSubstituicao, "SUBSTITUICAO"}, {Campo::eValorFabrica, "VALOR_FABRICA"}, {Campo::eFilial, "VLR_FILIAL"},
+        {Campo::vICMS_Saida, "VLR_ICMS"}, {Campo::vSubstituicao, "VLR_FINANCEIRO"}, {Campo::eIPI_Saida, "IPI_SAIDA"},
+        {Campo::vIPI_Saida, "VLR_IPI_SAIDA"}, {Campo::eIRPJ, "IRPJ"}, {Campo::vIRPJ, "VLR_IRPJ"}, {Campo::eCSLL, "CSLL"},
+        {Campo::vCSLL, "VLR_CSLL"}, {Campo::ePREVIDENCIA, "PREVIDENCIA"}, {Campo::vPrevidencia, "VLR_PREVIDENCIA"},
+        {Campo::ePIS_Entrada, "PIS"}, {Campo::vPIS_Entrada, "VLR_PIS"}, {Campo::ePIS_Saida, "PIS_SAIDA"},
+        {Campo::vPIS_Saida, "VLR_PIS_SAIDA"}, {Campo::eCofins_Entrada, "COFINS"}, {Campo::vCofins_Entrada, "VLR_COFINS"},
+        {Campo::eCofins_Saida, "COFINS_SAIDA"}, {Campo::vCofins_Saida, "VLR_COFINS_SAIDA"}, {Campo::eFGTS, "FGTS"},
+        {Campo::vFGTS, "VLR_FGTS"}};
     QHash<QString, double> esperado;
     double valor = 1.0;
     for (const auto &[campo, coluna] : campos) {
@@ -463,15 +464,15 @@ void TstGravacaoCalculo::historicoDeGravacaoInterativa()
         esperado.insert(QLatin1String(coluna), f.num(QLatin1String(campo)).valor());
         valor += 1.0625;
     }
-    f.num(QStringLiteral("eCAT")).setValor(99.9);
-    f.num(QStringLiteral("VlCalculado1")).setValor(50);
-    f.num(QStringLiteral("eCusto")).setValor(40);
+    f.num(Campo::eCAT).setValor(99.9);
+    f.num(Campo::VlCalculado1).setValor(50);
+    f.num(Campo::eCusto).setValor(40);
     const QDate entrada(2024, 3, 15);
-    f.data(QStringLiteral("eDataEntrada")).setData(entrada);
-    f.caixa(QStringLiteral("eSTPago")).setChecked(true);
-    f.caixa(QStringLiteral("eIcmsPago")).setChecked(false);
+    f.data(Campo::eDataEntrada).setData(entrada);
+    f.caixa(Campo::eSTPago).setChecked(true);
+    f.caixa(Campo::eIcmsPago).setChecked(false);
     const char *const dolares[] = {"Negociado", "Calculado", "Pago", "Recalculado"};
-    f.painel(QStringLiteral("eDolar")).setVisible(dolar);
+    f.painel(Campo::eDolar).setVisible(dolar);
     for (int i = 0; i < 4; ++i) {
         f.num(QStringLiteral("eDolar") + QLatin1String(dolares[i])).setValor(5.1 + i);
         f.data(QStringLiteral("eDtDolar") + QLatin1String(dolares[i])).setData(QDate(2024, 1, 10 + i));
@@ -521,11 +522,11 @@ void TstGravacaoCalculo::linhaDoProdutoLeOsCamposDaPlanilha()
     b.carregar(Ref);
     prepararPlanilha(f, b);
     const std::pair<const char *, const char *> campos[] = {
-        {"vlAtual1", "DUNMIRANT1"}, {"vlAtual2", "DUNMIRANT2"}, {"vlAtual3", "DUNMIRANT3"},
-        {"vlAtual4", "DUNMIRANT4"}, {"vlrFora1", "PRADOLINO1"}, {"vlrFora2", "PRADOLINO2"},
-        {"vlrFora3", "PRADOLINO3"}, {"vlrFora4", "PRADOLINO4"}, {"eFilial", "CUSTO_FILIAL"},
-        {"eValorFabrica", "PRECO_FABRICA"}, {"eDolarEntrada", "DOLAR_ENTRADA"},
-        {"eDolarEntradaCalculado", "DOLAR_ENTRADA_CALCULADO"}};
+        {Campo::vlAtual1, "DUNMIRANT1"}, {Campo::vlAtual2, "DUNMIRANT2"}, {Campo::vlAtual3, "DUNMIRANT3"},
+        {Campo::vlAtual4, "DUNMIRANT4"}, {Campo::vlrFora1, "PRADOLINO1"}, {Campo::vlrFora2, "PRADOLINO2"},
+        {Campo::vlrFora3, "PRADOLINO3"}, {Campo::vlrFora4, "PRADOLINO4"}, {Campo::eFilial, "CUSTO_FILIAL"},
+        {Campo::eValorFabrica, "PRECO_FABRICA"}, {Campo::eDolarEntrada, "DOLAR_ENTRADA"},
+        {Campo::eDolarEntradaCalculado, "DOLAR_ENTRADA_CALCULADO"}};
     double valor = 11.5;
     for (const auto &[campo, coluna] : campos) {
         f.num(QLatin1String(campo)).setValor(valor);
@@ -557,28 +558,28 @@ void TstGravacaoCalculo::seguimentoForaDoEstadoEmBervinag()
 
     // The worksheet now shows the linked 50000 product, priced at its out-of-state prices
     // (which the save has just written from the worksheet: 1 to 4).
-    QCOMPARE(f.edit(QStringLiteral("eCodigo")).texto(), QStringLiteral("5000001"));
+    QCOMPARE(f.edit(Campo::eCodigo).texto(), QStringLiteral("5000001"));
     QCOMPARE(f.produto.Codigo, 5000001);
     for (int i = 1; i <= 4; ++i)
         QCOMPARE(f.num(QStringLiteral("VlCalculado%1").arg(i)).valor(), double(i));
-    QCOMPARE(f.num(QStringLiteral("eICMS_Saida")).valor(), 0.0);
+    QCOMPARE(f.num(Campo::eICMS_Saida).valor(), 0.0);
     QCOMPARE(f.IcmsSaidaDigitado, 0.0);
-    QCOMPARE(f.foco(), &f.num(QStringLiteral("VlCalculado1")));
-    QVERIFY(f.num(QStringLiteral("VlCalculado1")).tudoSelecionado());
+    QCOMPARE(f.foco(), &f.num(Campo::VlCalculado1));
+    QVERIFY(f.num(Campo::VlCalculado1).tudoSelecionado());
     QVERIFY(!bipou(b.d()));
-    QVERIFY(f.painel(QStringLiteral("Panel1")).caption() != QStringLiteral("Final de Gravação"));
+    QVERIFY(f.painel(Campo::Panel1).caption() != QStringLiteral("Final de Gravação"));
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 2);
 
     // Saving the product now shown does not repeat the follow-up ...
     prepararPlanilha(f, b);
     f.acoes.GravarCalculo();
     QVERIFY(bipou(b.d()));
-    QCOMPARE(f.painel(QStringLiteral("Panel1")).caption(), QStringLiteral("Final de Gravação"));
-    QCOMPARE(f.foco(), &f.edit(QStringLiteral("eCodigo")));
+    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação"));
+    QCOMPARE(f.foco(), &f.edit(Campo::eCodigo));
 
     // ... until the focus has entered eDataEntrada.
     b.carregar(Ref);
-    f.setFocus(f.data(QStringLiteral("eDataEntrada")));
+    f.setFocus(f.data(Campo::eDataEntrada));
     prepararPlanilha(f, b);
     b.d().limpar();
     f.acoes.GravarCalculo();
@@ -625,12 +626,12 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
         f.produto.cod50 = QStringLiteral("50000X1");
         break;
     case Falha::PrecoZero:
-        f.caixa(QStringLiteral("ePrecoMinimo")).setChecked(false);
+        f.caixa(Campo::ePrecoMinimo).setChecked(false);
         f.produto.Preco_Minimo = 10;
-        f.num(QStringLiteral("VlCalculado1")).setValor(0);
-        f.num(QStringLiteral("eCAT")).setValor(50);
-        f.num(QStringLiteral("eNF")).setValor(10);
-        f.num(QStringLiteral("ePedido")).setValor(12);
+        f.num(Campo::VlCalculado1).setValor(0);
+        f.num(Campo::eCAT).setValor(50);
+        f.num(Campo::eNF).setValor(10);
+        f.num(Campo::ePedido).setValor(12);
         break;
     }
     f.CalculoAlterado = true;
@@ -644,7 +645,7 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
     QVERIFY(textos.front().contains(QStringLiteral("Para mais informações fale com o Administrador do Sistema")));
     // ... with the cursor and the status panel back to normal,
     QVERIFY(!b.d().cursorEsperaAtivo());
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QVERIFY(!f.painel(Campo::Panel1).visible());
     // nothing of the save was written, not even what came before the failure,
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 0);
     QCOMPARE(b.linha(QStringLiteral("select dunmir1 from Produtos where codigo = :c"), {{"c", Ref}})[QStringLiteral("DUNMIR1")].toDouble(), 1.0);
@@ -652,13 +653,13 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
     // and the worksheet offers the same save again.
     QCOMPARE(camposDaPlanilha(f), antes);
     QVERIFY(f.CalculoAlterado);
-    QVERIFY(f.botao(QStringLiteral("btGravar")).enabled());
+    QVERIFY(f.botao(Campo::btGravar).enabled());
 
     // The next F5 goes through: the failure left no transaction open.
     switch (falha) {
     case Falha::RecusaDoBanco: BancosTeste::executar(b.db(), QStringLiteral("drop trigger t_recusa")); break;
     case Falha::CodigoNaoNumerico: f.produto.cod50 = QStringLiteral("5000001"); break;
-    case Falha::PrecoZero: f.num(QStringLiteral("VlCalculado1")).setValor(100); break;
+    case Falha::PrecoZero: f.num(Campo::VlCalculado1).setValor(100); break;
     }
     b.d().limpar();
     f.teclar(Qt::Key_F5);

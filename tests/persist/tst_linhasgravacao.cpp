@@ -10,6 +10,7 @@
 #include "pricing/precosfamilia.h"
 #include "stores/conexao.h"
 #include "stores/parconsulta.h"
+#include "worksheet/camposplanilha.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -92,6 +93,7 @@ class TstLinhasGravacao : public QObject {
 
 private slots:
     void historicoEhCadaColunaDeCalculo();
+    void calculoVoltaAoCampoDeOndeVeio();
     void produtoECadaColunaDeProdutos();
     void escritaHistorico();
     void escritaProduto();
@@ -104,6 +106,22 @@ void TstLinhasGravacao::historicoEhCadaColunaDeCalculo()
     BancoLoja l;
     QCOMPARE(LinhaHistorico::colunas().size(), std::size_t(64));
     QCOMPARE(BancosTeste::colunas(l.db, QStringLiteral("Calculo")), declaradas(LinhaHistorico::colunas()));
+}
+
+// The load puts the columns of the last calculation back into the fields the history row
+// wrote them from: a column the save takes from one field and the load gives to another
+// would move a value on every load and save.
+void TstLinhasGravacao::calculoVoltaAoCampoDeOndeVeio()
+{
+    for (const CamposPlanilha::CampoCalculo &m : CamposPlanilha::Calculo) {
+        const Coluna *escrita = nullptr;
+        for (const Coluna &c : LinhaHistorico::colunas())
+            if (c.nomeColuna().compare(QLatin1String(m.coluna), Qt::CaseInsensitive) == 0)
+                escrita = &c;
+        QVERIFY2(escrita, m.coluna);
+        QVERIFY2(escrita->fonte == Fonte::Campo || escrita->fonte == Fonte::Meio4, m.coluna);
+        QCOMPARE(escrita->origem.texto(), m.campo.texto());
+    }
 }
 
 void TstLinhasGravacao::produtoECadaColunaDeProdutos()

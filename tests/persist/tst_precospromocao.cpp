@@ -1,6 +1,7 @@
 // The rules that give a save its numbers: derived promotion prices, the promotion cost,
 // the minimum-price check, commission and expense rates. No database needed.
 #include "modulotest.h"
+#include "worksheet/camposplanilha.h"
 
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
@@ -25,13 +26,13 @@ struct Planilha {
 
     Planilha()
     {
-        f.caixa(QStringLiteral("chPrecoPadrao")).setChecked(false);
-        f.caixa(QStringLiteral("ePrecoMinimo")).setChecked(true);
+        f.caixa(Campo::chPrecoPadrao).setChecked(false);
+        f.caixa(Campo::ePrecoMinimo).setChecked(true);
         d.limpar();
     }
     void precos(const Precos &p)
     {
-        const char *const campos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6"};
+        const char *const campos[] = {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6};
         for (int i = 0; i < 6; ++i)
             f.num(QLatin1String(campos[i])).setValor(p[i]);
     }
@@ -102,7 +103,7 @@ void TstPrecosPromocao::derivarPrecos()
     p.precos({100, 105, 110, 115, 120, 126});
     p.f.atributos.FlagPneu = grupo1;
     p.f.FlagLojaBike = lojaBike;
-    p.f.num(QStringLiteral("eCAT")).setValor(100);
+    p.f.num(Campo::eCAT).setValor(100);
     const Precos r = PrecosPromocao(p.f).DerivarPrecosPromocao(tabela).p;
     for (int i = 0; i < 6; ++i)
         QVERIFY2(std::fabs(r[i] - esperado[i]) < 1e-9, qPrintable(texto(r) + QStringLiteral(" / ") + texto(esperado)));
@@ -114,9 +115,9 @@ void TstPrecosPromocao::pisoDoPrimeiroPreco70000()
     // price is snap(93) = 93.5; with X as its floor it must rise above it: 100.
     Planilha p;
     p.f.ListaPrecosPadrao = {90, 93.5, 100};
-    p.f.caixa(QStringLiteral("chPrecoPadrao")).setChecked(true);
+    p.f.caixa(Campo::chPrecoPadrao).setChecked(true);
     p.precos({100, 100, 100, 100, 100, 100});
-    p.f.num(QStringLiteral("eCAT")).setValor(100);
+    p.f.num(Campo::eCAT).setValor(100);
     PrecosPromocao precos(p.f);
     QCOMPARE(precos.DerivarPrecosPromocao(QStringLiteral("70000")).p[0], 93.5);
     QCOMPARE(precos.DerivarPrecosPromocao(QStringLiteral("60000")).p[0], 93.5);
@@ -145,20 +146,20 @@ void TstPrecosPromocao::custoPromocao()
     QFETCH(double, fator);
     Planilha p;
     TFormPrincipal &f = p.f;
-    f.num(QStringLiteral("eCAT")).setValor(cat);
-    f.num(QStringLiteral("eNF")).setValor(nf);
-    f.num(QStringLiteral("ePedido")).setValor(pedido);
-    f.num(QStringLiteral("eValorFabrica")).setValor(50);
-    f.num(QStringLiteral("vIPI_Saida")).setValor(4);
-    f.num(QStringLiteral("eICMS_Saida")).setValor(18);
-    f.num(QStringLiteral("vICMS_Entrada")).setValor(3);
-    f.num(QStringLiteral("ePIS_Saida")).setValor(1.65);
-    f.num(QStringLiteral("vPIS_Entrada")).setValor(1);
-    f.num(QStringLiteral("eCofins_Saida")).setValor(7.6);
-    f.num(QStringLiteral("vCofins_Entrada")).setValor(2);
-    f.num(QStringLiteral("eIRPJ")).setValor(1.2);
-    f.num(QStringLiteral("eCSLL")).setValor(1.08);
-    f.num(QStringLiteral("ePREVIDENCIA")).setValor(2);
+    f.num(Campo::eCAT).setValor(cat);
+    f.num(Campo::eNF).setValor(nf);
+    f.num(Campo::ePedido).setValor(pedido);
+    f.num(Campo::eValorFabrica).setValor(50);
+    f.num(Campo::vIPI_Saida).setValor(4);
+    f.num(Campo::eICMS_Saida).setValor(18);
+    f.num(Campo::vICMS_Entrada).setValor(3);
+    f.num(Campo::ePIS_Saida).setValor(1.65);
+    f.num(Campo::vPIS_Entrada).setValor(1);
+    f.num(Campo::eCofins_Saida).setValor(7.6);
+    f.num(Campo::vCofins_Entrada).setValor(2);
+    f.num(Campo::eIRPJ).setValor(1.2);
+    f.num(Campo::eCSLL).setValor(1.08);
+    f.num(Campo::ePREVIDENCIA).setValor(2);
     // P = 200 in table 60000 (expense 14 %, not scaled by the factor).
     const double P = 200;
     const double esperado = 50 + 14 * P * 0.01 + P * 2 * 0.01 * fator + P * 1.2 * 0.01 * fator + P * 1.08 * 0.01 * fator
@@ -170,9 +171,9 @@ void TstPrecosPromocao::custoPromocao()
 void TstPrecosPromocao::custoComPrecoZeroFalha()
 {
     Planilha p;
-    p.f.num(QStringLiteral("eCAT")).setValor(80);
-    p.f.num(QStringLiteral("eNF")).setValor(10);
-    p.f.num(QStringLiteral("ePedido")).setValor(12);
+    p.f.num(Campo::eCAT).setValor(80);
+    p.f.num(Campo::eNF).setValor(10);
+    p.f.num(Campo::ePedido).setValor(12);
     QVERIFY_THROWS_EXCEPTION(EMathError, PrecosPromocao(p.f).CustoPromocao(QStringLiteral("50000"), 0));
 }
 
@@ -201,7 +202,7 @@ void TstPrecosPromocao::conferirPrecoMinimo()
     QFETCH(Precos, precos);
     QFETCH(QString, mensagem);
     Planilha p;
-    p.f.caixa(QStringLiteral("ePrecoMinimo")).setChecked(marcado);
+    p.f.caixa(Campo::ePrecoMinimo).setChecked(marcado);
     p.f.produto.Preco_Minimo = m1;
     p.f.produto.Preco_Minimo2 = m2;
     QCOMPARE(PrecosPromocao(p.f).ConferirPrecoMinimo(QStringLiteral("50.000"), precos[0], precos[1], precos[2], precos[3]),
@@ -252,7 +253,7 @@ void TstPrecosPromocao::percentualDespesa()
     Planilha p;
     p.f.atributos.FlagBicicletaUsada = usada;
     p.f.atributos.FlagBicicleta = grupo1;
-    EditNumero &despesas = p.f.num(QStringLiteral("eDespesas"));
+    EditNumero &despesas = p.f.num(Campo::eDespesas);
     despesas.setReadOnly(false);
     despesas.setTabStop(true);
     const char *const tabelas[] = {"NORMAL", "50000", "60000", "70000", "80000", "90000", "INDICAR"};

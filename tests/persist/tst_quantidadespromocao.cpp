@@ -2,6 +2,7 @@
 // field, through the head store's stored procedure or a plain update elsewhere; Enter
 // moves through the panels.
 #include "bancadagravacao.h"
+#include "worksheet/camposplanilha.h"
 #include "bancosteste.h"
 
 #include "forms/dialogosroteiro.h"
@@ -18,10 +19,10 @@ constexpr int Ref = 1000001;
 void abrirPaineis(TFormPrincipal &f)
 {
     const std::pair<const char *, int> rotulos[] = {
-        {"Label84", 5000001}, {"Label90", 6000001}, {"Label106", 7000001}, {"Label118", 8000001}};
+        {Campo::Label84, 5000001}, {Campo::Label90, 6000001}, {Campo::Label106, 7000001}, {Campo::Label118, 8000001}};
     for (const auto &[r, c] : rotulos)
         f.rotulo(QLatin1String(r)).setCaption(QString::number(c));
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         f.obter<Controle>(c).setEnabled(true);
 }
 
@@ -55,12 +56,12 @@ void TstQuantidadesPromocao::sairDoUltimoCampo_data()
     QTest::addColumn<QList<int>>("valores");
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QList<int>>("gravado");
-    QTest::newRow("50000") << QStringList{"eQde501", "eQde502", "eQde503"} << QList<int>{10, 20, 30} << 5000001
+    QTest::newRow("50000") << QStringList{Campo::eQde501, Campo::eQde502, Campo::eQde503} << QList<int>{10, 20, 30} << 5000001
                            << QList<int>{10, 20, 30, 30};
-    QTest::newRow("60000") << QStringList{"eQde60"} << QList<int>{12} << 6000001 << QList<int>{12, 12, 12, 12};
-    QTest::newRow("70000") << QStringList{"eQde701", "eQde702", "eQde703", "eQde704"} << QList<int>{2, 4, 6, 8} << 7000001
+    QTest::newRow("60000") << QStringList{Campo::eQde60} << QList<int>{12} << 6000001 << QList<int>{12, 12, 12, 12};
+    QTest::newRow("70000") << QStringList{Campo::eQde701, Campo::eQde702, Campo::eQde703, Campo::eQde704} << QList<int>{2, 4, 6, 8} << 7000001
                            << QList<int>{2, 4, 6, 8};
-    QTest::newRow("80000") << QStringList{"eQde80"} << QList<int>{9} << 8000001 << QList<int>{9, 9, 9, 9};
+    QTest::newRow("80000") << QStringList{Campo::eQde80} << QList<int>{9} << 8000001 << QList<int>{9, 9, 9, 9};
 }
 
 void TstQuantidadesPromocao::sairDoUltimoCampo()
@@ -78,10 +79,10 @@ void TstQuantidadesPromocao::sairDoUltimoCampo()
         f.num(campos[i]).selecionarTudo();
         f.digitar(QString::number(valores[i]));
     }
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::eNF));
     QVERIFY(b.d().textos().isEmpty());
     QCOMPARE(quantidades(b, codigo), gravado);
-    QCOMPARE(f.rotulo(QStringLiteral("Label8")).caption(), QString());
+    QCOMPARE(f.rotulo(Campo::Label8).caption(), QString());
 }
 
 void TstQuantidadesPromocao::sairDeOutroCampoNaoGrava()
@@ -90,10 +91,10 @@ void TstQuantidadesPromocao::sairDeOutroCampoNaoGrava()
     TFormPrincipal &f = b.f();
     b.inserirFamilia(Ref, {5000001, 7000001});
     abrirPaineis(f);
-    for (const char *c : {"eQde501", "eQde502", "eQde701", "eQde702", "eQde703"}) {
+    for (const char *c : {Campo::eQde501, Campo::eQde502, Campo::eQde701, Campo::eQde702, Campo::eQde703}) {
         f.setFocus(f.num(QLatin1String(c)));
         f.num(QLatin1String(c)).setValor(44);
-        f.setFocus(f.num(QStringLiteral("eNF")));
+        f.setFocus(f.num(Campo::eNF));
     }
     QCOMPARE(quantidades(b, 5000001), (QList<int>{1, 1, 1, 1}));
     QCOMPARE(quantidades(b, 7000001), (QList<int>{1, 1, 1, 1}));
@@ -129,9 +130,9 @@ void TstQuantidadesPromocao::procedimentoSoNaMatriz()
     else if (letrasDiferentes)
         local = local.toUpper() == local ? local.toLower() : local.toUpper();
     abrirPaineis(f);
-    f.setFocus(f.num(QStringLiteral("eQde60")));
-    f.num(QStringLiteral("eQde60")).setValor(15);
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::eQde60));
+    f.num(Campo::eQde60).setValor(15);
+    f.setFocus(f.num(Campo::eNF));
     QCOMPARE(quantidades(b, 6000001), (QList<int>{15, 15, 15, 15}));
     QCOMPARE(b.linha(QStringLiteral("select obs from Produtos where codigo = 6000001"))[QStringLiteral("OBS")].toString(),
              matriz ? QStringLiteral("PROCEDIMENTO") : QString());
@@ -143,10 +144,10 @@ void TstQuantidadesPromocao::rotuloSemNumeroFalha()
     TFormPrincipal &f = b.f();
     b.inserirFamilia(Ref, {8000001});
     abrirPaineis(f);
-    f.rotulo(QStringLiteral("Label118")).setCaption(QString());
-    f.setFocus(f.num(QStringLiteral("eQde80")));
-    f.num(QStringLiteral("eQde80")).setValor(3);
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.rotulo(Campo::Label118).setCaption(QString());
+    f.setFocus(f.num(Campo::eQde80));
+    f.num(Campo::eQde80).setValor(3);
+    f.setFocus(f.num(Campo::eNF));
     QCOMPARE(b.d().textos().size(), 1);
     QVERIFY2(b.d().textos().front().contains(QStringLiteral("'' is not a valid integer value")), qPrintable(b.d().textos().front()));
     QCOMPARE(quantidades(b, 8000001), (QList<int>{1, 1, 1, 1}));
@@ -159,13 +160,13 @@ void TstQuantidadesPromocao::enterNavega_data()
     QTest::addColumn<QString>("para");
     QTest::newRow("501 → 502") << "eQde501" << QStringList{} << "eQde502";
     QTest::newRow("503 → 60") << "eQde503" << QStringList{} << "eQde60";
-    QTest::newRow("503 sem 60 nem 70 → 80") << "eQde503" << QStringList{"eQde60", "eQde701"} << "eQde80";
-    QTest::newRow("503 sem painéis → data") << "eQde503" << QStringList{"eQde60", "eQde701", "eQde80"} << "eData";
+    QTest::newRow("503 sem 60 nem 70 → 80") << "eQde503" << QStringList{Campo::eQde60, Campo::eQde701} << "eQde80";
+    QTest::newRow("503 sem painéis → data") << "eQde503" << QStringList{Campo::eQde60, Campo::eQde701, Campo::eQde80} << "eData";
     QTest::newRow("60 → 701") << "eQde60" << QStringList{} << "eQde701";
-    QTest::newRow("60 sem 70 → 80") << "eQde60" << QStringList{"eQde701"} << "eQde80";
+    QTest::newRow("60 sem 70 → 80") << "eQde60" << QStringList{Campo::eQde701} << "eQde80";
     QTest::newRow("703 → 704") << "eQde703" << QStringList{} << "eQde704";
     QTest::newRow("704 → 80") << "eQde704" << QStringList{} << "eQde80";
-    QTest::newRow("704 sem 80 → data") << "eQde704" << QStringList{"eQde80"} << "eData";
+    QTest::newRow("704 sem 80 → data") << "eQde704" << QStringList{Campo::eQde80} << "eData";
     QTest::newRow("80 → data") << "eQde80" << QStringList{} << "eData";
 }
 
@@ -179,17 +180,17 @@ void TstQuantidadesPromocao::enterNavega()
     b.inserirFamilia(Ref, {5000001, 6000001, 7000001, 8000001});
     abrirPaineis(f);
     // Only where the focus goes: entering eData would load a product.
-    f.data(QStringLiteral("eData")).onEnter = {};
+    f.data(Campo::eData).onEnter = {};
     for (const QString &c : desabilitados)
         f.num(c).setEnabled(false);
     f.setFocus(f.num(de));
     f.teclar(Qt::Key_Return);
     QCOMPARE(f.foco(), f.controle(para));
     // Other keys are the field's own.
-    f.setFocus(f.num(QStringLiteral("eQde502")));
-    f.num(QStringLiteral("eQde502")).selecionarTudo();
+    f.setFocus(f.num(Campo::eQde502));
+    f.num(Campo::eQde502).selecionarTudo();
     f.digitar(QStringLiteral("7"));
-    QCOMPARE(f.num(QStringLiteral("eQde502")).texto(), QStringLiteral("7"));
+    QCOMPARE(f.num(Campo::eQde502).texto(), QStringLiteral("7"));
 }
 
 QTEST_MAIN(TstQuantidadesPromocao)

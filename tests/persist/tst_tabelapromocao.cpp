@@ -1,6 +1,7 @@
 // The promotion panels: the membership boxes with their arming flag, the 80000 check
 // against the 50000 price, the 60000 box that takes the 80000 row along, and eAutomatico.
 #include "bancadagravacao.h"
+#include "worksheet/camposplanilha.h"
 #include "bancosteste.h"
 
 #include "forms/dialogosroteiro.h"
@@ -12,20 +13,20 @@
 namespace {
 
 constexpr int Ref = 1000001;
-const char *const Caixas[] = {"cb50000", "cb60000", "cb70000", "cb80000", "cb90000"};
-const char *const Rotulos[] = {"Label84", "Label90", "Label106", "Label118", "Label121"};
+const char *const Caixas[] = {Campo::cb50000, Campo::cb60000, Campo::cb70000, Campo::cb80000, Campo::cb90000};
+const char *const Rotulos[] = {Campo::Label84, Campo::Label90, Campo::Label106, Campo::Label118, Campo::Label121};
 const int Vinculados[] = {5000001, 6000001, 7000001, 8000001, 9000001};
 
 // The panels as a load of the family leaves them: codes in the labels, everything enabled.
 void abrirPaineis(TFormPrincipal &f)
 {
-    f.rotulo(QStringLiteral("lblCodigo")).setCaption(QString::number(Ref) + QLatin1Char(' '));
+    f.rotulo(Campo::lblCodigo).setCaption(QString::number(Ref) + QLatin1Char(' '));
     for (int i = 0; i < 5; ++i) {
         f.rotulo(QLatin1String(Rotulos[i])).setCaption(QString::number(Vinculados[i]));
         f.rotulo(QLatin1String(Rotulos[i])).setEnabled(true);
         f.caixa(QLatin1String(Caixas[i])).setEnabled(true);
     }
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         f.obter<Controle>(c).setEnabled(true);
 }
 
@@ -75,9 +76,9 @@ void TstTabelaPromocao::marcarInsereEDesmarcarRetira()
 {
     TFormPrincipal &f = b->f();
     f.PromocaoArmada = true;
-    CaixaMarcacao &cb = f.caixa(QStringLiteral("cb50000"));
-    f.obter<Controle>(QStringLiteral("eQde501")).setEnabled(false);
-    f.rotulo(QStringLiteral("Label84")).setEnabled(false);
+    CaixaMarcacao &cb = f.caixa(Campo::cb50000);
+    f.obter<Controle>(Campo::eQde501).setEnabled(false);
+    f.rotulo(Campo::Label84).setEnabled(false);
     cb.setChecked(true);
     const QVariantMap t = b->linha(QStringLiteral("select * from Tabela where codigo = 5000001"));
     QCOMPARE(t[QStringLiteral("PROMOCAO")].toString(), QStringLiteral("50000"));
@@ -87,14 +88,14 @@ void TstTabelaPromocao::marcarInsereEDesmarcarRetira()
     QCOMPARE(t[QStringLiteral("VALOR4")].toDouble(), 4.0);
     QCOMPARE(t[QStringLiteral("QUANT1")].toInt(), 5);
     QCOMPARE(t[QStringLiteral("QUANT4")].toInt(), 8);
-    QVERIFY(f.obter<Controle>(QStringLiteral("eQde501")).enabled());
-    QVERIFY(f.rotulo(QStringLiteral("Label84")).enabled());
-    QCOMPARE(f.painel(QStringLiteral("Panel1")).caption(), QStringLiteral("Gravando dados na loja FERVANTO da tabela 50.000"));
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QVERIFY(f.obter<Controle>(Campo::eQde501).enabled());
+    QVERIFY(f.rotulo(Campo::Label84).enabled());
+    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Gravando dados na loja FERVANTO da tabela 50.000"));
+    QVERIFY(!f.painel(Campo::Panel1).visible());
 
     cb.setChecked(false);
     QCOMPARE(linhas(b->db()), QStringList{});
-    for (const char *c : {"eVlr50", "eQde501", "eQde502", "eQde503"})
+    for (const char *c : {Campo::eVlr50, Campo::eQde501, Campo::eQde502, Campo::eQde503})
         QVERIFY(!f.obter<Controle>(QLatin1String(c)).enabled());
 }
 
@@ -105,7 +106,7 @@ void TstTabelaPromocao::semArmarNadaSeGrava()
     for (const char *c : Caixas)
         f.caixa(QLatin1String(c)).setChecked(true);
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("Tabela")), 0);
-    QVERIFY(f.obter<Controle>(QStringLiteral("eQde60")).enabled());
+    QVERIFY(f.obter<Controle>(Campo::eQde60).enabled());
 }
 
 void TstTabelaPromocao::insercaoRecusada()
@@ -114,10 +115,10 @@ void TstTabelaPromocao::insercaoRecusada()
     TFormPrincipal &f = b->f();
     BancosTeste::inserir(b->db(), QStringLiteral("Tabela"), {{QStringLiteral("CODIGO"), 5000001}, {QStringLiteral("PROMOCAO"), QStringLiteral("50000")}});
     f.PromocaoArmada = true;
-    f.clicar(f.caixa(QStringLiteral("cb50000")));
+    f.clicar(f.caixa(Campo::cb50000));
     QCOMPARE(b->d().textos().size(), 1);
     QVERIFY(b->d().textos().front().contains(QStringLiteral("Para mais informações fale com o Administrador do Sistema")));
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QVERIFY(!f.painel(Campo::Panel1).visible());
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("Tabela")), 1);
 }
 
@@ -125,7 +126,7 @@ void TstTabelaPromocao::mouseArma()
 {
     TFormPrincipal &f = b->f();
     f.PromocaoArmada = false;
-    f.clicar(f.caixa(QStringLiteral("cb70000")));
+    f.clicar(f.caixa(Campo::cb70000));
     QVERIFY(f.PromocaoArmada);
     QCOMPARE(linhas(b->db()), QStringList{QStringLiteral("7000001:70000")});
 }
@@ -134,14 +135,14 @@ void TstTabelaPromocao::rotuloSemCodigoApaga()
 {
     TFormPrincipal &f = b->f();
     BancosTeste::inserir(b->db(), QStringLiteral("Tabela"), {{QStringLiteral("CODIGO"), 0}, {QStringLiteral("PROMOCAO"), QStringLiteral("90000")}});
-    f.rotulo(QStringLiteral("Label121")).setCaption(QStringLiteral("0"));
+    f.rotulo(Campo::Label121).setCaption(QStringLiteral("0"));
     f.PromocaoArmada = true;
-    f.caixa(QStringLiteral("cb90000")).setChecked(true);
+    f.caixa(Campo::cb90000).setChecked(true);
     QCOMPARE(linhas(b->db()), QStringList{});
-    QVERIFY(!f.obter<Controle>(QStringLiteral("eVlr90")).enabled());
+    QVERIFY(!f.obter<Controle>(Campo::eVlr90).enabled());
     // A label that is not a number is no error on the way out.
-    f.rotulo(QStringLiteral("Label121")).setCaption(QString());
-    f.caixa(QStringLiteral("cb90000")).setChecked(false);
+    f.rotulo(Campo::Label121).setCaption(QString());
+    f.caixa(Campo::cb90000).setChecked(false);
     QVERIFY(b->d().textos().isEmpty());
 }
 
@@ -165,29 +166,29 @@ void TstTabelaPromocao::valor80000AbaixoDo50000()
     BancosTeste::inserir(b->db(), QStringLiteral("Tabela"), {{QStringLiteral("CODIGO"), 8000001}, {QStringLiteral("PROMOCAO"), QStringLiteral("NULO")}});
     if (aceito)
         BancosTeste::executar(b->db(), QStringLiteral("delete from Tabela"));
-    f.num(QStringLiteral("eVlr50")).setValor(vlr50);
-    f.num(QStringLiteral("eVlr80")).setValor(vlr80);
+    f.num(Campo::eVlr50).setValor(vlr50);
+    f.num(Campo::eVlr80).setValor(vlr80);
     f.PromocaoArmada = true;
-    CaixaMarcacao &cb = f.caixa(QStringLiteral("cb80000"));
+    CaixaMarcacao &cb = f.caixa(Campo::cb80000);
     cb.setChecked(true);
     QCOMPARE(cb.checked(), aceito);
     QCOMPARE(b->d().textos(), aceito ? QStringList{} : QStringList{QStringLiteral("O valor da 80.000 não pode ser inferior ao valor da 50.000")});
     QCOMPARE(linhas(b->db()), aceito ? QStringList{QStringLiteral("8000001:80000")} : QStringList{});
-    QCOMPARE(f.obter<Controle>(QStringLiteral("eQde80")).enabled(), aceito);
+    QCOMPARE(f.obter<Controle>(Campo::eQde80).enabled(), aceito);
 }
 
 void TstTabelaPromocao::desmarcar60000LevaO80000()
 {
     TFormPrincipal &f = b->f();
     f.PromocaoArmada = true;
-    f.num(QStringLiteral("eVlr80")).setValor(100);
-    for (const char *c : {"cb50000", "cb60000", "cb80000"})
+    f.num(Campo::eVlr80).setValor(100);
+    for (const char *c : {Campo::cb50000, Campo::cb60000, Campo::cb80000})
         f.caixa(QLatin1String(c)).setChecked(true);
     QCOMPARE(linhas(b->db()), (QStringList{"5000001:50000", "6000001:60000", "8000001:80000"}));
-    f.caixa(QStringLiteral("cb60000")).setChecked(false);
+    f.caixa(Campo::cb60000).setChecked(false);
     QCOMPARE(linhas(b->db()), QStringList{QStringLiteral("5000001:50000")});
-    QVERIFY(!f.caixa(QStringLiteral("cb80000")).checked());
-    for (const char *c : {"eVlr60", "eVlr602", "eQde60", "eVlr80", "eQde80"})
+    QVERIFY(!f.caixa(Campo::cb80000).checked());
+    for (const char *c : {Campo::eVlr60, Campo::eVlr602, Campo::eQde60, Campo::eVlr80, Campo::eQde80})
         QVERIFY2(!f.obter<Controle>(QLatin1String(c)).enabled(), c);
 }
 
@@ -195,7 +196,7 @@ void TstTabelaPromocao::automaticoNao()
 {
     TFormPrincipal &f = b->f();
     f.PromocaoArmada = true;
-    f.num(QStringLiteral("eVlr80")).setValor(100);
+    f.num(Campo::eVlr80).setValor(100);
     for (const char *c : Caixas)
         f.caixa(QLatin1String(c)).setChecked(true);
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("Tabela")), 5);
@@ -203,7 +204,7 @@ void TstTabelaPromocao::automaticoNao()
     BancosTeste::inserir(b->db(), QStringLiteral("Tabela"), {{QStringLiteral("CODIGO"), 5000002}, {QStringLiteral("PROMOCAO"), QStringLiteral("50000")}});
     b->inserirFamilia(1000002, {});
 
-    ListaSuspensa &automatico = f.lista(QStringLiteral("eAutomatico"));
+    ListaSuspensa &automatico = f.lista(Campo::eAutomatico);
     automatico.escolher(automatico.itens().indexOf(QStringLiteral("NAO")));
     QCOMPARE(linhas(b->db()), QStringList{QStringLiteral("5000002:50000")});
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("select * from Produtos where calc_auto = 'NAO'")), 6);
@@ -214,10 +215,10 @@ void TstTabelaPromocao::automaticoNao()
         QVERIFY(!f.caixa(QLatin1String(Caixas[i])).enabled());
         QVERIFY(!f.rotulo(QLatin1String(Rotulos[i])).enabled());
     }
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         QVERIFY2(!f.obter<Controle>(c).enabled(), qPrintable(c));
-    QCOMPARE(f.foco(), f.controle(QStringLiteral("eDataEntrada")));
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QCOMPARE(f.foco(), f.controle(Campo::eDataEntrada));
+    QVERIFY(!f.painel(Campo::Panel1).visible());
 }
 
 void TstTabelaPromocao::automaticoSim()
@@ -226,7 +227,7 @@ void TstTabelaPromocao::automaticoSim()
     BancosTeste::executar(b->db(), QStringLiteral("update Produtos set calc_auto = 'NAO'"));
     f.DesabilitarAreaPromocao();
     f.PromocaoArmada = true;
-    ListaSuspensa &automatico = f.lista(QStringLiteral("eAutomatico"));
+    ListaSuspensa &automatico = f.lista(Campo::eAutomatico);
     automatico.escolher(automatico.itens().indexOf(QStringLiteral("SIM")));
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("select * from Produtos where calc_auto = 'SIM'")), 6);
     QVERIFY(!f.PromocaoArmada);
@@ -234,7 +235,7 @@ void TstTabelaPromocao::automaticoSim()
         QVERIFY(f.caixa(QLatin1String(Caixas[i])).enabled());
         QVERIFY(f.rotulo(QLatin1String(Rotulos[i])).enabled());
     }
-    for (const QString &c : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         QVERIFY2(f.obter<Controle>(c).enabled(), qPrintable(c));
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("Tabela")), 0);
 }

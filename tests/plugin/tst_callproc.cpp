@@ -2,6 +2,7 @@
 // focus on the product code; a connection that fails leaves the window created, not
 // shown, with the database's message in a dialog; the window belongs to the host's owner.
 #include "bancosteste.h"
+#include "worksheet/camposplanilha.h"
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
 #include "modulotest.h"
@@ -102,7 +103,7 @@ void TstCallProc::abreNaSessao()
 
     QVERIFY(f.visible());
     QCOMPARE(f.caption(), QStringLiteral("Cálculos de Produtos"));
-    QCOMPARE(f.rotulo(QStringLiteral("FCaption")).caption(), QStringLiteral("Cálculos de Produtos"));
+    QCOMPARE(f.rotulo(Campo::FCaption).caption(), QStringLiteral("Cálculos de Produtos"));
     QCOMPARE(f.ValorHost, 7);
     QCOMPARE(f.UsuarioSessao, QStringLiteral("ANA"));
     QCOMPARE(f.BancoSessao, banco);
@@ -110,16 +111,16 @@ void TstCallProc::abreNaSessao()
     QVERIFY(f.AIBZEK.conectado());
     QCOMPARE(f.AIBZEK.local(), banco);
     QCOMPARE(arquivoDoBanco(f.AIBZEK), banco);
-    QCOMPARE(f.lista(QStringLiteral("eLojas")).texto(), QStringLiteral("DUNMIR"));
+    QCOMPARE(f.lista(Campo::eLojas).texto(), QStringLiteral("DUNMIR"));
     QCOMPARE(f.LojaSelecionada, QStringLiteral("DUNMIR"));
     QVERIFY(f.foco());
     QCOMPARE(f.foco()->nome(), QStringLiteral("eCodigo"));
 
-    const Controle &grupo = f.painel(QStringLiteral("Grupo"));
+    const Controle &grupo = f.painel(Campo::Grupo);
     QVERIFY(qAbs(2 * grupo.left() + grupo.width() - f.width()) <= 1);
-    const Controle &compras = f.painel(QStringLiteral("panCompras"));
+    const Controle &compras = f.painel(Campo::panCompras);
     QCOMPARE(QPoint(compras.left(), compras.top()), QPoint(7, 2));
-    for (const char *nome : {"Label57", "Label8", "LabelLucroDunmir"})
+    for (const char *nome : {Campo::Label57, Campo::Label8, Campo::LabelLucroDunmir})
         QVERIFY2(f.rotulo(QLatin1String(nome)).caption().isEmpty(), nome);
     QVERIFY(!f.FlagLote);
     QVERIFY(!f.ItemLote);

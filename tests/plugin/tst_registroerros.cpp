@@ -2,6 +2,7 @@
 // separators), what RegistrarErro writes and shows, the reconnection after a deadlock,
 // and a log that cannot be written.
 #include "bancosteste.h"
+#include "worksheet/camposplanilha.h"
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
 #include "modulotest.h"
@@ -66,7 +67,7 @@ void TstRegistroErros::primeiraESegundaEntrada()
 {
     const QString pasta = novaPastaTeste();
     RegistroErros::EscreverLog(pasta, QStringLiteral("Violação de chave € → 😀"), QStringLiteral("EDatabaseError"),
-                               QStringLiteral("eCodigo"), QStringLiteral("Cálculos de Produtos"),
+                               Campo::eCodigo, QStringLiteral("Cálculos de Produtos"),
                                QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     const QByteArray entrada1 = "DATA/HORA............: 05/03/2024 14:07:09" + CRLF
                                 + "Tipo de Erro.........: EDatabaseError" + CRLF

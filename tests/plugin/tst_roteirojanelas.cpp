@@ -2,6 +2,7 @@
 // after the one that opened it act on it, names qualified by window, grid rows and
 // cells, and how such a window closes.
 #include "forms/aplicacao.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
 #include "forms/montador.h"
@@ -45,14 +46,14 @@ struct Sessao {
     Sessao()
     {
         Montador p(principal);
-        p.texto(QStringLiteral("eCodigo"), nullptr, 0, 0, 80);
+        p.texto(Campo::eCodigo, nullptr, 0, 0, 80);
         p.texto(QStringLiteral("eSo"), nullptr, 0, 30, 80);
         p.botao(QStringLiteral("btLista"), nullptr, 0, 60, 80, QStringLiteral("Lista")).onClick = [this] {
             log << QStringLiteral("lista fechou: %1").arg(app.dialogs().executarModal(lista));
         };
         lista.setCaption(QStringLiteral("Lista"));
         Montador l(lista);
-        l.texto(QStringLiteral("eCodigo"), nullptr, 0, 0, 80);
+        l.texto(Campo::eCodigo, nullptr, 0, 0, 80);
         l.lista(QStringLiteral("eRegra"), nullptr, 90, 0, 80, {QStringLiteral("Cálculo"), QStringLiteral("Preço Anterior")})
             .onChange = [this] { log << QStringLiteral("regra ") + lista.obter<ListaSuspensa>(QStringLiteral("eRegra")).texto(); };
         l.grade(QStringLiteral("Grade1"), nullptr, 0, 30, 200, 100,
@@ -115,7 +116,7 @@ void TstRoteiroJanelas::modalComRoteiro()
                                    "erro na linha 19: nenhuma janela modal aberta para fechar\n"));
     // A qualified focus move reaches the worksheet, but typing goes to the window the
     // script is in: the list.
-    QCOMPARE(s.principal.obter<EditTexto>(QStringLiteral("eCodigo")).texto(), QString());
+    QCOMPARE(s.principal.obter<EditTexto>(Campo::eCodigo).texto(), QString());
     QCOMPARE(s.log, QStringList{QStringLiteral("lista fechou: 1")});
 }
 

@@ -4,6 +4,7 @@
 // types into the fields, and reads the results back as the window shows them. Errors that
 // reach the window's error handler are collected in `erros`.
 #include "common/erros.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogosroteiro.h"
 #include "pricing/calculadora.h"
@@ -50,7 +51,7 @@ inline AtributosProduto atributos(const QString &descricao)
     return a;
 }
 
-// Field values by component name: campos({{"eNF", 1000}, {"eIPI_Entrada", 5}}).
+// Field values by component name: campos({{Campo::eNF, 1000}, {Campo::eIPI_Entrada, 5}}).
 inline QVariantMap campos(std::initializer_list<std::pair<const char *, double>> l)
 {
     QVariantMap r;
@@ -86,7 +87,7 @@ struct BancadaCalculo {
 
     void loja(const QString &nome)
     {
-        ListaSuspensa &l = f.lista(QStringLiteral("eLojas"));
+        ListaSuspensa &l = f.lista(Campo::eLojas);
         l.setItemIndex(l.itens().indexOf(nome));
         const Loja *registro = Lojas::porNome(nome);
         f.FlagLojaBike = registro && registro->bike;
@@ -98,10 +99,10 @@ struct BancadaCalculo {
     void produto(const QString &nomeLoja, int codigo, const QString &legenda, const QString &descricao = {})
     {
         loja(nomeLoja);
-        f.edit(QStringLiteral("eCodigo")).setTexto(QString::number(codigo));
-        f.rotulo(QStringLiteral("lblProduto")).setCaption(legenda);
+        f.edit(Campo::eCodigo).setTexto(QString::number(codigo));
+        f.rotulo(Campo::lblProduto).setCaption(legenda);
         f.atributos = atributos(descricao);
-        for (const char *c : {"VlBalcao5", "VlBalcao6", "VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4"})
+        for (const char *c : {Campo::VlBalcao5, Campo::VlBalcao6, Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4})
             w(c, 0.01);
     }
 
@@ -121,7 +122,7 @@ struct BancadaCalculo {
         f.digitar(texto);
     }
     // Moves the focus to a field without handlers of its own, so the one that had it is left.
-    void sair() { f.setFocus(num("eQuantMaxima")); }
+    void sair() { f.setFocus(num(Campo::eQuantMaxima)); }
 };
 
 // Compares every field of the map (component name → expected number) with the field.

@@ -3,6 +3,7 @@
 // the ladder and the store formula. The expected values are worked out step by step in the
 // comments, with every intermediate value rounded to its field.
 #include "bancadacalculo.h"
+#include "worksheet/camposplanilha.h"
 
 class TstCalculoCompleto : public QObject {
     Q_OBJECT
@@ -31,9 +32,9 @@ void TstCalculoCompleto::calculo_data()
         << "FERVANTO" << 2000000 << "PARAFUSO SEXTAVADO ACME" << "O"
         << QStringList{"eNF=1000", "ePedido=950", "eIPI_Entrada=5", "ePIS_Entrada=1,5", "eCofins_Entrada=7,6",
                        "eFrete=2", "eICMS_Entrada=12", "VlCalculado1=2500"}
-        << campos({{"eValorFabrica", 1146}, {"eCusto", 1678.70}, {"eFilial", 1262.35}, {"eLucro", 32.85},
-                   {"VlCalculado2", 2577.32}, {"VlCalculado3", 2712.97}, {"VlCalculado4", 2712.97},
-                   {"VlBalcao5", 2794.36}, {"VlBalcao6", 2930.01}, {"eDifBalcao1", 39.93}, {"eDifBalcao2", 42.71}});
+        << campos({{Campo::eValorFabrica, 1146}, {Campo::eCusto, 1678.70}, {Campo::eFilial, 1262.35}, {Campo::eLucro, 32.85},
+                   {Campo::VlCalculado2, 2577.32}, {Campo::VlCalculado3, 2712.97}, {Campo::VlCalculado4, 2712.97},
+                   {Campo::VlBalcao5, 2794.36}, {Campo::VlBalcao6, 2930.01}, {Campo::eDifBalcao1, 39.93}, {Campo::eDifBalcao2, 42.71}});
 
     // DUNMIR, imported tyre of line M (ladder group 1). Purchase: IPI 50; PIS 2.1 % and
     // COFINS 9.6 % of 550 = 11.55 and 52.8; freight 1.5 % of 550 = 8.25; ICMS 4 % of 550 = 22
@@ -45,9 +46,9 @@ void TstCalculoCompleto::calculo_data()
         << "DUNMIR" << 3000000 << "PNEU 90/90-18 ACME" << "M importado pneu"
         << QStringList{"eNF=500", "ePedido=500", "eIPI_Entrada=10", "ePIS_Entrada=2,1", "eCofins_Entrada=9,6",
                        "eFrete=1,5", "eICMS_Entrada=4", "VlCalculado1=1200"}
-        << campos({{"eValorFabrica", 644.6}, {"eCusto", 892.40}, {"eFilial", 723.50}, {"eLucro", 25.63},
-                   {"VlCalculado2", 1237.11}, {"VlCalculado3", 1268.83}, {"VlCalculado4", 1302.22},
-                   {"VlBalcao5", 1341.29}, {"VlBalcao6", 1406.40}, {"eDifBalcao1", 33.47}, {"eDifBalcao2", 36.55}});
+        << campos({{Campo::eValorFabrica, 644.6}, {Campo::eCusto, 892.40}, {Campo::eFilial, 723.50}, {Campo::eLucro, 25.63},
+                   {Campo::VlCalculado2, 1237.11}, {Campo::VlCalculado3, 1268.83}, {Campo::VlCalculado4, 1302.22},
+                   {Campo::VlBalcao5, 1341.29}, {Campo::VlBalcao6, 1406.40}, {Campo::eDifBalcao1, 33.47}, {Campo::eDifBalcao2, 36.55}});
 
     // MIRTO, imported, line M, product IPI 10, code 5100000. Purchase: IPI 10 % of 200 = 20;
     // ICMS 12 % of 220 = 26.4; cost (variant A) 210 + 20 + 26.4 = 256.4. Sale at 640, CAT 50:
@@ -56,10 +57,10 @@ void TstCalculoCompleto::calculo_data()
     QTest::newRow("MIRTO")
         << "MIRTO" << 5100000 << "RETROVISOR CROMADO ACME" << "M importado ipi=10"
         << QStringList{"eNF=200", "ePedido=210", "eIPI_Entrada=10", "eICMS_Entrada=12", "VlCalculado1=640"}
-        << campos({{"eValorFabrica", 256.4}, {"eIPI_Saida", 5}, {"vIPI_Saida", 6}, {"vICMS_Saida", 60.8},
-                   {"eCusto", 406.40}, {"eFilial", 313.80}, {"eLucro", 36.50}, {"VlCalculado2", 659.79},
-                   {"VlCalculado3", 676.71}, {"VlCalculado4", 694.52}, {"VlBalcao5", 715.36}, {"VlBalcao6", 750.08},
-                   {"eDifBalcao1", 43.19}, {"eDifBalcao2", 45.82}});
+        << campos({{Campo::eValorFabrica, 256.4}, {Campo::eIPI_Saida, 5}, {Campo::vIPI_Saida, 6}, {Campo::vICMS_Saida, 60.8},
+                   {Campo::eCusto, 406.40}, {Campo::eFilial, 313.80}, {Campo::eLucro, 36.50}, {Campo::VlCalculado2, 659.79},
+                   {Campo::VlCalculado3, 676.71}, {Campo::VlCalculado4, 694.52}, {Campo::VlBalcao5, 715.36}, {Campo::VlBalcao6, 750.08},
+                   {Campo::eDifBalcao1, 43.19}, {Campo::eDifBalcao2, 45.82}});
 
     // TARMELO, bicycle of line B (ladder group 1, lower-rate expenses). Purchase: freight 3 %
     // of 780 = 23.4; cost 803.4. Sale at 1600, CAT 50: ICMS 10 % = 160; IRPJ 50 × 1600 ×
@@ -68,9 +69,9 @@ void TstCalculoCompleto::calculo_data()
     QTest::newRow("TARMELO")
         << "TARMELO" << 2000000 << "BICICLETA ARO 26 ACME" << "B bicicleta"
         << QStringList{"eNF=800", "ePedido=780", "eFrete=3", "VlCalculado1=1600"}
-        << campos({{"eValorFabrica", 803.4}, {"vIRPJ", 4.8}, {"vCSLL", 4.32}, {"eCusto", 1212.52}, {"eFilial", 927.96},
-                   {"eLucro", 24.22}, {"VlCalculado2", 1649.48}, {"VlCalculado3", 1691.77}, {"VlCalculado4", 1736.29},
-                   {"VlBalcao5", 1788.38}, {"VlBalcao6", 1875.19}, {"eDifBalcao1", 32.20}, {"eDifBalcao2", 35.34}});
+        << campos({{Campo::eValorFabrica, 803.4}, {Campo::vIRPJ, 4.8}, {Campo::vCSLL, 4.32}, {Campo::eCusto, 1212.52}, {Campo::eFilial, 927.96},
+                   {Campo::eLucro, 24.22}, {Campo::VlCalculado2, 1649.48}, {Campo::VlCalculado3, 1691.77}, {Campo::VlCalculado4, 1736.29},
+                   {Campo::VlBalcao5, 1788.38}, {Campo::VlBalcao6, 1875.19}, {Campo::eDifBalcao1, 32.20}, {Campo::eDifBalcao2, 35.34}});
 
     // PXN-1, used bicycle: no purchase tax; cost 600. Sale at 900: ICMS 5 % = 45; PIS 1 % = 9;
     // COFINS 2 % = 18; no IRPJ, CSLL or Previdência; expenses 5 % = 45; FGTS 0.4 % = 3.6:
@@ -78,9 +79,9 @@ void TstCalculoCompleto::calculo_data()
     QTest::newRow("PXN-1 bicicleta usada")
         << "PXN-1" << 2500000 << "BICICLETA USADA ARO 29 ACME" << "B bicicleta usada"
         << QStringList{"eNF=600", "ePedido=600", "VlCalculado1=900"}
-        << campos({{"eValorFabrica", 600}, {"eCusto", 720.60}, {"eFilial", 660.30}, {"eLucro", 19.93},
-                   {"VlCalculado2", 927.84}, {"VlCalculado3", 951.63}, {"VlCalculado4", 976.67},
-                   {"VlBalcao5", 1005.97}, {"VlBalcao6", 1054.80}, {"eDifBalcao1", 28.37}, {"eDifBalcao2", 31.68}});
+        << campos({{Campo::eValorFabrica, 600}, {Campo::eCusto, 720.60}, {Campo::eFilial, 660.30}, {Campo::eLucro, 19.93},
+                   {Campo::VlCalculado2, 927.84}, {Campo::VlCalculado3, 951.63}, {Campo::VlCalculado4, 976.67},
+                   {Campo::VlBalcao5, 1005.97}, {Campo::VlBalcao6, 1054.80}, {Campo::eDifBalcao1, 28.37}, {Campo::eDifBalcao2, 31.68}});
 }
 
 void TstCalculoCompleto::calculo()
@@ -101,7 +102,7 @@ void TstCalculoCompleto::calculo()
     b.sair();
 
     CONFERIR_CAMPOS(b, esperado);
-    QCOMPARE(b.num("eLucro").corFonte(), Cor::Azul);
+    QCOMPARE(b.num(Campo::eLucro).corFonte(), Cor::Azul);
     QVERIFY(b.f.CalculoAlterado);
     QVERIFY(b.dialogos.registros().empty());
     QCOMPARE(b.erros, QStringList{});

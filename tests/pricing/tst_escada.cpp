@@ -2,6 +2,7 @@
 // derived from the cash price by code range, product group and bicycle store, the counter
 // price 6 rule and the counter margins.
 #include "bancadacalculo.h"
+#include "worksheet/camposplanilha.h"
 
 namespace {
 using Lista = std::vector<double>;
@@ -61,7 +62,7 @@ void TstEscada::ajustarPrecoPadrao()
 
     BancadaCalculo b;
     b.f.ListaPrecosPadrao = lista;
-    b.f.caixa(QStringLiteral("chPrecoPadrao")).setChecked(ligado);
+    b.f.caixa(Campo::chPrecoPadrao).setChecked(ligado);
     QCOMPARE(Calculadora(b.f).AjustarPrecoPadrao(preco, piso), ajustado);
 }
 
@@ -129,12 +130,12 @@ void TstEscada::prazos()
     QFETCH(L, antes);
     QFETCH(L, depois);
 
-    static const char *const campos[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3",
-                                         "VlCalculado4", "VlBalcao5",    "VlBalcao6"};
+    static const char *const campos[] = {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3,
+                                         Campo::VlCalculado4, Campo::VlBalcao5,    Campo::VlBalcao6};
     BancadaCalculo b;
     b.produto(loja, codigo, QStringLiteral("PRODUTO ACME"), descricao);
     b.f.ListaPrecosPadrao = lista;
-    b.f.caixa(QStringLiteral("chPrecoPadrao")).setChecked(!lista.empty());
+    b.f.caixa(Campo::chPrecoPadrao).setChecked(!lista.empty());
     for (int i = 5; i >= 0; --i)
         b.w(campos[i], antes[i]);
 
@@ -177,23 +178,23 @@ void TstEscada::fatorBalcaoLojaBike()
 
     BancadaCalculo b;
     b.produto(QStringLiteral("PX-ARDEN"), 500000, QStringLiteral("PRODUTO ACME"), QStringLiteral("O"));
-    b.w("VlCalculado1", p0);
+    b.w(Campo::VlCalculado1, p0);
     Calculadora(b.f).CalcularPrazos();
-    QCOMPARE(b.v("VlBalcao5"), balcao5);
+    QCOMPARE(b.v(Campo::VlBalcao5), balcao5);
 }
 
 // Counter margins over the cost of sale, also when the cost changes.
 void TstEscada::margemBalcao()
 {
     BancadaCalculo b;
-    b.preencher(campos({{"VlBalcao6", 125}, {"VlBalcao5", 100}, {"eCusto", 80}}));
+    b.preencher(campos({{Campo::VlBalcao6, 125}, {Campo::VlBalcao5, 100}, {Campo::eCusto, 80}}));
     Calculadora(b.f).CalcularMargemBalcao();
-    QCOMPARE(b.v("eDifBalcao1"), 20.0);
-    QCOMPARE(b.v("eDifBalcao2"), 36.0);
+    QCOMPARE(b.v(Campo::eDifBalcao1), 20.0);
+    QCOMPARE(b.v(Campo::eDifBalcao2), 36.0);
     // (1 − 80 / 120) × 100 = 33.333...
-    b.w("VlBalcao5", 120);
+    b.w(Campo::VlBalcao5, 120);
     Calculadora(b.f).CalcularMargemBalcao();
-    QCOMPARE(b.texto("eDifBalcao1"), QStringLiteral("33,33"));
+    QCOMPARE(b.texto(Campo::eDifBalcao1), QStringLiteral("33,33"));
 }
 
 void TstEscada::margemBalcaoComPrecoZero_data()
@@ -216,15 +217,15 @@ void TstEscada::margemBalcaoComPrecoZero()
     QFETCH(double, dif2);
 
     BancadaCalculo b;
-    b.preencher(campos({{"VlBalcao6", 1}, {"VlBalcao5", 1}, {"eCusto", 80}, {"eDifBalcao1", 1}, {"eDifBalcao2", 2}}));
-    b.num("VlBalcao5").setValor(balcao5);
-    b.num("VlBalcao6").setValor(balcao6);
-    b.preencher(campos({{"eDifBalcao1", 1}, {"eDifBalcao2", 2}}));
+    b.preencher(campos({{Campo::VlBalcao6, 1}, {Campo::VlBalcao5, 1}, {Campo::eCusto, 80}, {Campo::eDifBalcao1, 1}, {Campo::eDifBalcao2, 2}}));
+    b.num(Campo::VlBalcao5).setValor(balcao5);
+    b.num(Campo::VlBalcao6).setValor(balcao6);
+    b.preencher(campos({{Campo::eDifBalcao1, 1}, {Campo::eDifBalcao2, 2}}));
     b.erros.clear();
 
     QVERIFY_THROWS_EXCEPTION(EMathError, Calculadora(b.f).CalcularMargemBalcao());
-    QCOMPARE(b.v("eDifBalcao1"), dif1);
-    QCOMPARE(b.v("eDifBalcao2"), dif2);
+    QCOMPARE(b.v(Campo::eDifBalcao1), dif1);
+    QCOMPARE(b.v(Campo::eDifBalcao2), dif2);
 }
 
 QTEST_GUILESS_MAIN(TstEscada)

@@ -4,6 +4,7 @@
 // prices, the dollar dates, the two switches, and the paid-tax marks and family prices
 // read from and written to a store database.
 #include "bancadacalculo.h"
+#include "worksheet/camposplanilha.h"
 #include "bancosteste.h"
 
 namespace {
@@ -64,14 +65,14 @@ void TstEventosCalculo::saidas_data()
     QTest::addColumn<bool>("marca");
     QTest::addColumn<int>("calculos"); // on entering and leaving the field
 
-    for (const char *c : {"eNF", "eDolarEntrada", "ePedido", "eDolarEntradaCalculado", "eIPI_Entrada", "eSubstituicao",
-                          "eICMS_Entrada", "ePIS_Entrada", "eCofins_Entrada", "eValorFabrica", "eFilial", "eCAT",
-                          "ePIS_Saida", "eCofins_Saida", "ePREVIDENCIA", "eCusto", "eLucro", "eICMS_Saida"})
+    for (const char *c : {Campo::eNF, Campo::eDolarEntrada, Campo::ePedido, Campo::eDolarEntradaCalculado, Campo::eIPI_Entrada, Campo::eSubstituicao,
+                          Campo::eICMS_Entrada, Campo::ePIS_Entrada, Campo::eCofins_Entrada, Campo::eValorFabrica, Campo::eFilial, Campo::eCAT,
+                          Campo::ePIS_Saida, Campo::eCofins_Saida, Campo::ePREVIDENCIA, Campo::eCusto, Campo::eLucro, Campo::eICMS_Saida})
         QTest::newRow(c) << c << true << 1;
-    QTest::newRow("eFrete") << "eFrete" << true << 2;
-    QTest::newRow("VlCalculado2") << "VlCalculado2" << true << 0;
-    for (const char *c : {"eIRPJ", "eCSLL", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6", "eDifBalcao2",
-                          "vlrFora2", "eDolarNegociado", "eDespesas", "eIPI_Saida", "eFGTS"})
+    QTest::newRow(Campo::eFrete) << "eFrete" << true << 2;
+    QTest::newRow(Campo::VlCalculado2) << "VlCalculado2" << true << 0;
+    for (const char *c : {Campo::eIRPJ, Campo::eCSLL, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6, Campo::eDifBalcao2,
+                          Campo::vlrFora2, Campo::eDolarNegociado, Campo::eDespesas, Campo::eIPI_Saida, Campo::eFGTS})
         QTest::newRow(c) << c << false << 0;
 }
 
@@ -103,7 +104,7 @@ void TstEventosCalculo::precoAVistaCalculaDepoisDosPrazos()
 {
     BancadaCalculo b;
     Contagem c(b.f);
-    b.f.setFocus(b.num("VlCalculado1"));
+    b.f.setFocus(b.num(Campo::VlCalculado1));
     b.f.CalculoAlterado = false;
     b.sair();
     QCOMPARE(c.ordem, (QStringList{"CalcularPrazos", "Calcular"}));
@@ -119,8 +120,8 @@ void TstEventosCalculo::falhaDosPrazosNaoCalcula()
     int calculos = 0;
     b.f.acoes.Calcular = [&] { ++calculos; };
     // Typing cannot make the text unreadable any more; a text written into the field can.
-    QVERIFY(b.f.setFocus(b.num("VlCalculado1")));
-    b.num("VlCalculado1").setTexto(QStringLiteral("5-"));
+    QVERIFY(b.f.setFocus(b.num(Campo::VlCalculado1)));
+    b.num(Campo::VlCalculado1).setTexto(QStringLiteral("5-"));
     b.sair();
     QCOMPARE(calculos, 0);
     QCOMPARE(b.erros, QStringList{"EConvertError: '5-' is not a valid floating point value"});
@@ -132,28 +133,28 @@ void TstEventosCalculo::taxaDigitadaVenceARegra()
 {
     BancadaCalculo b;
     b.produto(QStringLiteral("DUNMIR"), 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("B"));
-    b.preencher(campos({{"VlCalculado1", 100}, {"eNF", 1000}, {"ePedido", 1000}, {"eICMS_Entrada", 12}}));
+    b.preencher(campos({{Campo::VlCalculado1, 100}, {Campo::eNF, 1000}, {Campo::ePedido, 1000}, {Campo::eICMS_Entrada, 12}}));
     b.calcular();
-    QCOMPARE(b.v("eICMS_Entrada"), 3.5);
+    QCOMPARE(b.v(Campo::eICMS_Entrada), 3.5);
 
-    b.digitarEm("eICMS_Entrada", QStringLiteral("12"));
+    b.digitarEm(Campo::eICMS_Entrada, QStringLiteral("12"));
     b.sair();
     QCOMPARE(b.f.parICMS.ValorAoEntrar, 3.5);
     QCOMPARE(b.f.parICMS.ValorAoSair, 12.0);
-    QCOMPARE(b.v("eICMS_Entrada"), 12.0);
-    QCOMPARE(b.v("vICMS_Entrada"), 120.0);
+    QCOMPARE(b.v(Campo::eICMS_Entrada), 12.0);
+    QCOMPARE(b.v(Campo::vICMS_Entrada), 120.0);
 
     // Other inputs recalculate with the typed rate.
-    b.digitarEm("eNF", QStringLiteral("2000"));
+    b.digitarEm(Campo::eNF, QStringLiteral("2000"));
     b.sair();
-    QCOMPARE(b.v("eICMS_Entrada"), 12.0);
-    QCOMPARE(b.v("vICMS_Entrada"), 240.0);
+    QCOMPARE(b.v(Campo::eICMS_Entrada), 12.0);
+    QCOMPARE(b.v(Campo::vICMS_Entrada), 240.0);
 
     // A visit without a change gives the field back to the rule.
-    b.f.setFocus(b.num("eICMS_Entrada"));
+    b.f.setFocus(b.num(Campo::eICMS_Entrada));
     b.sair();
-    QCOMPARE(b.v("eICMS_Entrada"), 3.5);
-    QCOMPARE(b.v("vICMS_Entrada"), 70.0);
+    QCOMPARE(b.v(Campo::eICMS_Entrada), 3.5);
+    QCOMPARE(b.v(Campo::vICMS_Entrada), 70.0);
 }
 
 void TstEventosCalculo::freteComSTZeraOIcms_data()
@@ -171,10 +172,10 @@ void TstEventosCalculo::freteComSTZeraOIcms()
     QFETCH(double, icmsNoCalculo);
 
     BancadaCalculo b;
-    b.preencher(campos({{"eSubstituicao", st}, {"eICMS_Entrada", 3.5}}));
+    b.preencher(campos({{Campo::eSubstituicao, st}, {Campo::eICMS_Entrada, 3.5}}));
     QList<double> visto;
-    b.f.acoes.Calcular = [&] { visto << b.v("eICMS_Entrada"); };
-    b.f.setFocus(b.num("eFrete"));
+    b.f.acoes.Calcular = [&] { visto << b.v(Campo::eICMS_Entrada); };
+    b.f.setFocus(b.num(Campo::eFrete));
     QCOMPARE(visto, QList<double>{icmsNoCalculo});
 }
 
@@ -183,28 +184,28 @@ void TstEventosCalculo::icmsDaVendaDigitado()
 {
     BancadaCalculo b;
     b.produto(QStringLiteral("DUNMIR"), 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("B"));
-    b.w("VlCalculado1", 100);
-    EditNumero &icms = b.num("eICMS_Saida");
+    b.w(Campo::VlCalculado1, 100);
+    EditNumero &icms = b.num(Campo::eICMS_Saida);
 
     // Typed while the field is free, as after a new code: the formula's 7.1 is calculated.
-    b.digitarEm("eICMS_Saida", QStringLiteral("12"));
+    b.digitarEm(Campo::eICMS_Saida, QStringLiteral("12"));
     b.sair();
     QCOMPARE(b.f.IcmsSaidaDigitado, 12.0);
     QVERIFY(b.f.CalculoAlterado);
-    QCOMPARE(b.v("eICMS_Saida"), 7.1);
-    QCOMPARE(b.v("vICMS_Saida"), 7.1);
+    QCOMPARE(b.v(Campo::eICMS_Saida), 7.1);
+    QCOMPARE(b.v(Campo::vICMS_Saida), 7.1);
     QVERIFY(b.travado("eICMS_Saida"));
 
     b.f.setFocus(icms);
-    QCOMPARE(b.v("eICMS_Saida"), 12.0);
+    QCOMPARE(b.v(Campo::eICMS_Saida), 12.0);
     b.sair();
     QCOMPARE(b.f.IcmsSaidaDigitado, 12.0);
-    QCOMPARE(b.v("eICMS_Saida"), 7.1);
+    QCOMPARE(b.v(Campo::eICMS_Saida), 7.1);
 
     // Nothing typed (as after a new code): entering shows the formula's rate.
     b.f.IcmsSaidaDigitado = 0;
     b.f.setFocus(icms);
-    QCOMPARE(b.v("eICMS_Saida"), 7.1);
+    QCOMPARE(b.v(Campo::eICMS_Saida), 7.1);
 }
 
 // Each instalment price snaps on exit, with the price before it as the floor.
@@ -212,16 +213,16 @@ void TstEventosCalculo::prazosAjustadosNaSaida()
 {
     BancadaCalculo b;
     b.f.ListaPrecosPadrao = {9.90, 10.90, 11.90};
-    b.f.caixa(QStringLiteral("chPrecoPadrao")).setChecked(true);
-    b.preencher(campos({{"VlCalculado1", 9.90}}));
+    b.f.caixa(Campo::chPrecoPadrao).setChecked(true);
+    b.preencher(campos({{Campo::VlCalculado1, 9.90}}));
 
-    b.digitarEm("VlCalculado2", QStringLiteral("10,30")); // nearest 9.90 is its floor: 10.90
-    b.digitarEm("VlCalculado3", QStringLiteral("10,30")); // raised to 10.90, its floor: 11.90
-    b.digitarEm("VlCalculado4", QStringLiteral("11,00")); // raised to 11.90, the largest: 11.90
+    b.digitarEm(Campo::VlCalculado2, QStringLiteral("10,30")); // nearest 9.90 is its floor: 10.90
+    b.digitarEm(Campo::VlCalculado3, QStringLiteral("10,30")); // raised to 10.90, its floor: 11.90
+    b.digitarEm(Campo::VlCalculado4, QStringLiteral("11,00")); // raised to 11.90, the largest: 11.90
     b.sair();
-    QCOMPARE(b.v("VlCalculado2"), 10.90);
-    QCOMPARE(b.v("VlCalculado3"), 11.90);
-    QCOMPARE(b.v("VlCalculado4"), 11.90);
+    QCOMPARE(b.v(Campo::VlCalculado2), 10.90);
+    QCOMPARE(b.v(Campo::VlCalculado3), 11.90);
+    QCOMPARE(b.v(Campo::VlCalculado4), 11.90);
 }
 
 void TstEventosCalculo::balcao6AoEntrar_data()
@@ -243,9 +244,9 @@ void TstEventosCalculo::balcao6AoEntrar()
 
     BancadaCalculo b;
     b.produto(loja, 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("O"));
-    b.w("VlBalcao5", 100);
+    b.w(Campo::VlBalcao5, 100);
     b.f.setFocus(b.f.num(campo));
-    QCOMPARE(b.v("VlBalcao6"), balcao6);
+    QCOMPARE(b.v(Campo::VlBalcao6), balcao6);
 }
 
 // Any change of the counter prices or of the cost recomputes the counter margins; a zero
@@ -254,21 +255,21 @@ void TstEventosCalculo::margemBalcaoNaMudanca()
 {
     BancadaCalculo b;
     b.produto(QStringLiteral("DUNMIR"), 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("O"));
-    b.w("VlBalcao6", 125);
-    b.w("VlBalcao5", 100);
-    b.w("eCusto", 80);
-    QCOMPARE(b.v("eDifBalcao1"), 20.0);
-    QCOMPARE(b.v("eDifBalcao2"), 36.0);
+    b.w(Campo::VlBalcao6, 125);
+    b.w(Campo::VlBalcao5, 100);
+    b.w(Campo::eCusto, 80);
+    QCOMPARE(b.v(Campo::eDifBalcao1), 20.0);
+    QCOMPARE(b.v(Campo::eDifBalcao2), 36.0);
     QCOMPARE(b.erros, QStringList{});
 
-    b.digitarEm("VlBalcao5", QStringLiteral("0"));
+    b.digitarEm(Campo::VlBalcao5, QStringLiteral("0"));
     QCOMPARE(b.erros.size(), 1);
     QVERIFY(b.erros[0].startsWith(QLatin1String("EMathError")));
-    QCOMPARE(b.v("eDifBalcao1"), 20.0);
-    QCOMPARE(b.v("eDifBalcao2"), 36.0);
+    QCOMPARE(b.v(Campo::eDifBalcao1), 20.0);
+    QCOMPARE(b.v(Campo::eDifBalcao2), 36.0);
 
     b.f.digitar(QStringLiteral("8"));
-    QCOMPARE(b.v("eDifBalcao1"), -900.0);
+    QCOMPARE(b.v(Campo::eDifBalcao1), -900.0);
 }
 
 void TstEventosCalculo::precosForaDoEstado_data()
@@ -288,12 +289,12 @@ void TstEventosCalculo::precosForaDoEstado()
     QFETCH(QList<double>, esperado);
 
     BancadaCalculo b;
-    b.preencher(campos({{"vlrFora1", 1}, {"vlrFora3", 3}, {"vlrFora4", 4}}));
-    b.w("vlrFora2", fora2);
-    QVERIFY(b.num("vlrFora2").readOnly());
-    b.f.setFocus(b.num("vlrFora2"));
+    b.preencher(campos({{Campo::vlrFora1, 1}, {Campo::vlrFora3, 3}, {Campo::vlrFora4, 4}}));
+    b.w(Campo::vlrFora2, fora2);
+    QVERIFY(b.num(Campo::vlrFora2).readOnly());
+    b.f.setFocus(b.num(Campo::vlrFora2));
     b.sair();
-    CONFERIR_CAMPOS(b, campos({{"vlrFora1", esperado[0]}, {"vlrFora3", esperado[1]}, {"vlrFora4", esperado[2]}}));
+    CONFERIR_CAMPOS(b, campos({{Campo::vlrFora1, esperado[0]}, {Campo::vlrFora3, esperado[1]}, {Campo::vlrFora4, esperado[2]}}));
 }
 
 void TstEventosCalculo::dataDoDolar_data()
@@ -337,10 +338,10 @@ void TstEventosCalculo::dataDoDolar()
 void TstEventosCalculo::entradaNaDataDeEntrada()
 {
     BancadaCalculo b;
-    b.w("eSubstituicao", 5);
+    b.w(Campo::eSubstituicao, 5);
     b.f.parST = ParSobrescrita{1, 2};
     b.f.SeguimentoForaUF = true;
-    b.f.setFocus(b.f.data(QStringLiteral("eDataEntrada")));
+    b.f.setFocus(b.f.data(Campo::eDataEntrada));
     QCOMPARE(b.f.parST.ValorAoEntrar, 1.0);
     QCOMPARE(b.f.parST.ValorAoSair, 5.0);
     QVERIFY(!b.f.SeguimentoForaUF);
@@ -350,27 +351,27 @@ void TstEventosCalculo::entradaNaDataDeEntrada()
 void TstEventosCalculo::chavesDoCalculo()
 {
     BancadaCalculo b;
-    CaixaMarcacao &calculado = b.f.caixa(QStringLiteral("chCalculado"));
-    CaixaMarcacao &padrao = b.f.caixa(QStringLiteral("chPrecoPadrao"));
-    Botao &btCalcular = b.f.botao(QStringLiteral("btCalcular"));
+    CaixaMarcacao &calculado = b.f.caixa(Campo::chCalculado);
+    CaixaMarcacao &padrao = b.f.caixa(Campo::chPrecoPadrao);
+    Botao &btCalcular = b.f.botao(Campo::btCalcular);
     QVERIFY(calculado.checked());
 
     b.f.clicar(calculado);
     QVERIFY(!calculado.checked());
     QVERIFY(btCalcular.visible());
-    for (const char *n : {"Button5", "btRepetir", "btGravar"})
+    for (const char *n : {Campo::Button5, Campo::btRepetir, Campo::btGravar})
         QVERIFY2(!b.f.botao(QLatin1String(n)).enabled(), n);
-    QCOMPARE(b.f.foco(), &b.f.edit(QStringLiteral("eCodigo")));
+    QCOMPARE(b.f.foco(), &b.f.edit(Campo::eCodigo));
 
     b.f.clicar(padrao);
     QVERIFY(btCalcular.visible());
-    QCOMPARE(b.f.foco(), &b.f.edit(QStringLiteral("eCodigo")));
+    QCOMPARE(b.f.foco(), &b.f.edit(Campo::eCodigo));
 
     b.f.clicar(calculado);
     QVERIFY(!btCalcular.visible());
-    for (const char *n : {"Button5", "btRepetir", "btGravar"})
+    for (const char *n : {Campo::Button5, Campo::btRepetir, Campo::btGravar})
         QVERIFY2(b.f.botao(QLatin1String(n)).enabled(), n);
-    QCOMPARE(b.f.foco(), &b.f.edit(QStringLiteral("eCodigo")));
+    QCOMPARE(b.f.foco(), &b.f.edit(Campo::eCodigo));
 
     // The button runs the calculation.
     Contagem c(b.f);
@@ -409,7 +410,7 @@ void TstEventosCalculo::marcasPagas()
 
     BancadaCalculo b;
     BancosTeste::conectar(b.f.AIBZEK, banco);
-    b.f.edit(QStringLiteral("eCodigo")).setTexto(QStringLiteral("2000000"));
+    b.f.edit(Campo::eCodigo).setTexto(QStringLiteral("2000000"));
     b.f.produto.Codigo = 2000000;
     CaixaMarcacao &c = b.f.caixa(caixa);
 
@@ -432,8 +433,8 @@ void TstEventosCalculo::marcasPagas()
 void TstEventosCalculo::marcaPagaComFalha()
 {
     BancadaCalculo b;
-    b.f.edit(QStringLiteral("eCodigo")).setTexto(QStringLiteral("2000000"));
-    CaixaMarcacao &c = b.f.caixa(QStringLiteral("eIcmsPago"));
+    b.f.edit(Campo::eCodigo).setTexto(QStringLiteral("2000000"));
+    CaixaMarcacao &c = b.f.caixa(Campo::eIcmsPago);
     c.setEnabled(true);
     b.f.clicar(c); // no database connected
     QVERIFY(c.checked());
@@ -462,28 +463,28 @@ void TstEventosCalculo::precosDaFamilia()
 
     BancadaCalculo b;
     BancosTeste::conectar(b.f.AIBZEK, banco);
-    b.f.rotulo(QStringLiteral("lblCodigo")).setCaption(QStringLiteral("1000001 "));
-    for (const char *c : {"eVlr50", "eVlr60", "eVlr602", "eVlr70", "eVlr80", "eVlr90"})
+    b.f.rotulo(Campo::lblCodigo).setCaption(QStringLiteral("1000001 "));
+    for (const char *c : {Campo::eVlr50, Campo::eVlr60, Campo::eVlr602, Campo::eVlr70, Campo::eVlr80, Campo::eVlr90})
         acessivel(b.num(c));
-    b.w("eVlr80", 3.33);
-    CaixaMarcacao &fora = b.f.caixa(QStringLiteral("chFora"));
+    b.w(Campo::eVlr80, 3.33);
+    CaixaMarcacao &fora = b.f.caixa(Campo::chFora);
     const auto rotulo = [&](const char *n) { return b.f.rotulo(QLatin1String(n)).caption(); };
 
     b.f.clicar(fora);
     QVERIFY(fora.checked());
-    QCOMPARE(rotulo("Label84"), QStringLiteral("5000001"));
-    QCOMPARE(rotulo("Label90"), QStringLiteral("6000001"));
-    QCOMPARE(rotulo("Label106"), QStringLiteral("7000001"));
-    QCOMPARE(rotulo("Label121"), QStringLiteral("9000001"));
-    QCOMPARE(rotulo("Label118"), QStringLiteral("0000000"));
-    CONFERIR_CAMPOS(b, campos({{"eVlr50", 55}, {"eVlr60", 65}, {"eVlr602", 66}, {"eVlr70", 75}, {"eVlr80", 3.33},
-                               {"eVlr90", 95}}));
+    QCOMPARE(rotulo(Campo::Label84), QStringLiteral("5000001"));
+    QCOMPARE(rotulo(Campo::Label90), QStringLiteral("6000001"));
+    QCOMPARE(rotulo(Campo::Label106), QStringLiteral("7000001"));
+    QCOMPARE(rotulo(Campo::Label121), QStringLiteral("9000001"));
+    QCOMPARE(rotulo(Campo::Label118), QStringLiteral("0000000"));
+    CONFERIR_CAMPOS(b, campos({{Campo::eVlr50, 55}, {Campo::eVlr60, 65}, {Campo::eVlr602, 66}, {Campo::eVlr70, 75}, {Campo::eVlr80, 3.33},
+                               {Campo::eVlr90, 95}}));
 
     b.f.clicar(fora);
     QVERIFY(!fora.checked());
-    CONFERIR_CAMPOS(b, campos({{"eVlr50", 50}, {"eVlr60", 60}, {"eVlr602", 61}, {"eVlr70", 70}, {"eVlr80", 3.33},
-                               {"eVlr90", 90}}));
-    QCOMPARE(rotulo("Label118"), QStringLiteral("0000000"));
+    CONFERIR_CAMPOS(b, campos({{Campo::eVlr50, 50}, {Campo::eVlr60, 60}, {Campo::eVlr602, 61}, {Campo::eVlr70, 70}, {Campo::eVlr80, 3.33},
+                               {Campo::eVlr90, 90}}));
+    QCOMPARE(rotulo(Campo::Label118), QStringLiteral("0000000"));
     QCOMPARE(b.erros, QStringList{});
 }
 

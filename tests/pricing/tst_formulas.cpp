@@ -1,6 +1,7 @@
 // The store formulas: which formula and store rates each store runs, and the two steps of
 // each formula of its own, ICMS on the sale and PIS/COFINS on the sale, with their locks.
 #include "bancadacalculo.h"
+#include "worksheet/camposplanilha.h"
 
 class TstFormulas : public QObject {
     Q_OBJECT
@@ -31,7 +32,7 @@ void TstFormulas::icmsPisCofinsDaVenda_data()
 
     // Unless a row says otherwise: price 200, invoice and order 100, no purchase rate.
     const auto e = [](QVariantMap extra = {}) {
-        QVariantMap r = campos({{"VlCalculado1", 200}, {"eNF", 100}, {"ePedido", 100}});
+        QVariantMap r = campos({{Campo::VlCalculado1, 200}, {Campo::eNF, 100}, {Campo::ePedido, 100}});
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             r.insert(it.key(), it.value());
         return r;
@@ -39,18 +40,18 @@ void TstFormulas::icmsPisCofinsDaVenda_data()
     using L = QList<double>;
     const QString p = QStringLiteral("PARAFUSO ACME");
     // Purchase PIS 1.65 and COFINS 7.6 on invoice 100: credits of 1.65 and 7.6.
-    const QVariantMap creditos = campos({{"ePIS_Entrada", 1.65}, {"eCofins_Entrada", 7.6}});
+    const QVariantMap creditos = campos({{Campo::ePIS_Entrada, 1.65}, {Campo::eCofins_Entrada, 7.6}});
 
     // Dunmir: 7.1 or 10 by line, less the purchase ICMS; PIS 1.65 / COFINS 7.6 less the purchase values.
     QTest::newRow("Dunmir linha M pneu") << "DUNMIR" << "PNEU 90/90 ACME" << "M pneu" << e() << false << L{0, 0, 0, 0, 0, 0} << "TTT";
     QTest::newRow("Dunmir linha O tinta") << "DUNMIR" << "TINTA SPRAY ACME" << "O tinta" << e() << false
                                           << L{7.1, 14.2, 1.65, 3.3, 7.6, 15.2} << "TTT";
     // 100 / 100 × 10 − 12 (12 % of invoice 100 on the purchase).
-    QTest::newRow("Dunmir crédito do ICMS") << "DUNMIR" << p << "M" << campos({{"VlCalculado1", 100}, {"eNF", 100}, {"eICMS_Entrada", 12}})
+    QTest::newRow("Dunmir crédito do ICMS") << "DUNMIR" << p << "M" << campos({{Campo::VlCalculado1, 100}, {Campo::eNF, 100}, {Campo::eICMS_Entrada, 12}})
                                             << false << L{10, -2, 1.65, 1.65, 7.6, 7.6} << "TTT";
     QTest::newRow("Dunmir créditos de PIS e COFINS") << "DUNMIR" << p << "B" << e(creditos) << false
                                                      << L{7.1, 14.2, 1.65, 1.65, 7.6, 7.6} << "TTT";
-    QTest::newRow("Dunmir ST") << "DUNMIR" << p << "B" << e(campos({{"eSubstituicao", 5}})) << false
+    QTest::newRow("Dunmir ST") << "DUNMIR" << p << "B" << e(campos({{Campo::eSubstituicao, 5}})) << false
                                << L{0, 0, 1.65, 3.3, 7.6, 15.2} << "TTT";
     QTest::newRow("Dunmir CST 60") << "DUNMIR" << p << "B cst60" << e() << false << L{0, 0, 1.65, 3.3, 7.6, 15.2} << "TTT";
     QTest::newRow("Dunmir lubrificante") << "DUNMIR" << "GRAXA ACME" << "B lubrificante" << e() << false
@@ -66,9 +67,9 @@ void TstFormulas::icmsPisCofinsDaVenda_data()
     QTest::newRow("Kalverin mantém a trava do ICMS") << "KALVERIN" << p << "B" << e() << true << L{9, 18, 0, 0, 0, 0} << "TTT";
     QTest::newRow("Kalverin linha M pneu") << "KALVERIN" << "PNEU 90/90 ACME" << "M pneu" << e() << false
                                            << L{0, 0, 0, 0, 0, 0} << "LTT";
-    QTest::newRow("Kalverin ST") << "KALVERIN" << p << "B" << e(campos({{"eSubstituicao", 5}})) << false
+    QTest::newRow("Kalverin ST") << "KALVERIN" << p << "B" << e(campos({{Campo::eSubstituicao, 5}})) << false
                                  << L{0, 0, 0, 0, 0, 0} << "LTT";
-    QTest::newRow("Kalverin ST negativo conta") << "KALVERIN" << p << "B" << e(campos({{"eSubstituicao", -1}})) << false
+    QTest::newRow("Kalverin ST negativo conta") << "KALVERIN" << p << "B" << e(campos({{Campo::eSubstituicao, -1}})) << false
                                                 << L{0, 0, 0, 0, 0, 0} << "LTT";
     QTest::newRow("Kalverin bicicleta usada") << "KALVERIN" << p << "B usada" << e() << false << L{0, 0, 0, 0, 0, 0} << "LTT";
 
@@ -81,11 +82,11 @@ void TstFormulas::icmsPisCofinsDaVenda_data()
                                            << L{0, 0, 0, 0, 0, 0} << "TTT";
     QTest::newRow("Bervinag pneu linha O") << "BERVINAG" << "PNEU 90/90 ACME" << "O pneu" << e() << false
                                            << L{4, 8, 0, 0, 0, 0} << "TTT";
-    QTest::newRow("Bervinag importado linha M com ST") << "BERVINAG" << p << "M importado" << e(campos({{"eSubstituicao", 5}}))
+    QTest::newRow("Bervinag importado linha M com ST") << "BERVINAG" << p << "M importado" << e(campos({{Campo::eSubstituicao, 5}}))
                                                        << false << L{0, 0, 1.65, 3.3, 7.6, 15.2} << "TTT";
 
     QTest::newRow("PX-Bervina") << "PX-BERVINA" << p << "B" << e() << false << L{10.7, 21.4, 0, 0, 0, 0} << "TTT";
-    QTest::newRow("PX-Bervina ST") << "PX-BERVINA" << p << "B" << e(campos({{"eSubstituicao", 5}})) << false
+    QTest::newRow("PX-Bervina ST") << "PX-BERVINA" << p << "B" << e(campos({{Campo::eSubstituicao, 5}})) << false
                                    << L{0, 0, 0, 0, 0, 0} << "TTT";
 
     // Tarmelo: 10 for line B only (the CAT factor of 50 does not reach the ICMS); PIS/COFINS
@@ -98,7 +99,7 @@ void TstFormulas::icmsPisCofinsDaVenda_data()
     QTest::newRow("Tarmelo linha B tinta") << "TARMELO" << "TINTA SPRAY ACME" << "B tinta" << e() << false
                                            << L{0, 0, 0, 0, 0, 0} << "TLL";
     QTest::newRow("Tarmelo linha M") << "TARMELO" << p << "M" << e() << false << L{0, 0, 0, 0, 0, 0} << "TLL";
-    QTest::newRow("Tarmelo ST") << "TARMELO" << p << "B" << e(campos({{"eSubstituicao", 5}})) << false
+    QTest::newRow("Tarmelo ST") << "TARMELO" << p << "B" << e(campos({{Campo::eSubstituicao, 5}})) << false
                                 << L{0, 0, 0, 0, 0, 0} << "TLL";
 
     // Mirto: 19 on the CAT share of the price: (50 / 100 × 200) × 19 %.
@@ -106,7 +107,7 @@ void TstFormulas::icmsPisCofinsDaVenda_data()
     QTest::newRow("Mirto pneu trava PIS e COFINS") << "MIRTO" << "PNEU 90/90 ACME" << "M pneu" << e() << false
                                                    << L{19, 19, 0, 0, 0, 0} << "TTT";
     QTest::newRow("Mirto CST 60") << "MIRTO" << p << "B cst60" << e() << false << L{0, 0, 0, 0, 0, 0} << "TLL";
-    QTest::newRow("Mirto ST") << "MIRTO" << p << "B" << e(campos({{"eSubstituicao", 5}})) << false
+    QTest::newRow("Mirto ST") << "MIRTO" << p << "B" << e(campos({{Campo::eSubstituicao, 5}})) << false
                               << L{0, 0, 0, 0, 0, 0} << "TLL";
 
     // Luçentra and Fervanto: no ICMS; PIS 0.65 / COFINS 3 less the purchase values.
@@ -124,16 +125,16 @@ void TstFormulas::icmsPisCofinsDaVenda_data()
     QTest::newRow("PX em PX-ARDEN") << "PX-ARDEN" << p << "B" << e() << false << L{10.7, 21.4, 0, 0, 0, 0} << "TTT";
     QTest::newRow("PX em VANTORIX") << "VANTORIX" << p << "B" << e() << false << L{10.7, 21.4, 0, 0, 0, 0} << "TTT";
     for (const char *loja : {"PXM-1", "PX-ARDEN", "VANTORIX"})
-        QTest::addRow("PX em %s com ST", loja) << QString::fromUtf8(loja) << p << "B" << e(campos({{"eSubstituicao", 5}}))
+        QTest::addRow("PX em %s com ST", loja) << QString::fromUtf8(loja) << p << "B" << e(campos({{Campo::eSubstituicao, 5}}))
                                                << false << L{0, 0, 0, 0, 0, 0} << "TTT";
-    QTest::newRow("PX ST negativo não conta") << "PX-ARDEN" << p << "B" << e(campos({{"eSubstituicao", -1}})) << false
+    QTest::newRow("PX ST negativo não conta") << "PX-ARDEN" << p << "B" << e(campos({{Campo::eSubstituicao, -1}})) << false
                                               << L{10.7, 21.4, 0, 0, 0, 0} << "TTT";
     QTest::newRow("PX bicicleta usada") << "VANTORIX" << p << "B usada" << e() << false << L{0, 0, 0, 0, 0, 0} << "TTT";
 
     // PXN: 5, PIS 1 / COFINS 2, with no used-bicycle or ST rule.
     QTest::newRow("PXN bicicleta usada") << "PXN-1" << p << "B usada" << e() << false << L{5, 10, 1, 2, 2, 4} << "TTT";
-    QTest::newRow("PXN ST") << "PXN-1" << p << "B" << e(campos({{"eSubstituicao", 5}})) << false << L{5, 10, 1, 2, 2, 4} << "TTT";
-    QTest::newRow("PXN crédito de PIS") << "PXN-1" << p << "B" << e(campos({{"ePIS_Entrada", 1}})) << false
+    QTest::newRow("PXN ST") << "PXN-1" << p << "B" << e(campos({{Campo::eSubstituicao, 5}})) << false << L{5, 10, 1, 2, 2, 4} << "TTT";
+    QTest::newRow("PXN crédito de PIS") << "PXN-1" << p << "B" << e(campos({{Campo::ePIS_Entrada, 1}})) << false
                                         << L{5, 10, 1, 1, 2, 4} << "TTT";
 }
 
@@ -147,7 +148,7 @@ void TstFormulas::icmsPisCofinsDaVenda()
     QFETCH(QList<double>, esperado);
     QFETCH(QString, travas);
 
-    static const char *const taxas[] = {"eICMS_Saida", "ePIS_Saida", "eCofins_Saida"};
+    static const char *const taxas[] = {Campo::eICMS_Saida, Campo::ePIS_Saida, Campo::eCofins_Saida};
     BancadaCalculo b;
     b.produto(loja, 2000000, legenda, descricao);
     b.preencher(entradas);
@@ -161,9 +162,9 @@ void TstFormulas::icmsPisCofinsDaVenda()
 
     b.calcular();
 
-    const QVariantMap lido = campos({{"eICMS_Saida", esperado[0]}, {"vICMS_Saida", esperado[1]}, {"ePIS_Saida", esperado[2]},
-                                     {"vPIS_Saida", esperado[3]}, {"eCofins_Saida", esperado[4]},
-                                     {"vCofins_Saida", esperado[5]}});
+    const QVariantMap lido = campos({{Campo::eICMS_Saida, esperado[0]}, {Campo::vICMS_Saida, esperado[1]}, {Campo::ePIS_Saida, esperado[2]},
+                                     {Campo::vPIS_Saida, esperado[3]}, {Campo::eCofins_Saida, esperado[4]},
+                                     {Campo::vCofins_Saida, esperado[5]}});
     CONFERIR_CAMPOS(b, lido);
     for (int i = 0; i < 3; ++i) {
         if (travas[i] == QLatin1Char('T'))
@@ -204,12 +205,12 @@ void TstFormulas::taxasDaLoja()
 
     BancadaCalculo b;
     b.produto(loja, 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("O"));
-    b.preencher(campos({{"VlCalculado1", 100}, {"eFGTS", 9}, {"eIRPJ", 9}, {"eCSLL", 9}, {"ePREVIDENCIA", 9}}));
+    b.preencher(campos({{Campo::VlCalculado1, 100}, {Campo::eFGTS, 9}, {Campo::eIRPJ, 9}, {Campo::eCSLL, 9}, {Campo::ePREVIDENCIA, 9}}));
     b.calcular();
     const double irCsll = loja == QLatin1String("TARMELO") ? 0.25 : 1;
-    CONFERIR_CAMPOS(b, campos({{"eFGTS", taxas[0]}, {"eIRPJ", taxas[1]}, {"eCSLL", taxas[2]}, {"ePREVIDENCIA", taxas[3]},
-                               {"vFGTS", taxas[0]}, {"vIRPJ", taxas[1] * irCsll}, {"vCSLL", taxas[2] * irCsll},
-                               {"vPrevidencia", taxas[3]}}));
+    CONFERIR_CAMPOS(b, campos({{Campo::eFGTS, taxas[0]}, {Campo::eIRPJ, taxas[1]}, {Campo::eCSLL, taxas[2]}, {Campo::ePREVIDENCIA, taxas[3]},
+                               {Campo::vFGTS, taxas[0]}, {Campo::vIRPJ, taxas[1] * irCsll}, {Campo::vCSLL, taxas[2] * irCsll},
+                               {Campo::vPrevidencia, taxas[3]}}));
     QVERIFY(b.dialogos.registros().empty());
 }
 
@@ -227,15 +228,15 @@ void TstFormulas::lojaSemFormula()
 
     BancadaCalculo b;
     b.produto(QStringLiteral("DUNMIR"), 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("O"));
-    ListaSuspensa &lojas = b.f.lista(QStringLiteral("eLojas"));
+    ListaSuspensa &lojas = b.f.lista(Campo::eLojas);
     if (!loja.isEmpty()) {
         lojas.setItens(QStringList{loja});
         lojas.setItemIndex(0);
     } else {
         lojas.setItemIndex(-1);
     }
-    const QVariantMap antes = campos({{"VlCalculado1", 100}, {"eNF", 100}, {"eIPI_Entrada", 10}, {"vIPI_Entrada", 3},
-                                      {"eCAT", 80}, {"eCusto", 5}, {"eLucro", 7}});
+    const QVariantMap antes = campos({{Campo::VlCalculado1, 100}, {Campo::eNF, 100}, {Campo::eIPI_Entrada, 10}, {Campo::vIPI_Entrada, 3},
+                                      {Campo::eCAT, 80}, {Campo::eCusto, 5}, {Campo::eLucro, 7}});
     b.preencher(antes);
 
     b.calcular();
@@ -263,9 +264,9 @@ void TstFormulas::codigoInvalido()
 
     BancadaCalculo b;
     b.produto(QStringLiteral("DUNMIR"), 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("O"));
-    b.f.edit(QStringLiteral("eCodigo")).setTexto(codigo);
-    const QVariantMap antes = campos({{"VlCalculado1", 100}, {"eNF", 100}, {"eIPI_Entrada", 10}, {"vIPI_Entrada", 3},
-                                      {"eCAT", 80}, {"eCusto", 5}, {"eLucro", 7}});
+    b.f.edit(Campo::eCodigo).setTexto(codigo);
+    const QVariantMap antes = campos({{Campo::VlCalculado1, 100}, {Campo::eNF, 100}, {Campo::eIPI_Entrada, 10}, {Campo::vIPI_Entrada, 3},
+                                      {Campo::eCAT, 80}, {Campo::eCusto, 5}, {Campo::eLucro, 7}});
     b.preencher(antes);
 
     b.calcular();

@@ -2,6 +2,7 @@
 // contributions, operating expenses, the CAT reduction, cost of sale, branch value and
 // margin, and the margin function shared with the load and the save.
 #include "bancadacalculo.h"
+#include "worksheet/camposplanilha.h"
 
 class TstVenda : public QObject {
     Q_OBJECT
@@ -48,10 +49,10 @@ void TstVenda::fatorCat()
 
     BancadaCalculo b;
     b.produto(loja, 2000000, legenda, descricao);
-    b.w("VlCalculado1", 100);
-    b.w("eCAT", 80); // what a load may leave there
+    b.w(Campo::VlCalculado1, 100);
+    b.w(Campo::eCAT, 80); // what a load may leave there
     b.calcular();
-    QCOMPARE(b.v("eCAT"), cat);
+    QCOMPARE(b.v(Campo::eCAT), cat);
     QVERIFY(b.travado("eCAT"));
 }
 
@@ -66,51 +67,51 @@ void TstVenda::encargos_data()
 
     // CAT 50: IRPJ 50 × 100 × 0.01 × 1.2 × 0.01 = 0.60, halved again by the CAT reduction.
     QTest::newRow("TARMELO: IRPJ e CSLL levam o fator duas vezes")
-        << "TARMELO" << 2000000 << "PARAFUSO ACME" << "O" << campos({{"VlCalculado1", 100}})
-        << campos({{"eIRPJ", 1.2}, {"vIRPJ", 0.3}, {"eCSLL", 1.08}, {"vCSLL", 0.27}, {"eFGTS", 0}, {"vFGTS", 0},
-                   {"eDespesas", 17}, {"vDespesas", 17}, {"eCusto", 17.57}});
+        << "TARMELO" << 2000000 << "PARAFUSO ACME" << "O" << campos({{Campo::VlCalculado1, 100}})
+        << campos({{Campo::eIRPJ, 1.2}, {Campo::vIRPJ, 0.3}, {Campo::eCSLL, 1.08}, {Campo::vCSLL, 0.27}, {Campo::eFGTS, 0}, {Campo::vFGTS, 0},
+                   {Campo::eDespesas, 17}, {Campo::vDespesas, 17}, {Campo::eCusto, 17.57}});
 
     // x = 12.25 / 2 = 6.125 (the field shows 6,13); 200 × 6.125 % − IPI paid 10 = 2.25,
     // halved by the CAT factor. The ICMS on the sale (19 % of half the price) is not halved again.
     QTest::newRow("MIRTO importado: IPI da venda com x e crédito")
         << "MIRTO" << 2000000 << "RETROVISOR ACME" << "M importado ipi=12.25"
-        << campos({{"VlCalculado1", 200}, {"eNF", 100}, {"eIPI_Entrada", 10}})
-        << campos({{"eIPI_Saida", 6.13}, {"vIPI_Saida", 1.125}, {"eICMS_Saida", 19}, {"vICMS_Saida", 19}});
+        << campos({{Campo::VlCalculado1, 200}, {Campo::eNF, 100}, {Campo::eIPI_Entrada, 10}})
+        << campos({{Campo::eIPI_Saida, 6.13}, {Campo::vIPI_Saida, 1.125}, {Campo::eICMS_Saida, 19}, {Campo::vICMS_Saida, 19}});
     QTest::newRow("MIRTO nacional: sem IPI da venda")
         << "MIRTO" << 2000000 << "RETROVISOR ACME" << "M ipi=12.25"
-        << campos({{"VlCalculado1", 200}, {"eNF", 100}, {"eIPI_Entrada", 10}, {"eIPI_Saida", 3}, {"vIPI_Saida", 4}})
-        << campos({{"eIPI_Saida", 0}, {"vIPI_Saida", 0}});
+        << campos({{Campo::VlCalculado1, 200}, {Campo::eNF, 100}, {Campo::eIPI_Entrada, 10}, {Campo::eIPI_Saida, 3}, {Campo::vIPI_Saida, 4}})
+        << campos({{Campo::eIPI_Saida, 0}, {Campo::vIPI_Saida, 0}});
     QTest::newRow("DUNMIR importado: sem IPI da venda")
         << "DUNMIR" << 2000000 << "RETROVISOR ACME" << "M importado ipi=12.25"
-        << campos({{"VlCalculado1", 200}, {"eNF", 100}, {"eIPI_Entrada", 10}}) << campos({{"eIPI_Saida", 0}, {"vIPI_Saida", 0}});
+        << campos({{Campo::VlCalculado1, 200}, {Campo::eNF, 100}, {Campo::eIPI_Entrada, 10}}) << campos({{Campo::eIPI_Saida, 0}, {Campo::vIPI_Saida, 0}});
 
     // Price 100 in DUNMIR: IRPJ 1.8, CSLL 1.2, Previdência 2.1, FGTS 0.55; ICMS 7.1,
     // PIS 1.65, COFINS 7.6, expenses 17: cost 39; branch (5 + 22)/2 = 13.5.
-    QTest::newRow("DUNMIR") << "DUNMIR" << 2000000 << "PARAFUSO ACME" << "B" << campos({{"VlCalculado1", 100}})
-                            << campos({{"eIRPJ", 1.8}, {"vIRPJ", 1.8}, {"eCSLL", 1.2}, {"vCSLL", 1.2},
-                                       {"ePREVIDENCIA", 2.1}, {"vPrevidencia", 2.1}, {"eFGTS", 0.55}, {"vFGTS", 0.55},
-                                       {"eCusto", 39}, {"eFilial", 13.5}, {"eLucro", 61}});
+    QTest::newRow("DUNMIR") << "DUNMIR" << 2000000 << "PARAFUSO ACME" << "B" << campos({{Campo::VlCalculado1, 100}})
+                            << campos({{Campo::eIRPJ, 1.8}, {Campo::vIRPJ, 1.8}, {Campo::eCSLL, 1.2}, {Campo::vCSLL, 1.2},
+                                       {Campo::ePREVIDENCIA, 2.1}, {Campo::vPrevidencia, 2.1}, {Campo::eFGTS, 0.55}, {Campo::vFGTS, 0.55},
+                                       {Campo::eCusto, 39}, {Campo::eFilial, 13.5}, {Campo::eLucro, 61}});
     QTest::newRow("bicicleta usada: FGTS da loja, sem IRPJ, CSLL e Previdência")
-        << "DUNMIR" << 3000000 << "BICICLETA USADA ACME" << "B bicicleta usada" << campos({{"VlCalculado1", 100}})
-        << campos({{"eIRPJ", 0}, {"vIRPJ", 0}, {"eCSLL", 0}, {"vCSLL", 0}, {"ePREVIDENCIA", 0}, {"vPrevidencia", 0},
-                   {"eFGTS", 0.55}, {"vFGTS", 0.55}, {"eDespesas", 5}, {"eCusto", 5.55}});
+        << "DUNMIR" << 3000000 << "BICICLETA USADA ACME" << "B bicicleta usada" << campos({{Campo::VlCalculado1, 100}})
+        << campos({{Campo::eIRPJ, 0}, {Campo::vIRPJ, 0}, {Campo::eCSLL, 0}, {Campo::vCSLL, 0}, {Campo::ePREVIDENCIA, 0}, {Campo::vPrevidencia, 0},
+                   {Campo::eFGTS, 0.55}, {Campo::vFGTS, 0.55}, {Campo::eDespesas, 5}, {Campo::eCusto, 5.55}});
 
     // Branch value = purchase cost + (price × f + charges without expenses) / 2.
     // BERVINAG, price 100, cost 50: PIS 1.65, COFINS 7.6, Previdência 1.02, CSLL 1.03,
     // FGTS 0.4, IRPJ 1.3 (13 together), ICMS 18.91 (imported line M) or 4.
     QTest::newRow("BERVINAG importado linha M: sem ICMS, 7,5 %")
-        << "BERVINAG" << 2000000 << "PARAFUSO ACME" << "M importado" << campos({{"VlCalculado1", 100}, {"ePedido", 50}})
-        << campos({{"vICMS_Saida", 18.91}, {"eCusto", 98.91}, {"eFilial", 60.25}, {"eLucro", 1.09}});
+        << "BERVINAG" << 2000000 << "PARAFUSO ACME" << "M importado" << campos({{Campo::VlCalculado1, 100}, {Campo::ePedido, 50}})
+        << campos({{Campo::vICMS_Saida, 18.91}, {Campo::eCusto, 98.91}, {Campo::eFilial, 60.25}, {Campo::eLucro, 1.09}});
     QTest::newRow("BERVINAG importado linha O: com ICMS, 7,5 %")
-        << "BERVINAG" << 2000000 << "PARAFUSO ACME" << "O importado" << campos({{"VlCalculado1", 100}, {"ePedido", 50}})
-        << campos({{"vICMS_Saida", 4}, {"eCusto", 84}, {"eFilial", 62.25}});
+        << "BERVINAG" << 2000000 << "PARAFUSO ACME" << "O importado" << campos({{Campo::VlCalculado1, 100}, {Campo::ePedido, 50}})
+        << campos({{Campo::vICMS_Saida, 4}, {Campo::eCusto, 84}, {Campo::eFilial, 62.25}});
     QTest::newRow("BERVINAG nacional linha O: com ICMS, 5 %")
-        << "BERVINAG" << 2000000 << "PARAFUSO ACME" << "O" << campos({{"VlCalculado1", 100}, {"ePedido", 50}})
-        << campos({{"vICMS_Saida", 4}, {"eFilial", 61}});
+        << "BERVINAG" << 2000000 << "PARAFUSO ACME" << "O" << campos({{Campo::VlCalculado1, 100}, {Campo::ePedido, 50}})
+        << campos({{Campo::vICMS_Saida, 4}, {Campo::eFilial, 61}});
     // DUNMIR, imported line M: ICMS 10 stays in; charges 24.9.
     QTest::newRow("DUNMIR importado linha M: com ICMS")
-        << "DUNMIR" << 2000000 << "PARAFUSO ACME" << "M importado" << campos({{"VlCalculado1", 100}, {"ePedido", 50}})
-        << campos({{"vICMS_Saida", 10}, {"eCusto", 91.9}, {"eFilial", 66.2}});
+        << "DUNMIR" << 2000000 << "PARAFUSO ACME" << "M importado" << campos({{Campo::VlCalculado1, 100}, {Campo::ePedido, 50}})
+        << campos({{Campo::vICMS_Saida, 10}, {Campo::eCusto, 91.9}, {Campo::eFilial, 66.2}});
 }
 
 void TstVenda::encargos()
@@ -127,7 +128,7 @@ void TstVenda::encargos()
     b.preencher(entradas);
     b.calcular();
     CONFERIR_CAMPOS(b, esperado);
-    for (const char *c : {"eIPI_Saida", "eIRPJ", "eCSLL", "eDespesas", "ePREVIDENCIA", "eCusto", "eFilial", "eLucro"})
+    for (const char *c : {Campo::eIPI_Saida, Campo::eIRPJ, Campo::eCSLL, Campo::eDespesas, Campo::ePREVIDENCIA, Campo::eCusto, Campo::eFilial, Campo::eLucro})
         QVERIFY2(b.travado(c), c);
     QCOMPARE(b.erros, QStringList{});
 }
@@ -173,10 +174,10 @@ void TstVenda::despesas()
 
     BancadaCalculo b;
     b.produto(QStringLiteral("KALVERIN"), codigo, legenda, descricao);
-    b.preencher(campos({{"VlCalculado1", 200}, {"eDespesas", 7}, {"vDespesas", 99}}));
+    b.preencher(campos({{Campo::VlCalculado1, 200}, {Campo::eDespesas, 7}, {Campo::vDespesas, 99}}));
     b.calcular();
-    QCOMPARE(b.v("eDespesas"), taxa);
-    QCOMPARE(b.v("vDespesas"), taxa * 2);
+    QCOMPARE(b.v(Campo::eDespesas), taxa);
+    QCOMPARE(b.v(Campo::vDespesas), taxa * 2);
     QVERIFY(b.travado("eDespesas"));
 }
 
@@ -230,12 +231,12 @@ void TstVenda::margemNaPlanilha()
 
     BancadaCalculo b;
     b.produto(QStringLiteral("KALVERIN"), 999999, QStringLiteral("BICICLETA USADA ACME"), QStringLiteral("B usada"));
-    b.preencher(campos({{"VlCalculado1", preco}, {"ePedido", custo}, {"eDespesas", 0}}));
-    b.num("eLucro").setCorFonte(65280); // a colour none of the rules gives
+    b.preencher(campos({{Campo::VlCalculado1, preco}, {Campo::ePedido, custo}, {Campo::eDespesas, 0}}));
+    b.num(Campo::eLucro).setCorFonte(65280); // a colour none of the rules gives
     b.calcular();
-    QCOMPARE(b.v("eCusto"), custo);
-    QCOMPARE(b.texto("eLucro"), texto);
-    QCOMPARE(b.num("eLucro").corFonte(), cor);
+    QCOMPARE(b.v(Campo::eCusto), custo);
+    QCOMPARE(b.texto(Campo::eLucro), texto);
+    QCOMPARE(b.num(Campo::eLucro).corFonte(), cor);
     QVERIFY(b.travado("eLucro"));
 }
 
@@ -245,16 +246,16 @@ void TstVenda::precoZeroParaNaMargem()
 {
     BancadaCalculo b;
     b.produto(QStringLiteral("KALVERIN"), 2000000, QStringLiteral("PARAFUSO ACME"), QStringLiteral("B"));
-    b.preencher(campos({{"VlCalculado1", 0}, {"ePedido", 50}, {"eLucro", 12.34}, {"eFilial", 1}, {"eCusto", 1}}));
-    b.num("eLucro").setCorFonte(Cor::Vermelho);
+    b.preencher(campos({{Campo::VlCalculado1, 0}, {Campo::ePedido, 50}, {Campo::eLucro, 12.34}, {Campo::eFilial, 1}, {Campo::eCusto, 1}}));
+    b.num(Campo::eLucro).setCorFonte(Cor::Vermelho);
 
     b.calcular();
 
-    QCOMPARE(b.v("eDespesas"), 17.0);
-    QCOMPARE(b.v("eCusto"), 50.0);
-    QCOMPARE(b.v("eFilial"), 50.0);
-    QCOMPARE(b.v("eLucro"), 12.34);
-    QCOMPARE(b.num("eLucro").corFonte(), Cor::Vermelho);
+    QCOMPARE(b.v(Campo::eDespesas), 17.0);
+    QCOMPARE(b.v(Campo::eCusto), 50.0);
+    QCOMPARE(b.v(Campo::eFilial), 50.0);
+    QCOMPARE(b.v(Campo::eLucro), 12.34);
+    QCOMPARE(b.num(Campo::eLucro).corFonte(), Cor::Vermelho);
     QVERIFY(b.dialogos.registros().empty());
     QCOMPARE(b.erros, QStringList{});
 }
@@ -290,10 +291,10 @@ void TstVenda::margensConcordam()
 
     BancadaCalculo b;
     b.produto(loja, codigo, legenda, descricao);
-    b.preencher(campos({{"VlCalculado1", preco}, {"ePedido", pedido}, {"eNF", pedido}, {"eDespesas", 0}}));
+    b.preencher(campos({{Campo::VlCalculado1, preco}, {Campo::ePedido, pedido}, {Campo::eNF, pedido}, {Campo::eDespesas, 0}}));
     b.calcular();
     QCOMPARE(b.erros, QStringList{});
-    QCOMPARE(b.v("eLucro"), Calculadora::CalcularMargem(b.v("VlCalculado1"), b.v("eCusto")));
+    QCOMPARE(b.v(Campo::eLucro), Calculadora::CalcularMargem(b.v(Campo::VlCalculado1), b.v(Campo::eCusto)));
 }
 
 QTEST_GUILESS_MAIN(TstVenda)

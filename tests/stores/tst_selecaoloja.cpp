@@ -3,6 +3,7 @@
 // and standard prices read at each activation, and what a database that does not answer
 // leaves behind, and attachments kept open that break.
 #include "stores/janelateste.h"
+#include "worksheet/camposplanilha.h"
 #include "stores/proxytcp.h"
 #include "common/inifile.h"
 #include "stores/lojas.h"
@@ -188,9 +189,9 @@ void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco()
         j.f->ativar();
         j.escolherLoja(QStringLiteral("FERVANTO"));
     }
-    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+    for (const char *b : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
         j.f->botao(QLatin1String(b)).setVisible(!botoesVisiveis);
-    j.f->caixa(QStringLiteral("ePrecoMinimo")).setChecked(false);
+    j.f->caixa(Campo::ePrecoMinimo).setChecked(false);
     j.f->FlagPromocoesLote = true;
     const QString antes = j.bancoConectado();
 
@@ -203,9 +204,9 @@ void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco()
     QVERIFY(j.f->direitos.PermissaoCalculo50000);
     QVERIFY(!j.f->direitos.PermissaoNegativo);
     QVERIFY(j.f->direitos.PermissaoPromocoes); // no row: never restricted
-    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+    for (const char *b : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
         QCOMPARE(j.f->botao(QLatin1String(b)).visible(), botoesVisiveis);
-    QVERIFY(j.f->caixa(QStringLiteral("ePrecoMinimo")).checked());
+    QVERIFY(j.f->caixa(Campo::ePrecoMinimo).checked());
     QVERIFY(!j.f->FlagPromocoesLote);
     QCOMPARE(j.f->ListaPrecosPadrao, (std::vector<double>{9.9, 10.9, 11.9}));
 }
@@ -254,7 +255,7 @@ void TstSelecaoLoja::suporteComFalhaVoltaAoBancoSemDireitos()
     // Rights that could not be read are not held: the save buttons are hidden.
     QVERIFY(!j.f->direitos.PermissaoCalculo);
     QVERIFY(!j.f->direitos.PermissaoPromocoes);
-    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+    for (const char *b : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
         QVERIFY(!j.f->botao(QLatin1String(b)).visible());
     QCOMPARE(j.f->ListaPrecosPadrao, std::vector<double>{5.9});
     // The activation that follows the error dialog does not read again; the next one does.
@@ -280,12 +281,12 @@ void TstSelecaoLoja::suporteInacessivelNaoEncadeiaDialogos()
     j.f->ativar();
     QCOMPARE(j.erros.size(), 1);
     QVERIFY(!j.f->direitos.PermissaoCalculo);
-    QVERIFY(!j.f->botao(QStringLiteral("btGravar")).visible());
+    QVERIFY(!j.f->botao(Campo::btGravar).visible());
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
     // The activation that follows the error dialog does not try again; the next one does.
     j.f->ativar();
     QCOMPARE(j.erros.size(), 1);
-    QVERIFY(!j.f->botao(QStringLiteral("btGravar")).visible());
+    QVERIFY(!j.f->botao(Campo::btGravar).visible());
     j.f->ativar();
     QCOMPARE(j.erros.size(), 2);
 
@@ -295,7 +296,7 @@ void TstSelecaoLoja::suporteInacessivelNaoEncadeiaDialogos()
     j.f->ativar();
     QCOMPARE(j.erros.size(), 2);
     QVERIFY(j.f->direitos.PermissaoCalculo);
-    QVERIFY(j.f->botao(QStringLiteral("btGravar")).visible());
+    QVERIFY(j.f->botao(Campo::btGravar).visible());
 }
 
 void TstSelecaoLoja::lojaQueFalhouSeRecupera_data()

@@ -2,6 +2,7 @@
 // the membership boxes by table Tabela, and that filling and clearing only show, without
 // ever running the save actions of the boxes.
 #include "stores/janelateste.h"
+#include "worksheet/camposplanilha.h"
 #include "summary/areapromocao.h"
 
 #include <QtTest>
@@ -21,7 +22,7 @@ private slots:
 private:
     void preencher(int referencia)
     {
-        j_->f->rotulo(QStringLiteral("lblCodigo")).setCaption(QString::number(referencia) + QLatin1Char(' '));
+        j_->f->rotulo(Campo::lblCodigo).setCaption(QString::number(referencia) + QLatin1Char(' '));
         j_->f->acoes.PreencherAreaPromocao();
         QVERIFY2(j_->erros.isEmpty(), qPrintable(j_->erros.join('\n')));
     }
@@ -63,37 +64,37 @@ void TstAreaPromocao::membrosDaFamilia()
 
     preencher(1000001);
     TFormPrincipal &f = *j_->f;
-    QCOMPARE((QStringList{rotulo("Label84"), rotulo("Label90"), rotulo("Label106"), rotulo("Label118"), rotulo("Label121")}),
+    QCOMPARE((QStringList{rotulo(Campo::Label84), rotulo(Campo::Label90), rotulo(Campo::Label106), rotulo(Campo::Label118), rotulo(Campo::Label121)}),
              (QStringList{"5000011", "6000011", "7000011", "8000011", "9000011"}));
-    QCOMPARE(rotulo("Label15"), QStringLiteral("12.345"));
-    QCOMPARE(texto("eVlr50"), QStringLiteral("9,90"));
-    QCOMPARE((QStringList{texto("eQde501"), texto("eQde502"), texto("eQde503")}), (QStringList{"2", "3", "4"}));
-    QCOMPARE(texto("eVlr60"), QStringLiteral("8,90"));
-    QCOMPARE(texto("eVlr602"), QStringLiteral("8,50"));
-    QCOMPARE(texto("eQde60"), QStringLiteral("6"));
-    QCOMPARE(texto("eVlr70"), QStringLiteral("7,90"));
-    QCOMPARE((QStringList{texto("eQde701"), texto("eQde702"), texto("eQde703"), texto("eQde704")}),
+    QCOMPARE(rotulo(Campo::Label15), QStringLiteral("12.345"));
+    QCOMPARE(texto(Campo::eVlr50), QStringLiteral("9,90"));
+    QCOMPARE((QStringList{texto(Campo::eQde501), texto(Campo::eQde502), texto(Campo::eQde503)}), (QStringList{"2", "3", "4"}));
+    QCOMPARE(texto(Campo::eVlr60), QStringLiteral("8,90"));
+    QCOMPARE(texto(Campo::eVlr602), QStringLiteral("8,50"));
+    QCOMPARE(texto(Campo::eQde60), QStringLiteral("6"));
+    QCOMPARE(texto(Campo::eVlr70), QStringLiteral("7,90"));
+    QCOMPARE((QStringList{texto(Campo::eQde701), texto(Campo::eQde702), texto(Campo::eQde703), texto(Campo::eQde704)}),
              (QStringList{"10", "11", "12", "13"}));
-    QCOMPARE(texto("eVlr80"), QStringLiteral("6,90"));
-    QCOMPARE(texto("eQde80"), QStringLiteral("14"));
-    QCOMPARE(texto("eVlr90"), QStringLiteral("5,90"));
+    QCOMPARE(texto(Campo::eVlr80), QStringLiteral("6,90"));
+    QCOMPARE(texto(Campo::eQde80), QStringLiteral("14"));
+    QCOMPARE(texto(Campo::eVlr90), QStringLiteral("5,90"));
 
     // Listed members are checked with their fields open; the others closed.
     const QList<bool> listados{true, false, true, false, true};
-    const QStringList caixas{"cb50000", "cb60000", "cb70000", "cb80000", "cb90000"};
-    const QList<QStringList> campos{{"eVlr50", "eQde501", "eQde502", "eQde503"},
-                                    {"eVlr60", "eVlr602", "eQde60"},
-                                    {"eVlr70", "eQde701", "eQde702", "eQde703", "eQde704"},
-                                    {"eVlr80", "eQde80"},
-                                    {"eVlr90"}};
+    const QStringList caixas{Campo::cb50000, Campo::cb60000, Campo::cb70000, Campo::cb80000, Campo::cb90000};
+    const QList<QStringList> campos{{Campo::eVlr50, Campo::eQde501, Campo::eQde502, Campo::eQde503},
+                                    {Campo::eVlr60, Campo::eVlr602, Campo::eQde60},
+                                    {Campo::eVlr70, Campo::eQde701, Campo::eQde702, Campo::eQde703, Campo::eQde704},
+                                    {Campo::eVlr80, Campo::eQde80},
+                                    {Campo::eVlr90}};
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(f.caixa(caixas[i]).checked(), listados[i]);
         for (const QString &c : campos[i])
             QVERIFY2(f.num(c).enabled() == listados[i], qPrintable(c));
     }
-    QVERIFY(f.rotulo(QStringLiteral("Label84")).enabled());
-    QVERIFY(f.rotulo(QStringLiteral("Label106")).enabled());
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QVERIFY(f.rotulo(Campo::Label84).enabled());
+    QVERIFY(f.rotulo(Campo::Label106).enabled());
+    QVERIFY(!f.painel(Campo::Panel1).visible());
 }
 
 void TstAreaPromocao::familiaSemMembroDa60000()
@@ -103,16 +104,16 @@ void TstAreaPromocao::familiaSemMembroDa60000()
     BancosTeste::inserirProduto(loja_, 5000011, 1000001, {{"Dunmir1", 9.9}});
     BancosTeste::inserirProduto(loja_, 6000099, 1000002, {{"Dunmir1", 1.0}}); // someone else's member
     // What the previous product left, then the clearing of a new code.
-    f.num(QStringLiteral("eVlr60")).setValor(3.3);
-    f.rotulo(QStringLiteral("Label90")).setCaption(QStringLiteral("6000001"));
+    f.num(Campo::eVlr60).setValor(3.3);
+    f.rotulo(Campo::Label90).setCaption(QStringLiteral("6000001"));
     f.acoes.LimparRodape();
     preencher(1000001);
-    QCOMPARE(rotulo("Label84"), QStringLiteral("5000011"));
-    QCOMPARE(rotulo("Label90"), QString());
-    QCOMPARE(texto("eVlr60"), QStringLiteral("0,00"));
-    QCOMPARE(texto("eVlr602"), QStringLiteral("0,00"));
-    QCOMPARE(texto("eQde60"), QStringLiteral("0"));
-    QVERIFY(!f.caixa(QStringLiteral("cb60000")).checked());
+    QCOMPARE(rotulo(Campo::Label84), QStringLiteral("5000011"));
+    QCOMPARE(rotulo(Campo::Label90), QString());
+    QCOMPARE(texto(Campo::eVlr60), QStringLiteral("0,00"));
+    QCOMPARE(texto(Campo::eVlr602), QStringLiteral("0,00"));
+    QCOMPARE(texto(Campo::eQde60), QStringLiteral("0"));
+    QVERIFY(!f.caixa(Campo::cb60000).checked());
 }
 
 void TstAreaPromocao::caixaPelaTabela_data()
@@ -136,9 +137,9 @@ void TstAreaPromocao::caixaPelaTabela()
         BancosTeste::inserir(loja_, QStringLiteral("Tabela"),
                              {{"Codigo", 5000011}, {"Promocao", promocao}, {"CodRef", 1000001}});
     preencher(1000001);
-    QCOMPARE(j_->f->caixa(QStringLiteral("cb50000")).checked(), marcada);
+    QCOMPARE(j_->f->caixa(Campo::cb50000).checked(), marcada);
     QCOMPARE(AreaPromocao(*j_->f).ListadoEmPromocao(5000011), marcada);
-    QCOMPARE(j_->f->num(QStringLiteral("eVlr50")).enabled(), marcada);
+    QCOMPARE(j_->f->num(Campo::eVlr50).enabled(), marcada);
 }
 
 void TstAreaPromocao::preencherELimparNaoAcionamAsCaixas()
@@ -152,23 +153,23 @@ void TstAreaPromocao::preencherELimparNaoAcionamAsCaixas()
     }
     // A stand-in for the boxes' save actions: they act only while the arming flag is set.
     QStringList acoes;
-    for (const QString &cx : TFormPrincipal::caixasPromocao())
+    for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         f.caixa(cx).onClick = [&, cx] {
             if (f.PromocaoArmada)
                 acoes << cx;
         };
     f.PromocaoArmada = true;
     preencher(1000001);
-    for (const QString &cx : TFormPrincipal::caixasPromocao())
+    for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         QVERIFY(f.caixa(cx).checked());
     QVERIFY(!f.PromocaoArmada);
 
     f.PromocaoArmada = true;
     f.acoes.LimparRodape();
-    for (const QString &cx : TFormPrincipal::caixasPromocao())
+    for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         QVERIFY(!f.caixa(cx).checked());
-    QCOMPARE(rotulo("Label84"), QString());
-    QCOMPARE(texto("eVlr50"), QStringLiteral("0,00"));
+    QCOMPARE(rotulo(Campo::Label84), QString());
+    QCOMPARE(texto(Campo::eVlr50), QStringLiteral("0,00"));
     QVERIFY(f.PromocaoArmada); // display only: the flag is as it was
     QCOMPARE(acoes, QStringList{});
     QCOMPARE(BancosTeste::contar(loja_, QStringLiteral("Tabela")), 5);

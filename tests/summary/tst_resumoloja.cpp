@@ -4,6 +4,7 @@
 // view's sections, the grand total over the stores, the percentage refresh, and that the
 // connection is back on the selected store before a failure is reported.
 #include "plugin/modulo.h"
+#include "worksheet/camposplanilha.h"
 #include "stores/janelateste.h"
 #include "summary/areapromocao.h"
 #include "summary/resumoloja.h"
@@ -25,7 +26,7 @@ QStringList celulasGrade()
     return r;
 }
 
-const QStringList Percentuais{QStringLiteral("Label55"), QStringLiteral("Label54"), QStringLiteral("Label52")};
+const QStringList Percentuais{Campo::Label55, Campo::Label54, Campo::Label52};
 
 using Celulas = QMap<QString, QString>;
 
@@ -59,11 +60,11 @@ private:
         ResumoLoja::instalar(f);
         AreaPromocao::instalar(f);
         f.locais.LerConfiguracaoBanco(j_->pasta());
-        f.lista(QStringLiteral("eLojas")).setItemIndex(int(Lojas::nomes().indexOf(lojas.front())));
+        f.lista(Campo::eLojas).setItemIndex(int(Lojas::nomes().indexOf(lojas.front())));
         f.AIBZEK.desconectar();
         BancosTeste::conectar(f.AIBZEK, j_->banco(lojas.front()));
-        f.edit(QStringLiteral("eCodigo")).setTexto(QString::number(Familia));
-        f.rotulo(QStringLiteral("lblCodigo")).setCaption(QString::number(Familia) + QLatin1Char(' '));
+        f.edit(Campo::eCodigo).setTexto(QString::number(Familia));
+        f.rotulo(Campo::lblCodigo).setCaption(QString::number(Familia) + QLatin1Char(' '));
     }
     TFormPrincipal &f() const { return *j_->f; }
     QString celula(const QString &nome) const { return f().rotulo(nome).caption(); }
@@ -120,36 +121,36 @@ void TstResumoLoja::linhaDePedido_data()
     QTest::addColumn<int>("pagamento");
     QTest::addColumn<Celulas>("esperado");
 
-    const Celulas trinta{{"Label45", "20,00"}, {"Label46", "20,00"}, {"Label47", "20,00"},
-                         {"Label49", "8,00"},  {"Label50", "8,00"},  {"Label51", "8,00"},
-                         {"Label55", "40,0"},  {"Label54", "40,0"},  {"Label52", "40,0"}};
+    const Celulas trinta{{Campo::Label45, "20,00"}, {Campo::Label46, "20,00"}, {Campo::Label47, "20,00"},
+                         {Campo::Label49, "8,00"},  {Campo::Label50, "8,00"},  {Campo::Label51, "8,00"},
+                         {Campo::Label55, "40,0"},  {Campo::Label54, "40,0"},  {Campo::Label52, "40,0"}};
     Celulas normal = trinta;
-    for (const char *c : {"Label32", "Label73", "Label28", "Label53", "Label83", "Label43"})
+    for (const char *c : {Campo::Label32, Campo::Label73, Campo::Label28, Campo::Label53, Campo::Label83, Campo::Label43})
         normal.insert(QLatin1String(c), "2");
     QTest::newRow("20 dias, normal, a prazo") << 20 << "VENDA" << 1000001 << 2 << normal;
 
     Celulas aVista = normal;
-    for (const char *c : {"Label37", "Label80", "Label42"})
+    for (const char *c : {Campo::Label37, Campo::Label80, Campo::Label42})
         aVista.insert(QLatin1String(c), "2");
     QTest::newRow("20 dias, normal, à vista: o total não a soma de novo") << 20 << "VENDA" << 1000001 << 1 << aVista;
 
-    Celulas trintaEUm{{"Label46", "20,00"}, {"Label47", "20,00"}, {"Label50", "8,00"}, {"Label51", "8,00"},
-                      {"Label54", "40,0"},  {"Label52", "40,0"}};
-    for (const char *c : {"Label74", "Label38", "Label83", "Label43"})
+    Celulas trintaEUm{{Campo::Label46, "20,00"}, {Campo::Label47, "20,00"}, {Campo::Label50, "8,00"}, {Campo::Label51, "8,00"},
+                      {Campo::Label54, "40,0"},  {Campo::Label52, "40,0"}};
+    for (const char *c : {Campo::Label74, Campo::Label38, Campo::Label83, Campo::Label43})
         trintaEUm.insert(QLatin1String(c), "2");
     QTest::newRow("31 dias, 50000: 90 e 366 dias") << 31 << "VENDA" << 5000123 << 3 << trintaEUm;
 
-    Celulas ano{{"Label47", "20,00"}, {"Label51", "8,00"}, {"Label52", "40,0"}, {"Label41", "2"}, {"Label43", "2"}};
+    Celulas ano{{Campo::Label47, "20,00"}, {Campo::Label51, "8,00"}, {Campo::Label52, "40,0"}, {Campo::Label41, "2"}, {Campo::Label43, "2"}};
     QTest::newRow("366 dias, 80000: só 366 dias") << 366 << "VENDA" << 8000001 << 4 << ano;
     QTest::newRow("367 dias: fora") << 367 << "VENDA" << 1000001 << 1 << Celulas{};
 
-    Celulas transferencia{{"Label16", "2"}, {"Label24", "2"}, {"Label45", "20,00"}, {"Label46", "20,00"},
-                          {"Label47", "20,00"}, {"Label49", "8,00"}, {"Label50", "8,00"}, {"Label51", "8,00"},
-                          {"Label55", "40,0"}, {"Label54", "40,0"}, {"Label52", "40,0"}};
+    Celulas transferencia{{Campo::Label16, "2"}, {Campo::Label24, "2"}, {Campo::Label45, "20,00"}, {Campo::Label46, "20,00"},
+                          {Campo::Label47, "20,00"}, {Campo::Label49, "8,00"}, {Campo::Label50, "8,00"}, {Campo::Label51, "8,00"},
+                          {Campo::Label55, "40,0"}, {Campo::Label54, "40,0"}, {Campo::Label52, "40,0"}};
     QTest::newRow("transferência de 7123456") << 10 << "TRANSFERENCIA" << 7123456 << 1 << transferencia;
 
     Celulas noventaMil = trinta;
-    for (const char *c : {"Label37", "Label80", "Label42"})
+    for (const char *c : {Campo::Label37, Campo::Label80, Campo::Label42})
         noventaMil.insert(QLatin1String(c), "2");
     QTest::newRow("9000000 à vista: só na coluna À VISTA") << 5 << "VENDA" << 9000000 << 1 << noventaMil;
     QTest::newRow("9000000 a prazo: em coluna nenhuma") << 5 << "VENDA" << 9000000 << 3 << trinta;
@@ -172,7 +173,7 @@ void TstResumoLoja::linhaDePedido()
                          {{"cod_pedido", 900}, {"codigo", 1000002}, {"codigo_referencia", 1000002},
                           {"quantidade", 5.0}, {"valor_unitario", 1.0}, {"custo", 0.5}, {"tipo_pagamento", 1}});
     // Figures of an earlier summary are cleared first.
-    f().rotulo(QStringLiteral("Label32")).setCaption(QStringLiteral("77"));
+    f().rotulo(Campo::Label32).setCaption(QStringLiteral("77"));
 
     clicarLoja("cFervanto");
     semErros();
@@ -182,7 +183,7 @@ void TstResumoLoja::linhaDePedido()
         QVERIFY2(celula(c) == esperada, qPrintable(QStringLiteral("%1 = %2, esperado %3").arg(c, celula(c), esperada)));
     }
     if (esperado.isEmpty())
-        QCOMPARE(celula(QStringLiteral("LblUltimaChegada")), QStringLiteral("Não houve lançamentos desse código"));
+        QCOMPARE(celula(Campo::LblUltimaChegada), QStringLiteral("Não houve lançamentos desse código"));
     QCOMPARE(j_->bancoConectado(), JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO"))));
     QVERIFY(!j_->dialogos.cursorEsperaAtivo());
 }
@@ -200,12 +201,12 @@ void TstResumoLoja::somaArredondadaACadaLinha()
     venda(db, 7, "VENDA", 5000001, 0.4, 0, 0, 2);
     clicarLoja("cFervanto");
     semErros();
-    QCOMPARE(celula(QStringLiteral("Label45")), QStringLiteral("3,00"));
-    QCOMPARE(celula(QStringLiteral("Label32")), QStringLiteral("3"));
+    QCOMPARE(celula(Campo::Label45), QStringLiteral("3,00"));
+    QCOMPARE(celula(Campo::Label32), QStringLiteral("3"));
     // 1500, then 0,4 twice: each rounded to a unit, so nothing is added.
-    QCOMPARE(celula(QStringLiteral("Label33")), QStringLiteral("1.500"));
-    QCOMPARE(celula(QStringLiteral("Label53")), QStringLiteral("1.503"));
-    QCOMPARE(celula(QStringLiteral("Label55")), QStringLiteral("100,0"));
+    QCOMPARE(celula(Campo::Label33), QStringLiteral("1.500"));
+    QCOMPARE(celula(Campo::Label53), QStringLiteral("1.503"));
+    QCOMPARE(celula(Campo::Label55), QStringLiteral("100,0"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -235,16 +236,16 @@ void TstResumoLoja::chegadas()
 
     clicarLoja("cFervanto");
     semErros();
-    QCOMPARE(celula(QStringLiteral("Label12")), diasAtras(40));
-    QCOMPARE(f().data(QStringLiteral("eDataEntrada")).data(), QDate::currentDate().addDays(-40));
-    QCOMPARE(celula(QStringLiteral("Label13")), QStringLiteral("7"));
-    QCOMPARE(celula(QStringLiteral("Label17")), QStringLiteral("24"));
-    QCOMPARE(celula(QStringLiteral("LblUltimaChegada")), mostrado);
+    QCOMPARE(celula(Campo::Label12), diasAtras(40));
+    QCOMPARE(f().data(Campo::eDataEntrada).data(), QDate::currentDate().addDays(-40));
+    QCOMPARE(celula(Campo::Label13), QStringLiteral("7"));
+    QCOMPARE(celula(Campo::Label17), QStringLiteral("24"));
+    QCOMPARE(celula(Campo::LblUltimaChegada), mostrado);
     // Earlier arrivals: invoices with a supplier and a quantity, and assemblies.
-    QCOMPARE(celula(QStringLiteral("Label44")), diasAtras(60));
-    QCOMPARE(celula(QStringLiteral("Label48")), QStringLiteral("1,5"));
-    QCOMPARE(celula(QStringLiteral("Label56")), diasAtras(90));
-    QCOMPARE(celula(QStringLiteral("Label58")), QStringLiteral("12"));
+    QCOMPARE(celula(Campo::Label44), diasAtras(60));
+    QCOMPARE(celula(Campo::Label48), QStringLiteral("1,5"));
+    QCOMPARE(celula(Campo::Label56), diasAtras(90));
+    QCOMPARE(celula(Campo::Label58), QStringLiteral("12"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -269,13 +270,13 @@ void TstResumoLoja::percentuaisAoClicarNoGrupo()
     QFETCH(QString, percentual);
     abrir({QStringLiteral("FERVANTO")});
     const char *const celulas[3][3] = {
-        {"Label45", "Label49", "Label55"}, {"Label46", "Label50", "Label54"}, {"Label47", "Label51", "Label52"}};
+        {Campo::Label45, Campo::Label49, Campo::Label55}, {Campo::Label46, Campo::Label50, Campo::Label54}, {Campo::Label47, Campo::Label51, Campo::Label52}};
     for (const auto &p : celulas) {
         f().rotulo(QLatin1String(p[0])).setCaption(vendas);
         f().rotulo(QLatin1String(p[1])).setCaption(lucro);
         f().rotulo(QLatin1String(p[2])).setCaption(QStringLiteral("99,9"));
     }
-    f().clicar(f().painel(QStringLiteral("Grupo")));
+    f().clicar(f().painel(Campo::Grupo));
     semErros();
     for (const auto &p : celulas)
         QCOMPARE(celula(QLatin1String(p[2])), percentual);
@@ -309,20 +310,20 @@ void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
         f().locais.LerConfiguracaoBanco(j_->pasta());
     }
     if (semReferencia)
-        f().rotulo(QStringLiteral("lblCodigo")).setCaption(QStringLiteral(" "));
+        f().rotulo(Campo::lblCodigo).setCaption(QStringLiteral(" "));
     QStringList bancoNoAviso;
     f().aplicacao().setTratadorErros([&](const std::exception &) { bancoNoAviso << j_->bancoConectado(); });
 
     clicarLoja("cMirto");
     QCOMPARE(bancoNoAviso, QStringList{JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO")))});
     QVERIFY(!j_->dialogos.cursorEsperaAtivo());
-    QVERIFY(!f().painel(QStringLiteral("Panel1")).visible());
+    QVERIFY(!f().painel(Campo::Panel1).visible());
     if (semReferencia)
         return;
     // The figures read before the failure stay; the next store works as before.
     clicarLoja("cFervanto");
     QCOMPARE(bancoNoAviso.size(), 1);
-    QCOMPARE(celula(QStringLiteral("LblUltimaChegada")), QStringLiteral("Não houve lançamentos desse código"));
+    QCOMPARE(celula(Campo::LblUltimaChegada), QStringLiteral("Não houve lançamentos desse código"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -342,34 +343,34 @@ void TstResumoLoja::rodapeGeral()
         entrada(db, 1, 30 + i, 6, QStringLiteral("LANCAMENTO NF"), gerais[i], 101);
         ultimaChegada(db, 30 + i, 6, i);
     }
-    f().botao(QStringLiteral("Button7")).setEnabled(true);
-    f().clicar(f().botao(QStringLiteral("Button7")));
+    f().botao(Campo::Button7).setEnabled(true);
+    f().clicar(f().botao(Campo::Button7));
     semErros();
-    QVERIFY(f().painel(QStringLiteral("panCompras")).visible());
+    QVERIFY(f().painel(Campo::panCompras).visible());
     QVERIFY(f().caixa(QStringLiteral("cPXM1")).checked());
-    QCOMPARE(celula(QStringLiteral("Label32")), QStringLiteral("10"));
-    QCOMPARE(celula(QStringLiteral("LblUltimaChegada")), QStringLiteral("PXM-1"));
+    QCOMPARE(celula(Campo::Label32), QStringLiteral("10"));
+    QCOMPARE(celula(Campo::LblUltimaChegada), QStringLiteral("PXM-1"));
 
     for (const SecaoGeral &s : TFormPrincipal::secoesGerais()) {
         const int i = int(gerais.indexOf(QString::fromUtf8(s.loja)));
         const auto secao = [&](const char *c) { return celula(TFormPrincipal::nomeNaSecao(s, QLatin1String(c))); };
         QCOMPARE(celula(QString::fromUtf8(s.prefixo) + QStringLiteral("_lblTitulo")), QString::fromUtf8(s.loja));
-        QCOMPARE(secao("Label32"), QString::number(i + 1));
-        QCOMPARE(secao("Label53"), QString::number(i + 1));
-        QCOMPARE(secao("Label45"), QStringLiteral("%1,00").arg(10 * (i + 1)));
-        QCOMPARE(secao("Label55"), QStringLiteral("40,0"));
-        QCOMPARE(secao("Label4"), QStringLiteral("0"));
-        QCOMPARE(secao("Label12"), diasAtras(30 + i));
-        QCOMPARE(secao("Label13"), QString::number(i));
-        QCOMPARE(secao("Label15"), QString::number(100 + i));
-        QCOMPARE(secao("LblUltimaChegada"), QString::fromUtf8(s.loja));
-        QCOMPARE(secao("Label84"), QStringLiteral("5000001"));
-        QCOMPARE(secao("eVlr50"), QStringLiteral("%1,00").arg(9 + i));
-        QCOMPARE(secao("eQde501"), QString::number(i));
+        QCOMPARE(secao(Campo::Label32), QString::number(i + 1));
+        QCOMPARE(secao(Campo::Label53), QString::number(i + 1));
+        QCOMPARE(secao(Campo::Label45), QStringLiteral("%1,00").arg(10 * (i + 1)));
+        QCOMPARE(secao(Campo::Label55), QStringLiteral("40,0"));
+        QCOMPARE(secao(Campo::Label4), QStringLiteral("0"));
+        QCOMPARE(secao(Campo::Label12), diasAtras(30 + i));
+        QCOMPARE(secao(Campo::Label13), QString::number(i));
+        QCOMPARE(secao(Campo::Label15), QString::number(100 + i));
+        QCOMPARE(secao(Campo::LblUltimaChegada), QString::fromUtf8(s.loja));
+        QCOMPARE(secao(Campo::Label84), QStringLiteral("5000001"));
+        QCOMPARE(secao(Campo::eVlr50), QStringLiteral("%1,00").arg(9 + i));
+        QCOMPARE(secao(Campo::eQde501), QString::number(i));
     }
     // A section's sibling code loads that code, as the primary label does.
     f().clicar(f().rotulo(QStringLiteral("gMirto_Label84")));
-    QCOMPARE(f().edit(QStringLiteral("eCodigo")).texto(), QStringLiteral("5000001"));
+    QCOMPARE(f().edit(Campo::eCodigo).texto(), QStringLiteral("5000001"));
     QCOMPARE(j_->bancoConectado(), JanelaTeste::canonico(j_->banco(QStringLiteral("DUNMIR"))));
 }
 
@@ -399,21 +400,21 @@ void TstResumoLoja::totalGeral()
         BancosTeste::inserirProduto(tarmelo, 5000001, Familia, {{"Dunmir1", 7.5}});
     }
 
-    clicarLoja("cTotal");
+    clicarLoja(Campo::cTotal);
     semErros();
-    QCOMPARE(celula(QStringLiteral("Label32")), QStringLiteral("15"));
-    QCOMPARE(celula(QStringLiteral("Label37")), QStringLiteral("15"));
-    QCOMPARE(celula(QStringLiteral("Label53")), QStringLiteral("15"));
-    QCOMPARE(celula(QStringLiteral("Label10")), QStringLiteral("15"));
-    QCOMPARE(celula(QStringLiteral("Label24")), QStringLiteral("15"));
-    QCOMPARE(celula(QStringLiteral("Label45")), QStringLiteral("18,75"));
-    QCOMPARE(celula(QStringLiteral("Label47")), QStringLiteral("48,75")); // with the transfers, at cost
-    QCOMPARE(celula(QStringLiteral("Label51")), QStringLiteral("18,75"));
-    QCOMPARE(celula(QStringLiteral("Label55")), QStringLiteral("100,0"));
-    QCOMPARE(celula(QStringLiteral("Label52")), QStringLiteral("38,5"));
-    QCOMPARE(celula(QStringLiteral("LblUltimaChegada")), QStringLiteral("GALDRINO"));
-    QCOMPARE(celula(QStringLiteral("Label84")), QStringLiteral("5000001"));
-    QCOMPARE(f().edit(QStringLiteral("eVlr50")).texto(), QStringLiteral("4,50"));
+    QCOMPARE(celula(Campo::Label32), QStringLiteral("15"));
+    QCOMPARE(celula(Campo::Label37), QStringLiteral("15"));
+    QCOMPARE(celula(Campo::Label53), QStringLiteral("15"));
+    QCOMPARE(celula(Campo::Label10), QStringLiteral("15"));
+    QCOMPARE(celula(Campo::Label24), QStringLiteral("15"));
+    QCOMPARE(celula(Campo::Label45), QStringLiteral("18,75"));
+    QCOMPARE(celula(Campo::Label47), QStringLiteral("48,75")); // with the transfers, at cost
+    QCOMPARE(celula(Campo::Label51), QStringLiteral("18,75"));
+    QCOMPARE(celula(Campo::Label55), QStringLiteral("100,0"));
+    QCOMPARE(celula(Campo::Label52), QStringLiteral("38,5"));
+    QCOMPARE(celula(Campo::LblUltimaChegada), QStringLiteral("GALDRINO"));
+    QCOMPARE(celula(Campo::Label84), QStringLiteral("5000001"));
+    QCOMPARE(f().edit(Campo::eVlr50).texto(), QStringLiteral("4,50"));
     QCOMPARE(j_->bancoConectado(), JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO"))));
 }
 
@@ -448,20 +449,20 @@ void TstResumoLoja::outraLojaDepoisDaCargaNaoMexeNaTabela()
 
     f.ativar();
     j.escolherLoja(QStringLiteral("FERVANTO"));
-    QVERIFY(f.caixa(QStringLiteral("eRodape")).checked());
+    QVERIFY(f.caixa(Campo::eRodape).checked());
     j.carregar(QString::number(Familia));
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
     QVERIFY(f.caixa(QStringLiteral("cFervanto")).checked());
-    QCOMPARE(f.rotulo(QStringLiteral("Label32")).caption(), QStringLiteral("2"));
-    QCOMPARE(f.rotulo(QStringLiteral("Label37")).caption(), QStringLiteral("2"));
-    QVERIFY(f.caixa(QStringLiteral("cb50000")).checked());
+    QCOMPARE(f.rotulo(Campo::Label32).caption(), QStringLiteral("2"));
+    QCOMPARE(f.rotulo(Campo::Label37).caption(), QStringLiteral("2"));
+    QVERIFY(f.caixa(Campo::cb50000).checked());
     QVERIFY(f.PromocaoArmada);
 
     f.clicar(f.caixa(QStringLiteral("cDunmir")));
-    QVERIFY(!f.caixa(QStringLiteral("cb50000")).checked());
-    QCOMPARE(f.rotulo(QStringLiteral("Label32")).caption(), QStringLiteral("0"));
+    QVERIFY(!f.caixa(Campo::cb50000).checked());
+    QCOMPARE(f.rotulo(Campo::Label32).caption(), QStringLiteral("0"));
     f.clicar(f.caixa(QStringLiteral("cFervanto")));
-    QVERIFY(f.caixa(QStringLiteral("cb70000")).checked());
+    QVERIFY(f.caixa(Campo::cb70000).checked());
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
     QCOMPARE(tabela(QStringLiteral("FERVANTO")), antesFervanto);
     QCOMPARE(tabela(QStringLiteral("DUNMIR")).size(), 0);

@@ -2,6 +2,7 @@
 // its name, the worksheet's keys work through the widgets, and the window's showing,
 // activation and closing are the form's.
 #include "forms/aplicacao.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/dialogosroteiro.h"
 #include "ui/dialogosqt.h"
 #include "ui/vistaform.h"
@@ -110,12 +111,12 @@ void TstVistaPrincipal::cadaComponenteTemSeuWidget()
         QCOMPARE(achados.first()->metaObject()->className(), classeDe(c->tipo()));
         QCOMPARE(achados.first(), w(c->nome()));
     }
-    QCOMPARE(qobject_cast<QComboBox *>(w(QStringLiteral("eLojas")))->itemText(2), QString::fromUtf8("LUÇENTRA"));
-    QCOMPARE(qobject_cast<QLineEdit *>(w(QStringLiteral("eCodigo")))->alignment() & Qt::AlignHorizontal_Mask,
+    QCOMPARE(qobject_cast<QComboBox *>(w(Campo::eLojas))->itemText(2), QString::fromUtf8("LUÇENTRA"));
+    QCOMPARE(qobject_cast<QLineEdit *>(w(Campo::eCodigo))->alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
-    QVERIFY(w(QStringLiteral("eProgressBar"))->isHidden());
-    QVERIFY(!w(QStringLiteral("eDolarEntrada"))->isEnabled());
-    QVERIFY(qobject_cast<QLineEdit *>(w(QStringLiteral("vFrete")))->isReadOnly());
+    QVERIFY(w(Campo::eProgressBar)->isHidden());
+    QVERIFY(!w(Campo::eDolarEntrada)->isEnabled());
+    QVERIFY(qobject_cast<QLineEdit *>(w(Campo::vFrete))->isReadOnly());
 }
 
 // Every component the worksheet is known by, as the other subsystems address it.
@@ -123,25 +124,25 @@ void TstVistaPrincipal::componentesDaPlanilha_data()
 {
     QTest::addColumn<QString>("nome");
     const char *nomes[] = {
-    "FCaption", "AdvPanel1", "Grupo", "eLojas", "eCodigo", "lblCodigo", "lblProduto", "lblItens",
-    "eProgressBar", "eData", "eDataEntrada", "eNF", "ePedido", "eIPI_Entrada", "vIPI_Entrada",
-    "eSubstituicao", "vSubstituicao", "ePIS_Entrada", "vPIS_Entrada", "eCofins_Entrada", "vCofins_Entrada",
-    "eFrete", "vFrete", "eICMS_Entrada", "vICMS_Entrada", "eValorFabrica", "eCAT", "eIPI_Saida", "vIPI_Saida",
-    "eICMS_Saida", "vICMS_Saida", "ePIS_Saida", "vPIS_Saida", "eCofins_Saida", "vCofins_Saida", "eIRPJ",
-    "vIRPJ", "eCSLL", "vCSLL", "ePREVIDENCIA", "vPrevidencia", "eFGTS", "vFGTS", "eDespesas", "vDespesas",
-    "eCusto", "eFilial", "eLucro", "VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4",
-    "VlBalcao5", "VlBalcao6", "vlAtual1", "vlAtual2", "vlAtual3", "vlAtual4", "VlAtual5", "VlAtual6",
-    "vlDunmir1", "vlDunmir2", "vlDunmir3", "vlDunmir4", "VlDunmir5", "VlDunmir6", "eDifBalcao1",
-    "eDifBalcao2", "vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4", "eQuantMaxima", "eDolar",
-    "eDolarNegociado", "eDtDolarNegociado", "eDolarCalculado", "eDtDolarCalculado", "eDolarPago",
-    "eDtDolarPago", "eDolarRecalculado", "eDtDolarRecalculado", "eDolarEntrada", "eDolarEntradaCalculado",
-    "ePromoComissao", "ePromoNumerica", "btFlags", "eAutomatico", "cb50000", "cb60000", "cb70000", "cb80000",
-    "cb90000", "Label84", "Label90", "Label106", "Label118", "Label121", "eVlr50", "eVlr60", "eVlr602",
-    "eVlr70", "eVlr80", "eVlr90", "eQde501", "eQde502", "eQde503", "eQde60", "eQde701", "eQde702", "eQde703",
-    "eQde704", "eQde80", "chCalculado", "chPrecoPadrao", "ePrecoMinimo", "chFora", "eRodape", "eSTPago",
-    "eIcmsPago", "btCalcular", "btGravar", "btRepetir", "Button5", "Button7", "Button1", "panEmbalagem",
-    "eEmbalagem", "eEstoqueMinimo", "eEstoqueMaximo", "Panel2", "Button2", "Button8", "Label57", "Label30",
-    "LabelLucroDunmir", "eBikeUsada", "Label15", "Panel1",
+    Campo::FCaption, Campo::AdvPanel1, Campo::Grupo, Campo::eLojas, Campo::eCodigo, Campo::lblCodigo, Campo::lblProduto, Campo::lblItens,
+    Campo::eProgressBar, Campo::eData, Campo::eDataEntrada, Campo::eNF, Campo::ePedido, Campo::eIPI_Entrada, Campo::vIPI_Entrada,
+    Campo::eSubstituicao, Campo::vSubstituicao, Campo::ePIS_Entrada, Campo::vPIS_Entrada, Campo::eCofins_Entrada, Campo::vCofins_Entrada,
+    Campo::eFrete, Campo::vFrete, Campo::eICMS_Entrada, Campo::vICMS_Entrada, Campo::eValorFabrica, Campo::eCAT, Campo::eIPI_Saida, Campo::vIPI_Saida,
+    Campo::eICMS_Saida, Campo::vICMS_Saida, Campo::ePIS_Saida, Campo::vPIS_Saida, Campo::eCofins_Saida, Campo::vCofins_Saida, Campo::eIRPJ,
+    Campo::vIRPJ, Campo::eCSLL, Campo::vCSLL, Campo::ePREVIDENCIA, Campo::vPrevidencia, Campo::eFGTS, Campo::vFGTS, Campo::eDespesas, Campo::vDespesas,
+    Campo::eCusto, Campo::eFilial, Campo::eLucro, Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4,
+    Campo::VlBalcao5, Campo::VlBalcao6, Campo::vlAtual1, Campo::vlAtual2, Campo::vlAtual3, Campo::vlAtual4, Campo::VlAtual5, Campo::VlAtual6,
+    Campo::vlDunmir1, Campo::vlDunmir2, Campo::vlDunmir3, Campo::vlDunmir4, Campo::VlDunmir5, Campo::VlDunmir6, Campo::eDifBalcao1,
+    Campo::eDifBalcao2, Campo::vlrFora1, Campo::vlrFora2, Campo::vlrFora3, Campo::vlrFora4, Campo::eQuantMaxima, Campo::eDolar,
+    Campo::eDolarNegociado, Campo::eDtDolarNegociado, Campo::eDolarCalculado, Campo::eDtDolarCalculado, Campo::eDolarPago,
+    Campo::eDtDolarPago, Campo::eDolarRecalculado, Campo::eDtDolarRecalculado, Campo::eDolarEntrada, Campo::eDolarEntradaCalculado,
+    Campo::ePromoComissao, Campo::ePromoNumerica, Campo::btFlags, Campo::eAutomatico, Campo::cb50000, Campo::cb60000, Campo::cb70000, Campo::cb80000,
+    Campo::cb90000, Campo::Label84, Campo::Label90, Campo::Label106, Campo::Label118, Campo::Label121, Campo::eVlr50, Campo::eVlr60, Campo::eVlr602,
+    Campo::eVlr70, Campo::eVlr80, Campo::eVlr90, Campo::eQde501, Campo::eQde502, Campo::eQde503, Campo::eQde60, Campo::eQde701, Campo::eQde702, Campo::eQde703,
+    Campo::eQde704, Campo::eQde80, Campo::chCalculado, Campo::chPrecoPadrao, Campo::ePrecoMinimo, Campo::chFora, Campo::eRodape, Campo::eSTPago,
+    Campo::eIcmsPago, Campo::btCalcular, Campo::btGravar, Campo::btRepetir, Campo::Button5, Campo::Button7, Campo::Button1, Campo::panEmbalagem,
+    Campo::eEmbalagem, Campo::eEstoqueMinimo, Campo::eEstoqueMaximo, Campo::Panel2, Campo::Button2, Campo::Button8, Campo::Label57, Campo::Label30,
+    Campo::LabelLucroDunmir, Campo::eBikeUsada, Campo::Label15, Campo::Panel1,
     };
     for (const char *n : nomes)
         QTest::newRow(n) << QString::fromLatin1(n);
@@ -244,16 +245,16 @@ void TstVistaPrincipal::captura()
     const QString destino = qEnvironmentVariable("CALCULOS_CAPTURA");
     const QString arquivo = destino.isEmpty() ? j->pasta.filePath(QStringLiteral("principal.png")) : destino;
     TFormPrincipal &f = j->form;
-    f.rotulo(QStringLiteral("FCaption")).setCaption(QString::fromUtf8("Cálculos de Produtos"));
-    f.edit(QStringLiteral("eCodigo")).setTexto(QStringLiteral("1234567"));
-    f.rotulo(QStringLiteral("lblCodigo")).setCaption(QStringLiteral("1234560 "));
-    f.rotulo(QStringLiteral("lblProduto")).setCaption(QString::fromUtf8("PNEU TRASEIRO 90/90-18 RODAFORTE"));
-    f.rotulo(QStringLiteral("Label57")).setCaption(QString::fromUtf8("Último Cálculo: ANA em 05/03/2024 10:12:00"));
-    f.num(QStringLiteral("eNF")).setValor(1234.5);
-    f.num(QStringLiteral("eICMS_Entrada")).setValor(12);
-    f.num(QStringLiteral("vICMS_Entrada")).setValor(148.14);
-    f.num(QStringLiteral("VlCalculado1")).setValor(189.9);
-    f.num(QStringLiteral("vlAtual1")).setValor(179.9);
+    f.rotulo(Campo::FCaption).setCaption(QString::fromUtf8("Cálculos de Produtos"));
+    f.edit(Campo::eCodigo).setTexto(QStringLiteral("1234567"));
+    f.rotulo(Campo::lblCodigo).setCaption(QStringLiteral("1234560 "));
+    f.rotulo(Campo::lblProduto).setCaption(QString::fromUtf8("PNEU TRASEIRO 90/90-18 RODAFORTE"));
+    f.rotulo(Campo::Label57).setCaption(QString::fromUtf8("Último Cálculo: ANA em 05/03/2024 10:12:00"));
+    f.num(Campo::eNF).setValor(1234.5);
+    f.num(Campo::eICMS_Entrada).setValor(12);
+    f.num(Campo::vICMS_Entrada).setValor(148.14);
+    f.num(Campo::VlCalculado1).setValor(189.9);
+    f.num(Campo::vlAtual1).setValor(179.9);
     f.MostrarStatus(QString::fromUtf8("Final de Gravação"));
     f.mostrar();
     QVERIFY(QTest::qWaitForWindowExposed(v.get()));

@@ -3,6 +3,7 @@
 // load writes, and none of them may turn a plain load into an error or move the
 // connection off the selected store.
 #include "stores/janelateste.h"
+#include "worksheet/camposplanilha.h"
 #include "plugin/modulo.h"
 
 #include <QtTest>
@@ -46,14 +47,14 @@ void TstCarregamentoModulo::cargaCompletaCalculaSemErros()
                              {{"Codigo", 1000001}, {"Lucro", 18.5}, {"Nota_Fiscal", 1000.0}, {"Pedido", 1000.0},
                               {"IPI", 10.0}, {"ICM_Entrada", 12.0}, {"Vlr_Filial", 130.0}, {"CAT", 100}});
     }
-    f.caixa(QStringLiteral("eRodape")).setChecked(false);
+    f.caixa(Campo::eRodape).setChecked(false);
     f.ativar();
     j.escolherLoja(loja);
-    f.caixa(QStringLiteral("chCalculado")).setChecked(true);
+    f.caixa(Campo::chCalculado).setChecked(true);
 
     // The first code entry of a new window resets the six prices one after the other, and
     // each write recomputes both counter margins: none of them may meet a zero price.
-    f.setFocus(f.edit(QStringLiteral("eCodigo")));
+    f.setFocus(f.edit(Campo::eCodigo));
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
     j.erros.clear();
 
@@ -61,16 +62,16 @@ void TstCarregamentoModulo::cargaCompletaCalculaSemErros()
 
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(loja)));
-    QCOMPARE(f.foco(), &f.data(QStringLiteral("eData")));
-    QCOMPARE(f.edit(QStringLiteral("VlCalculado1")).texto(), QStringLiteral("199,90"));
-    QVERIFY(f.num(QStringLiteral("eValorFabrica")).valor() > 0);
-    QVERIFY(f.num(QStringLiteral("eCusto")).valor() > 0);
-    QVERIFY(f.num(QStringLiteral("eLucro")).valor() != 0);
-    QVERIFY(f.num(QStringLiteral("eDifBalcao1")).valor() != 0);
-    QCOMPARE(f.rotulo(QStringLiteral("Label84")).caption(), QStringLiteral("5000001"));
-    QVERIFY(f.caixa(QStringLiteral("cb50000")).checked());
-    QVERIFY(!f.caixa(QStringLiteral("cb70000")).checked());
-    QVERIFY(f.botao(QStringLiteral("btGravar")).enabled());
+    QCOMPARE(f.foco(), &f.data(Campo::eData));
+    QCOMPARE(f.edit(Campo::VlCalculado1).texto(), QStringLiteral("199,90"));
+    QVERIFY(f.num(Campo::eValorFabrica).valor() > 0);
+    QVERIFY(f.num(Campo::eCusto).valor() > 0);
+    QVERIFY(f.num(Campo::eLucro).valor() != 0);
+    QVERIFY(f.num(Campo::eDifBalcao1).valor() != 0);
+    QCOMPARE(f.rotulo(Campo::Label84).caption(), QStringLiteral("5000001"));
+    QVERIFY(f.caixa(Campo::cb50000).checked());
+    QVERIFY(!f.caixa(Campo::cb70000).checked());
+    QVERIFY(f.botao(Campo::btGravar).enabled());
     QVERIFY(!f.CalculoAlterado);
     QVERIFY(f.PromocaoArmada);
     // Loading wrote nothing: the promotion rows are as they were.

@@ -2,6 +2,7 @@
 // eCodigo, Enter, and the load on entering eData. The store databases are embedded copies;
 // the subsystems above the worksheet are stand-ins that record their calls.
 #include "stores/janelateste.h"
+#include "worksheet/camposplanilha.h"
 #include "forms/formatonumero.h"
 #include "pricing/eventoscalculo.h"
 #include "summary/areapromocao.h"
@@ -82,7 +83,7 @@ private:
             chamadas_.margem << qMakePair(preco, custo);
             return 42.5;
         };
-        f.caixa(QStringLiteral("eRodape")).setChecked(false);
+        f.caixa(Campo::eRodape).setChecked(false);
         f.ativar();
         j->escolherLoja(loja);
         j->dialogos.limpar();
@@ -109,11 +110,11 @@ void TstCarregamentoProduto::codigoInvalidoNaoConsulta()
     TFormPrincipal &f = *j->f;
     // Any statement would now fail and reach the error handler.
     f.AIBZEK.desconectar();
-    f.setFocus(f.edit(QStringLiteral("eCodigo")));
-    f.edit(QStringLiteral("eCodigo")).setTexto(codigo);
+    f.setFocus(f.edit(Campo::eCodigo));
+    f.edit(Campo::eCodigo).setTexto(codigo);
     f.teclar(Qt::Key_Return);
     semErros(*j);
-    QCOMPARE(f.foco(), &f.edit(QStringLiteral("eCodigo")));
+    QCOMPARE(f.foco(), &f.edit(Campo::eCodigo));
     QVERIFY(j->dialogos.registros().empty());
 }
 
@@ -125,8 +126,8 @@ void TstCarregamentoProduto::codigoInexistente()
     semErros(*j);
     QCOMPARE(j->dialogos.textos(), QStringList{"Código não encontrado"});
     QCOMPARE(j->dialogos.registros().front().tipo, QStringLiteral("bip"));
-    QCOMPARE(f.foco(), &f.edit(QStringLiteral("eCodigo")));
-    for (const char *c : {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6"})
+    QCOMPARE(f.foco(), &f.edit(Campo::eCodigo));
+    for (const char *c : {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6})
         QCOMPARE(texto(f, c), QStringLiteral("0,01"));
     // The head store was read on the way: the connection is back on the chosen store.
     QCOMPARE(j->bancoConectado(), JanelaTeste::canonico(j->banco(QStringLiteral("FERVANTO"))));
@@ -136,19 +137,19 @@ void TstCarregamentoProduto::semLojaEscolhida()
 {
     auto j = janela();
     TFormPrincipal &f = *j->f;
-    f.lista(QStringLiteral("eLojas")).setItemIndex(-1);
+    f.lista(Campo::eLojas).setItemIndex(-1);
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
     QCOMPARE(j->dialogos.textos(), QStringList{"Escolha uma loja"});
     QCOMPARE(j->dialogos.registros().front().tipo, QStringLiteral("erro"));
-    QCOMPARE(f.foco(), &f.lista(QStringLiteral("eLojas")));
+    QCOMPARE(f.foco(), &f.lista(Campo::eLojas));
 }
 
 void TstCarregamentoProduto::teclasDoCodigo()
 {
     auto j = janela();
     TFormPrincipal &f = *j->f;
-    EditTexto &codigo = f.edit(QStringLiteral("eCodigo"));
+    EditTexto &codigo = f.edit(Campo::eCodigo);
     f.setFocus(codigo);
     f.digitar(QStringLiteral("12a.3-4 5"));
     QCOMPARE(codigo.texto(), QStringLiteral("12345"));
@@ -162,12 +163,12 @@ void TstCarregamentoProduto::teclasDoCodigo()
 
     // Leaving a valid code clears the footer; leaving "0" does not.
     int antes = chamadas_.limparRodape;
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::eNF));
     QCOMPARE(chamadas_.limparRodape, antes + 1);
     f.setFocus(codigo); // clears again, as every new code does
     codigo.setTexto(QStringLiteral("0"));
     antes = chamadas_.limparRodape;
-    f.setFocus(f.num(QStringLiteral("eNF")));
+    f.setFocus(f.num(Campo::eNF));
     QCOMPARE(chamadas_.limparRodape, antes);
 
     // Enter moves on to eData, whose entry loads the code.
@@ -197,18 +198,18 @@ void TstCarregamentoProduto::produtoSemCalculo()
         QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Dunmir1", 25.9}});
     }
-    f.data(QStringLiteral("eDataEntrada")).setData(QDate(2001, 1, 1));
+    f.data(Campo::eDataEntrada).setData(QDate(2001, 1, 1));
     f.FlagLote = lote;
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
-    QCOMPARE(texto(f, "eICMS_Entrada"), icms);
-    QCOMPARE(f.data(QStringLiteral("eDataEntrada")).data(), QDate::currentDate());
-    QVERIFY(!f.rotulo(QStringLiteral("Label30")).visible());
-    QVERIFY(!f.caixa(QStringLiteral("eSTPago")).enabled());
-    QCOMPARE(texto(f, "VlCalculado1"), QStringLiteral("25,90"));
+    QCOMPARE(texto(f, Campo::eICMS_Entrada), icms);
+    QCOMPARE(f.data(Campo::eDataEntrada).data(), QDate::currentDate());
+    QVERIFY(!f.rotulo(Campo::Label30).visible());
+    QVERIFY(!f.caixa(Campo::eSTPago).enabled());
+    QCOMPARE(texto(f, Campo::VlCalculado1), QStringLiteral("25,90"));
     // The batch reads neither who calculated last nor the head store's prices.
-    QCOMPARE(f.rotulo(QStringLiteral("LabelLucroDunmir")).caption().isEmpty(), lote);
-    QCOMPARE(f.foco(), &f.data(QStringLiteral("eData")));
+    QCOMPARE(f.rotulo(Campo::LabelLucroDunmir).caption().isEmpty(), lote);
+    QCOMPARE(f.foco(), &f.data(Campo::eData));
 }
 
 void TstCarregamentoProduto::produtoComCalculo_data()
@@ -248,21 +249,21 @@ void TstCarregamentoProduto::produtoComCalculo()
     }
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
-    Rotulo &l30 = f.rotulo(QStringLiteral("Label30"));
+    Rotulo &l30 = f.rotulo(Campo::Label30);
     QVERIFY(l30.visible());
     QCOMPARE(l30.caption(), marcas);
-    QCOMPARE(texto(f, "eNF"), QStringLiteral("1.234,56"));
-    QCOMPARE(texto(f, "eIPI_Entrada"), QStringLiteral("10,00"));
-    QCOMPARE(texto(f, "eICMS_Entrada"), QStringLiteral("12,00"));
-    QCOMPARE(texto(f, "eValorFabrica"), QStringLiteral("99,125"));
-    QCOMPARE(texto(f, "vSubstituicao"), QStringLiteral("6,1234"));
-    QCOMPARE(texto(f, "vIPI_Entrada"), QStringLiteral("123,4560"));
-    QCOMPARE(texto(f, "eFilial"), filial);
+    QCOMPARE(texto(f, Campo::eNF), QStringLiteral("1.234,56"));
+    QCOMPARE(texto(f, Campo::eIPI_Entrada), QStringLiteral("10,00"));
+    QCOMPARE(texto(f, Campo::eICMS_Entrada), QStringLiteral("12,00"));
+    QCOMPARE(texto(f, Campo::eValorFabrica), QStringLiteral("99,125"));
+    QCOMPARE(texto(f, Campo::vSubstituicao), QStringLiteral("6,1234"));
+    QCOMPARE(texto(f, Campo::vIPI_Entrada), QStringLiteral("123,4560"));
+    QCOMPARE(texto(f, Campo::eFilial), filial);
     QCOMPARE(f.produto.Custo_Filial, FormatoNumero::ler(filial));
-    QVERIFY(f.caixa(QStringLiteral("eSTPago")).checked());
-    QVERIFY(!f.caixa(QStringLiteral("eIcmsPago")).checked()); // a missing mark reads "N"
-    QVERIFY(f.caixa(QStringLiteral("eSTPago")).enabled() && f.caixa(QStringLiteral("eIcmsPago")).enabled());
-    QCOMPARE(texto(f, "vDespesas"), QStringLiteral("34,0000")); // 200,00 × 17 / 100
+    QVERIFY(f.caixa(Campo::eSTPago).checked());
+    QVERIFY(!f.caixa(Campo::eIcmsPago).checked()); // a missing mark reads "N"
+    QVERIFY(f.caixa(Campo::eSTPago).enabled() && f.caixa(Campo::eIcmsPago).enabled());
+    QCOMPARE(texto(f, Campo::vDespesas), QStringLiteral("34,0000")); // 200,00 × 17 / 100
     QVERIFY(!f.CalculoAlterado);
 }
 
@@ -283,13 +284,13 @@ void TstCarregamentoProduto::ultimoUsuario()
                              {{"codigo", 1000002}, {"usuario", "OUTRO"}, {"data_hora", QDateTime({2025, 1, 1}, {0, 0})}});
     }
     j->carregar(QStringLiteral("1000001"));
-    QCOMPARE(f.rotulo(QStringLiteral("Label57")).caption(), QStringLiteral("Último Cálculo: MARIA em 04/03/2024 15:16:17"));
+    QCOMPARE(f.rotulo(Campo::Label57).caption(), QStringLiteral("Último Cálculo: MARIA em 04/03/2024 15:16:17"));
     {
         QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000003, 1000003);
     }
     j->carregar(QStringLiteral("1000003"));
-    QCOMPARE(f.rotulo(QStringLiteral("Label57")).caption(), QStringLiteral("Último Cálculo:  em "));
+    QCOMPARE(f.rotulo(Campo::Label57).caption(), QStringLiteral("Último Cálculo:  em "));
     semErros(*j);
 }
 
@@ -333,16 +334,16 @@ void TstCarregamentoProduto::atributosPeloNome()
                            + (a.FlagTinta ? 'X' : '-') + (a.FlagPneu ? 'X' : '-') + (a.FlagCamara ? 'X' : '-')
                            + (a.FlagPneuCamara ? 'X' : '-');
     QCOMPARE(obtido, marcas);
-    QCOMPARE(f.rotulo(QStringLiteral("eBikeUsada")).caption(),
+    QCOMPARE(f.rotulo(Campo::eBikeUsada).caption(),
              classe == 1016 ? QStringLiteral("- BICICLETA USADA -") : QString());
-    QCOMPARE(f.rotulo(QStringLiteral("lblProduto")).caption(), nome + ' ' + fabricante);
+    QCOMPARE(f.rotulo(Campo::lblProduto).caption(), nome + ' ' + fabricante);
 }
 
 void TstCarregamentoProduto::catPorLoja_data()
 {
     QTest::addColumn<QString>("loja");
     QTest::addColumn<QVariant>("cat");
-    QTest::addColumn<QString>("eCAT");
+    QTest::addColumn<QString>(Campo::eCAT);
     QTest::addColumn<double>("catCarregado");
     QTest::newRow("MIRTO mantém 80") << "MIRTO" << QVariant(80.0) << "80,00" << 80.0;
     QTest::newRow("outra loja mostra 100") << "FERVANTO" << QVariant(80.0) << "100,00" << 80.0;
@@ -365,7 +366,7 @@ void TstCarregamentoProduto::catPorLoja()
     }
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
-    QCOMPARE(texto(f, "eCAT"), eCAT);
+    QCOMPARE(texto(f, Campo::eCAT), eCAT);
     QCOMPARE(f.produto.Cat, catCarregado);
 }
 
@@ -395,7 +396,7 @@ void TstCarregamentoProduto::foraDoEstadoNaBervinag()
     }
     j->carregar(QString::number(codigo));
     semErros(*j);
-    const char *const fora[] = {"vlrFora1", "vlrFora2", "vlrFora3", "vlrFora4"};
+    const char *const fora[] = {Campo::vlrFora1, Campo::vlrFora2, Campo::vlrFora3, Campo::vlrFora4};
     const QStringList valores{"11,00", "12,00", "13,00", "14,50"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(texto(f, fora[i]), valores[i]);
@@ -403,9 +404,9 @@ void TstCarregamentoProduto::foraDoEstadoNaBervinag()
         QCOMPARE(f.num(QLatin1String(fora[i])).tabStop(), editavel);
     }
     // Opened for editing, they follow the ladder in the tab order.
-    f.setFocus(f.num(QStringLiteral("VlBalcao6")));
+    f.setFocus(f.num(Campo::VlBalcao6));
     f.teclar(Qt::Key_Return);
-    QCOMPARE(f.foco()->nome(), editavel ? QStringLiteral("vlrFora1") : QStringLiteral("chFora"));
+    QCOMPARE(f.foco()->nome(), editavel ? Campo::vlrFora1 : Campo::chFora);
 }
 
 void TstCarregamentoProduto::codigosVinculadosDaFamilia_data()
@@ -434,9 +435,9 @@ void TstCarregamentoProduto::codigosVinculadosDaFamilia()
     QCOMPARE(p.Codigo_Referencia, 1000001);
     QCOMPARE((QStringList{p.cod50, p.cod60, p.cod70, p.cod80, p.cod90}),
              (QStringList{"5000011", "6000011", "7000011", "8000011", "9000011"}));
-    QCOMPARE(f.rotulo(QStringLiteral("lblCodigo")).caption(), QStringLiteral("1000001 "));
-    QCOMPARE(f.rotulo(QStringLiteral("Label84")).caption(), QStringLiteral("5000011"));
-    QCOMPARE(f.rotulo(QStringLiteral("Label121")).caption(), QStringLiteral("9000011"));
+    QCOMPARE(f.rotulo(Campo::lblCodigo).caption(), QStringLiteral("1000001 "));
+    QCOMPARE(f.rotulo(Campo::Label84).caption(), QStringLiteral("5000011"));
+    QCOMPARE(f.rotulo(Campo::Label121).caption(), QStringLiteral("9000011"));
 
     // The next product has no family: no linked codes are carried over.
     {
@@ -470,7 +471,7 @@ void TstCarregamentoProduto::precosDaMatriz()
     TFormPrincipal &f = *j->f;
     if (loja.isEmpty()) {
         // As CallProc leaves it: DUNMIR shown, the session database connected.
-        f.lista(QStringLiteral("eLojas")).setItemIndex(0);
+        f.lista(Campo::eLojas).setItemIndex(0);
         f.AIBZEK.desconectar();
         f.AIBZEK.setLocal(j->sessao);
         f.AIBZEK.conectar();
@@ -487,15 +488,15 @@ void TstCarregamentoProduto::precosDaMatriz()
     }
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
-    QCOMPARE(f.rotulo(QStringLiteral("LabelLucroDunmir")).caption(), lucro);
+    QCOMPARE(f.rotulo(Campo::LabelLucroDunmir).caption(), lucro);
     const QStringList esperados = calculadoNaMatriz ? QStringList{"10,00", "20,00", "30,00", "40,00", "50,00", "60,50"}
                                                     : QStringList(6, QStringLiteral("0,00"));
-    const char *const matriz[] = {"vlDunmir1", "vlDunmir2", "vlDunmir3", "vlDunmir4", "VlDunmir5", "VlDunmir6"};
+    const char *const matriz[] = {Campo::vlDunmir1, Campo::vlDunmir2, Campo::vlDunmir3, Campo::vlDunmir4, Campo::VlDunmir5, Campo::VlDunmir6};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(texto(f, matriz[i]), esperados[i]);
     QCOMPARE(j->bancoConectado(), JanelaTeste::canonico(j->banco(bancoFinal)));
     // The product itself comes from the database the load ends on.
-    QCOMPARE(texto(f, "vlAtual1"), bancoFinal == QLatin1String("DUNMIR") ? QStringLiteral("10,00") : QStringLiteral("99,00"));
+    QCOMPARE(texto(f, Campo::vlAtual1), bancoFinal == QLatin1String("DUNMIR") ? QStringLiteral("10,00") : QStringLiteral("99,00"));
 }
 
 void TstCarregamentoProduto::avisoDeOrigem_data()
@@ -588,12 +589,12 @@ void TstCarregamentoProduto::restricaoDePromocao()
     }
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
-    QCOMPARE(texto(f, "ePromoNumerica"), QString::number(promocao));
-    QCOMPARE(texto(f, "ePromoComissao"), QStringLiteral("7"));
+    QCOMPARE(texto(f, Campo::ePromoNumerica), QString::number(promocao));
+    QCOMPARE(texto(f, Campo::ePromoComissao), QStringLiteral("7"));
     QCOMPARE(f.produto.Flag2Lembrado, promocao);
     QCOMPARE(f.produto.FlagAbc, QStringLiteral("B"));
-    for (const char *c : {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5", "VlBalcao6",
-                          "ePromoNumerica", "ePromoComissao"})
+    for (const char *c : {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6,
+                          Campo::ePromoNumerica, Campo::ePromoComissao})
         QCOMPARE(f.num(QLatin1String(c)).enabled(), liberado);
 }
 
@@ -609,7 +610,7 @@ void TstCarregamentoProduto::fimDaCargaChamaOsSubsistemas()
                                     {{"Filo", "B"}, {"Dunmir1", 120.0}, {"Custo_Saida", 80.0}, {"Calc_Auto", "NAO"},
                                      {"Estoque_Atual", 1234567.0}, {"Quant1", 4}});
     }
-    f.caixa(QStringLiteral("eRodape")).setChecked(true);
+    f.caixa(Campo::eRodape).setChecked(true);
     chamadas_ = Chamadas();
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
@@ -618,28 +619,28 @@ void TstCarregamentoProduto::fimDaCargaChamaOsSubsistemas()
     QCOMPARE(chamadas_.rodape, 1);
     QVERIFY(f.caixa(QStringLiteral("cFervanto")).checked());
     QCOMPARE(chamadas_.margem, (QList<QPair<double, double>>{{120.0, 80.0}}));
-    QCOMPARE(texto(f, "eLucro"), QStringLiteral("42,50"));
-    QVERIFY(f.botao(QStringLiteral("btGravar")).enabled());
-    QVERIFY(f.botao(QStringLiteral("Button5")).enabled());
-    QCOMPARE(f.lista(QStringLiteral("eAutomatico")).texto(), QStringLiteral("NAO"));
-    QCOMPARE(f.rotulo(QStringLiteral("Label15")).caption(), QStringLiteral("1.234.567"));
-    QCOMPARE(texto(f, "eQuantMaxima"), QStringLiteral("4"));
-    QCOMPARE(f.rotulo(QStringLiteral("lblItens")).caption(),
+    QCOMPARE(texto(f, Campo::eLucro), QStringLiteral("42,50"));
+    QVERIFY(f.botao(Campo::btGravar).enabled());
+    QVERIFY(f.botao(Campo::Button5).enabled());
+    QCOMPARE(f.lista(Campo::eAutomatico).texto(), QStringLiteral("NAO"));
+    QCOMPARE(f.rotulo(Campo::Label15).caption(), QStringLiteral("1.234.567"));
+    QCOMPARE(texto(f, Campo::eQuantMaxima), QStringLiteral("4"));
+    QCOMPARE(f.rotulo(Campo::lblItens).caption(),
              QStringLiteral("ESTOQUE: 1234567  -  EMBALAGEM: 1  -  COR:   -  FILO: B  -  TIPO:   -  ORIGEM: 0  -  "
                             "CST ICMS: 00  -  CST PIS/COFINS: 01  "));
     QVERIFY(f.PromocaoArmada);
     QVERIFY(!f.CalculoAlterado);
-    QCOMPARE(f.foco(), &f.data(QStringLiteral("eData")));
+    QCOMPARE(f.foco(), &f.data(Campo::eData));
 
     // Without "Exibir calculado" the load neither calculates nor offers the save.
-    f.caixa(QStringLiteral("chCalculado")).setChecked(false);
-    f.caixa(QStringLiteral("eRodape")).setChecked(false);
+    f.caixa(Campo::chCalculado).setChecked(false);
+    f.caixa(Campo::eRodape).setChecked(false);
     chamadas_ = Chamadas();
     j->carregar(QStringLiteral("1000001"));
     QCOMPARE(chamadas_.calcular, 0);
     QCOMPARE(chamadas_.rodape, 0);
-    QVERIFY(!f.botao(QStringLiteral("btGravar")).enabled());
-    QVERIFY(f.botao(QStringLiteral("Button5")).enabled());
+    QVERIFY(!f.botao(Campo::btGravar).enabled());
+    QVERIFY(f.botao(Campo::Button5).enabled());
 }
 
 void TstCarregamentoProduto::produtoImportado()
@@ -657,15 +658,15 @@ void TstCarregamentoProduto::produtoImportado()
     }
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
-    QVERIFY(f.painel(QStringLiteral("eDolar")).visible());
-    QVERIFY(f.num(QStringLiteral("eDolarEntrada")).enabled());
-    QCOMPARE(texto(f, "eDolarEntrada"), QStringLiteral("5,30"));
-    QCOMPARE(texto(f, "eDolarNegociado"), QStringLiteral("5,10"));
-    QCOMPARE(texto(f, "eDolarPago"), QStringLiteral("5,25"));
-    QCOMPARE(f.data(QStringLiteral("eDtDolarNegociado")).data(), QDate(2024, 5, 6));
-    QCOMPARE(f.data(QStringLiteral("eDtDolarPago")).data(), QDate(2024, 6, 7));
-    QCOMPARE(f.data(QStringLiteral("eDtDolarCalculado")).data(), QDate::currentDate()); // no date stored
-    EditNumero &custo = f.num(QStringLiteral("eCusto"));
+    QVERIFY(f.painel(Campo::eDolar).visible());
+    QVERIFY(f.num(Campo::eDolarEntrada).enabled());
+    QCOMPARE(texto(f, Campo::eDolarEntrada), QStringLiteral("5,30"));
+    QCOMPARE(texto(f, Campo::eDolarNegociado), QStringLiteral("5,10"));
+    QCOMPARE(texto(f, Campo::eDolarPago), QStringLiteral("5,25"));
+    QCOMPARE(f.data(Campo::eDtDolarNegociado).data(), QDate(2024, 5, 6));
+    QCOMPARE(f.data(Campo::eDtDolarPago).data(), QDate(2024, 6, 7));
+    QCOMPARE(f.data(Campo::eDtDolarCalculado).data(), QDate::currentDate()); // no date stored
+    EditNumero &custo = f.num(Campo::eCusto);
     QVERIFY(!custo.readOnly() && !custo.tabStop());
     QCOMPARE(custo.cor(), Cor::CinzaClaro);
     QCOMPARE(f.atributos.ProdutoOrigem, 1);
@@ -676,8 +677,8 @@ void TstCarregamentoProduto::produtoImportado()
         BancosTeste::inserirProduto(db, 1000002, 1000002, {{"Filo", "B"}});
     }
     j->carregar(QStringLiteral("1000002"));
-    QVERIFY(!f.painel(QStringLiteral("eDolar")).visible());
-    QVERIFY(!f.num(QStringLiteral("eDolarEntrada")).enabled());
+    QVERIFY(!f.painel(Campo::eDolar).visible());
+    QVERIFY(!f.num(Campo::eDolarEntrada).enabled());
 }
 
 void TstCarregamentoProduto::datasDoDolarCarregadas()
@@ -697,17 +698,17 @@ void TstCarregamentoProduto::datasDoDolarCarregadas()
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
     // A click into a picker without touching its rate keeps the loaded date.
-    for (const char *d : {"eDtDolarNegociado", "eDtDolarCalculado", "eDtDolarPago", "eDtDolarRecalculado"}) {
+    for (const char *d : {Campo::eDtDolarNegociado, Campo::eDtDolarCalculado, Campo::eDtDolarPago, Campo::eDtDolarRecalculado}) {
         f.setFocus(f.data(QLatin1String(d)));
         QCOMPARE(f.data(QLatin1String(d)).data(), QDate(2026, 11, 6));
     }
     // A changed rate moves its own date only.
-    f.setFocus(f.num(QStringLiteral("eDolarPago")));
-    f.num(QStringLiteral("eDolarPago")).setValor(5.25);
-    f.setFocus(f.data(QStringLiteral("eDtDolarPago")));
-    f.setFocus(f.data(QStringLiteral("eDtDolarNegociado")));
-    QCOMPARE(f.data(QStringLiteral("eDtDolarPago")).data(), QDate::currentDate());
-    QCOMPARE(f.data(QStringLiteral("eDtDolarNegociado")).data(), QDate(2026, 11, 6));
+    f.setFocus(f.num(Campo::eDolarPago));
+    f.num(Campo::eDolarPago).setValor(5.25);
+    f.setFocus(f.data(Campo::eDtDolarPago));
+    f.setFocus(f.data(Campo::eDtDolarNegociado));
+    QCOMPARE(f.data(Campo::eDtDolarPago).data(), QDate::currentDate());
+    QCOMPARE(f.data(Campo::eDtDolarNegociado).data(), QDate(2026, 11, 6));
     semErros(*j);
 }
 
@@ -739,11 +740,11 @@ void TstCarregamentoProduto::cargaQueFalha()
     j->carregar(QStringLiteral("1000001"));
     QCOMPARE(j->erros.size(), 1);
     QVERIFY2(j->erros.front().contains(erro, Qt::CaseInsensitive), qPrintable(j->erros.front()));
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QVERIFY(!f.painel(Campo::Panel1).visible());
     QVERIFY(f.produto.Codigo != 1000001);
-    QCOMPARE(f.rotulo(QStringLiteral("lblItens")).caption(), QString());
-    QCOMPARE(texto(f, "vlAtual1"), QStringLiteral("0,00"));
-    QCOMPARE(texto(f, "eDespesas"), QStringLiteral("0,00"));
+    QCOMPARE(f.rotulo(Campo::lblItens).caption(), QString());
+    QCOMPARE(texto(f, Campo::vlAtual1), QStringLiteral("0,00"));
+    QCOMPARE(texto(f, Campo::eDespesas), QStringLiteral("0,00"));
 }
 
 void TstCarregamentoProduto::novoCodigoLimpaPlanilha()
@@ -758,42 +759,42 @@ void TstCarregamentoProduto::novoCodigoLimpaPlanilha()
         BancosTeste::inserir(db, QStringLiteral("n_promocao"), {{"produto", 1000001}, {"flag3", 5}});
     }
     j->carregar(QStringLiteral("1000001"));
-    QVERIFY(f.caixa(QStringLiteral("eSTPago")).checked());
+    QVERIFY(f.caixa(Campo::eSTPago).checked());
     QCOMPARE(f.produto.Flag[2], 5);
-    QVERIFY(f.caixa(QStringLiteral("cb50000")).enabled()); // "SIM" opens the promotion area
+    QVERIFY(f.caixa(Campo::cb50000).enabled()); // "SIM" opens the promotion area
 
     // The paid-ST mark must not be written while the code entry clears it.
     QList<bool> habilitadaAoClicar;
-    f.caixa(QStringLiteral("eSTPago")).onClick = [&] {
-        habilitadaAoClicar << f.caixa(QStringLiteral("eSTPago")).enabled();
+    f.caixa(Campo::eSTPago).onClick = [&] {
+        habilitadaAoClicar << f.caixa(Campo::eSTPago).enabled();
     };
     f.parIPI = {3, 4};
     f.IcmsSaidaDigitado = 12;
     f.CalculoAlterado = true;
-    f.painel(QStringLiteral("panCompras")).setVisible(true);
-    f.setFocus(f.edit(QStringLiteral("eCodigo")));
+    f.painel(Campo::panCompras).setVisible(true);
+    f.setFocus(f.edit(Campo::eCodigo));
 
     semErros(*j);
     QCOMPARE(habilitadaAoClicar, QList<bool>{false});
-    QVERIFY(!f.caixa(QStringLiteral("eSTPago")).checked());
-    for (const char *c : {"VlCalculado1", "VlBalcao5"})
+    QVERIFY(!f.caixa(Campo::eSTPago).checked());
+    for (const char *c : {Campo::VlCalculado1, Campo::VlBalcao5})
         QCOMPARE(texto(f, c), QStringLiteral("0,01"));
-    for (const char *c : {"vlAtual1", "eICMS_Saida", "eCusto", "vDespesas"})
+    for (const char *c : {Campo::vlAtual1, Campo::eICMS_Saida, Campo::eCusto, Campo::vDespesas})
         QVERIFY2(FormatoNumero::ler(texto(f, c)) == 0, c);
-    QVERIFY(f.num(QStringLiteral("vlrFora1")).readOnly());
-    QVERIFY(!f.num(QStringLiteral("eICMS_Saida")).readOnly());
+    QVERIFY(f.num(Campo::vlrFora1).readOnly());
+    QVERIFY(!f.num(Campo::eICMS_Saida).readOnly());
     QCOMPARE(f.produto.Flag[2], 0);
     QCOMPARE(f.parIPI.ValorAoSair, 0.0);
     QCOMPARE(f.IcmsSaidaDigitado, 0.0);
     QVERIFY(!f.CalculoAlterado);
-    QCOMPARE(f.lista(QStringLiteral("eAutomatico")).itemIndex(), -1);
-    QVERIFY(f.rotulo(QStringLiteral("Label57")).caption().isEmpty());
-    QVERIFY(!f.caixa(QStringLiteral("cb50000")).enabled());
-    QVERIFY(!f.botao(QStringLiteral("btGravar")).enabled());
-    QVERIFY(!f.painel(QStringLiteral("Panel1")).visible());
+    QCOMPARE(f.lista(Campo::eAutomatico).itemIndex(), -1);
+    QVERIFY(f.rotulo(Campo::Label57).caption().isEmpty());
+    QVERIFY(!f.caixa(Campo::cb50000).enabled());
+    QVERIFY(!f.botao(Campo::btGravar).enabled());
+    QVERIFY(!f.painel(Campo::Panel1).visible());
     // The general view closes and the focus goes on to the entry date.
-    QVERIFY(!f.painel(QStringLiteral("panCompras")).visible());
-    QCOMPARE(f.foco(), &f.data(QStringLiteral("eDataEntrada")));
+    QVERIFY(!f.painel(Campo::panCompras).visible());
+    QCOMPARE(f.foco(), &f.data(Campo::eDataEntrada));
     QCOMPARE(f.LojaSelecionada, QStringLiteral("FERVANTO"));
 }
 

@@ -1,6 +1,7 @@
 // The worksheet window on its own: its fields, formats, keyboard handling and the handlers
 // that hand over to the subsystems (replaced here by hooks that record their calls).
 #include "bancosteste.h"
+#include "worksheet/camposplanilha.h"
 #include "common/erros.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogosroteiro.h"
@@ -251,34 +252,34 @@ void TstFormPrincipal::componentes()
 void TstFormPrincipal::textosPadrao()
 {
     Planilha p;
-    QCOMPARE(p.f.lista(QStringLiteral("eLojas")).itens(), Lojas::nomes());
-    QCOMPARE(p.f.lista(QStringLiteral("eLojas")).itens().size(), 13);
-    QCOMPARE(p.f.lista(QStringLiteral("eLojas")).itens().at(2), QString::fromUtf8("LUÇENTRA"));
-    QCOMPARE(p.f.lista(QStringLiteral("eAutomatico")).itens(), QStringList({"SIM", "NAO"}));
-    QCOMPARE(p.f.edit(QStringLiteral("eCodigo")).texto(), QStringLiteral("0"));
+    QCOMPARE(p.f.lista(Campo::eLojas).itens(), Lojas::nomes());
+    QCOMPARE(p.f.lista(Campo::eLojas).itens().size(), 13);
+    QCOMPARE(p.f.lista(Campo::eLojas).itens().at(2), QString::fromUtf8("LUÇENTRA"));
+    QCOMPARE(p.f.lista(Campo::eAutomatico).itens(), QStringList({"SIM", "NAO"}));
+    QCOMPARE(p.f.edit(Campo::eCodigo).texto(), QStringLiteral("0"));
     // The prices start where a new product's reset puts them, away from a zero divisor.
-    QCOMPARE(p.f.num(QStringLiteral("VlCalculado1")).texto(), QStringLiteral("0,01"));
-    QCOMPARE(p.f.num(QStringLiteral("vFrete")).texto(), QStringLiteral("0,0000"));
-    QCOMPARE(p.f.caixa(QStringLiteral("eIcmsPago")).hint(), QString::fromUtf8("ICMS já pago"));
-    QCOMPARE(p.f.botao(QStringLiteral("btRepetir")).hint(), QString::fromUtf8("Repetir cálculo"));
+    QCOMPARE(p.f.num(Campo::VlCalculado1).texto(), QStringLiteral("0,01"));
+    QCOMPARE(p.f.num(Campo::vFrete).texto(), QStringLiteral("0,0000"));
+    QCOMPARE(p.f.caixa(Campo::eIcmsPago).hint(), QString::fromUtf8("ICMS já pago"));
+    QCOMPARE(p.f.botao(Campo::btRepetir).hint(), QString::fromUtf8("Repetir cálculo"));
     // Each store's radio button of the footer is named as the registry says.
     for (const Loja &l : Lojas::Tabela)
-        QCOMPARE(p.f.caixa(QString::fromUtf8(l.radio)).caption(), Lojas::nome(l));
+        QCOMPARE(p.f.caixa(l.radio).caption(), Lojas::nome(l));
 }
 
 void TstFormPrincipal::rodapeCompleto()
 {
     Planilha p;
     // Count, sales, profit, total, transfer and percentage cells start at "0"; arrival cells empty.
-    for (const char *n : {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45",
-                          "Label49", "Label55", "Label73", "Label74", "Label75", "Label77", "Label78", "Label80",
-                          "Label83", "Label46", "Label50", "Label54", "Label28", "Label38", "Label39", "Label40",
-                          "Label41", "Label42", "Label43", "Label47", "Label51", "Label52", "Label4", "Label5",
-                          "Label10", "Label16", "Label18", "Label20", "Label24"})
+    for (const char *n : {Campo::Label32, Campo::Label33, Campo::Label34, Campo::Label35, Campo::Label36, Campo::Label37, Campo::Label53, Campo::Label45,
+                          Campo::Label49, Campo::Label55, Campo::Label73, Campo::Label74, Campo::Label75, Campo::Label77, Campo::Label78, Campo::Label80,
+                          Campo::Label83, Campo::Label46, Campo::Label50, Campo::Label54, Campo::Label28, Campo::Label38, Campo::Label39, Campo::Label40,
+                          Campo::Label41, Campo::Label42, Campo::Label43, Campo::Label47, Campo::Label51, Campo::Label52, Campo::Label4, Campo::Label5,
+                          Campo::Label10, Campo::Label16, Campo::Label18, Campo::Label20, Campo::Label24})
         QCOMPARE(p.f.rotulo(QString::fromUtf8(n)).caption(), QStringLiteral("0"));
-    for (const char *n : {"Label12", "Label13", "Label17", "Label15", "LblUltimaChegada", "Label44", "Label48",
-                          "Label56", "Label58", "Label8", "Label30", "Label61", "eBikeUsada", "lblItens", "lblCodigo",
-                          "FCaption"})
+    for (const char *n : {Campo::Label12, Campo::Label13, Campo::Label17, Campo::Label15, Campo::LblUltimaChegada, Campo::Label44, Campo::Label48,
+                          Campo::Label56, Campo::Label58, Campo::Label8, Campo::Label30, Campo::Label61, Campo::eBikeUsada, Campo::lblItens, Campo::lblCodigo,
+                          Campo::FCaption})
         QVERIFY2(p.f.rotulo(QString::fromUtf8(n)).caption().isEmpty(), n);
 }
 
@@ -286,10 +287,10 @@ void TstFormPrincipal::acessoTipado()
 {
     Planilha p;
     QVERIFY_THROWS_EXCEPTION(std::logic_error, p.f.num(QStringLiteral("naoExiste")));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, p.f.num(QStringLiteral("eLojas")));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, p.f.caixa(QStringLiteral("btGravar")));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, p.f.num(Campo::eLojas));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, p.f.caixa(Campo::btGravar));
     // A number field is an edit too, and a radio button a check box.
-    QCOMPARE(p.f.edit(QStringLiteral("eNF")).nome(), QStringLiteral("eNF"));
+    QCOMPARE(p.f.edit(Campo::eNF).nome(), Campo::eNF);
     QCOMPARE(p.f.caixa(QStringLiteral("cMirto")).tipo(), TipoControle::Opcao);
 }
 
@@ -297,18 +298,18 @@ void TstFormPrincipal::criacao()
 {
     Planilha p;
     QVERIFY(p.app.temTratador());
-    QVERIFY(p.f.edit(QStringLiteral("eCodigo")).alinhadoDireita);
+    QVERIFY(p.f.edit(Campo::eCodigo).alinhadoDireita);
     QVERIFY(!p.f.PromocaoArmada);
-    for (const QString &n : TFormPrincipal::caixasPromocao()) {
+    for (NomeCampo n : TFormPrincipal::caixasPromocao()) {
         QVERIFY(!p.f.caixa(n).checked());
         QVERIFY(!p.f.caixa(n).enabled());
     }
-    for (const QString &n : TFormPrincipal::camposAreaPromocao())
+    for (NomeCampo n : TFormPrincipal::camposAreaPromocao())
         QVERIFY2(!p.f.num(n).enabled(), qPrintable(n));
     QCOMPARE(TFormPrincipal::camposAreaPromocao().size(), 6 + 9);
-    QVERIFY(p.f.caixa(QStringLiteral("chCalculado")).checked());
-    QVERIFY(p.f.caixa(QStringLiteral("eRodape")).checked());
-    QVERIFY(!p.f.caixa(QStringLiteral("chFora")).checked());
+    QVERIFY(p.f.caixa(Campo::chCalculado).checked());
+    QVERIFY(p.f.caixa(Campo::eRodape).checked());
+    QVERIFY(!p.f.caixa(Campo::chFora).checked());
     QVERIFY(p.chamadas.isEmpty());
 
     // Without an error handler of the module, errors are not swallowed.
@@ -323,7 +324,7 @@ void TstFormPrincipal::geometria()
     // Every input leaves room for its label above it and lies inside its panel.
     Planilha p;
     QVERIFY(p.f.width() >= 1300 && p.f.height() >= 850);
-    QVERIFY(p.c("Grupo").width() < p.f.width());
+    QVERIFY(p.c(Campo::Grupo).width() < p.f.width());
     for (const Controle *c : p.f.controles()) {
         QVERIFY2(c->width() > 0 && c->height() > 0, qPrintable(c->nome()));
         const int larguraPai = c->pai() ? c->pai()->width() : p.f.width();
@@ -341,11 +342,11 @@ void TstFormPrincipal::geometria()
 void TstFormPrincipal::digitarTaxa()
 {
     Planilha p;
-    auto &icms = p.f.num(QStringLiteral("eICMS_Entrada"));
+    auto &icms = p.f.num(Campo::eICMS_Entrada);
     p.f.setFocus(icms);
     p.f.digitar(QStringLiteral("12.5"));
     QCOMPARE(icms.texto(), QStringLiteral("12,5"));
-    p.f.setFocus(p.f.num(QStringLiteral("eFrete")));
+    p.f.setFocus(p.f.num(Campo::eFrete));
     QCOMPARE(icms.texto(), QStringLiteral("12,50"));
     QVERIFY(icms.valor() == 12.5);
 }
@@ -353,12 +354,12 @@ void TstFormPrincipal::digitarTaxa()
 void TstFormPrincipal::escreverCampos()
 {
     Planilha p;
-    auto &v = p.f.num(QStringLiteral("vIPI_Entrada"));
+    auto &v = p.f.num(Campo::vIPI_Entrada);
     v.setValor(1.23456);
     QCOMPARE(v.texto(), QStringLiteral("1,2346"));
     QVERIFY(v.valor() == 1.2346);
 
-    auto &preco = p.f.num(QStringLiteral("VlCalculado1"));
+    auto &preco = p.f.num(Campo::VlCalculado1);
     preco.setValor(2.675);
     QCOMPARE(preco.texto(), QStringLiteral("2,68"));
     preco.setValor(1234.56);
@@ -369,7 +370,7 @@ void TstFormPrincipal::escreverCampos()
     p.f.setFocus(preco);
     p.f.digitar(QStringLiteral("1234.5"));
     QCOMPARE(preco.texto(), QStringLiteral("1234,5"));
-    p.f.setFocus(p.f.num(QStringLiteral("VlCalculado2")));
+    p.f.setFocus(p.f.num(Campo::VlCalculado2));
     QCOMPARE(preco.texto(), QStringLiteral("1.234,50"));
 }
 
@@ -424,8 +425,8 @@ void TstFormPrincipal::saidaVeAntesDaEntrada()
 {
     // Leaving eData hands over to the calculation before the next field's entry runs.
     Planilha p;
-    p.f.data(QStringLiteral("eDataEntrada")).onEnter = [&] { p.chamadas << "entra eDataEntrada"; };
-    p.f.setFocus(p.f.data(QStringLiteral("eData")));
+    p.f.data(Campo::eDataEntrada).onEnter = [&] { p.chamadas << "entra eDataEntrada"; };
+    p.f.setFocus(p.f.data(Campo::eData));
     p.f.teclar(Qt::Key_Return);
     QCOMPARE(p.chamadas, QStringList({"Calcular", "entra eDataEntrada"}));
     QVERIFY(p.f.CalculoAlterado);
@@ -438,14 +439,14 @@ void TstFormPrincipal::saidaDosPrecos_data()
     QTest::addColumn<bool>("marca");
     QTest::addColumn<bool>("calcula");
 
-    QTest::newRow("eData") << "eData" << true << true << true;
+    QTest::newRow(Campo::eData) << "eData" << true << true << true;
     QTest::newRow("current price 1") << "vlAtual1" << true << true << true;
     QTest::newRow("current price 6") << "VlAtual6" << true << true << true;
     QTest::newRow("head-store price 4") << "vlDunmir4" << true << true << true;
     QTest::newRow("head-store price 5") << "VlDunmir5" << true << true << true;
     QTest::newRow("Exibir calculado unchecked") << "vlAtual3" << false << true << false;
     // The purchase inputs are the calculation's own business: the window does nothing there.
-    QTest::newRow("eNF") << "eNF" << true << false << false;
+    QTest::newRow(Campo::eNF) << "eNF" << true << false << false;
 }
 
 void TstFormPrincipal::saidaDosPrecos()
@@ -455,16 +456,16 @@ void TstFormPrincipal::saidaDosPrecos()
     QFETCH(bool, marca);
     QFETCH(bool, calcula);
     Planilha p;
-    p.f.caixa(QStringLiteral("chCalculado")).setChecked(calculado);
+    p.f.caixa(Campo::chCalculado).setChecked(calculado);
     p.f.setFocus(p.c(campo));
     Observador obs;
     p.f.setObservador(&obs);
-    p.f.setFocus(p.c(QStringLiteral("eCodigo")));
+    p.f.setFocus(p.c(Campo::eCodigo));
     p.f.setObservador(nullptr);
     QCOMPARE(p.f.CalculoAlterado, marca);
     QCOMPARE(p.chamadas.contains("Calcular"), calcula);
     if (marca)
-        for (const char *b : {"btGravar", "Button5", "btRepetir"})
+        for (const char *b : {Campo::btGravar, Campo::Button5, Campo::btRepetir})
             QVERIFY2(obs.mudancas.contains(QString::fromUtf8(b)), b);
 }
 
@@ -491,10 +492,10 @@ void TstFormPrincipal::f5()
     Planilha p;
     p.f.direitos.PermissaoCalculo = permissao;
     p.f.CalculoAlterado = alterado;
-    p.f.botao(QStringLiteral("btGravar")).setVisible(visivel);
+    p.f.botao(Campo::btGravar).setVisible(visivel);
     p.f.ItemLote = true;
     p.f.PlanilhaLote = QStringLiteral("lista.xlsx");
-    p.f.setFocus(p.f.num(QStringLiteral("VlCalculado1")));
+    p.f.setFocus(p.f.num(Campo::VlCalculado1));
     p.f.teclar(Qt::Key_F5);
     QCOMPARE(p.chamadas, salva ? QStringList({"GravarCalculo"}) : QStringList());
     // F5 clears the batch-item marker in every case, and only that.
@@ -562,7 +563,7 @@ void TstFormPrincipal::f5ConcluiOCampo()
     if (!falha && !digitado.isEmpty()) {
         p.chamadas.clear();
         p.f.digitar(QStringLiteral("1"));
-        p.f.botao(QStringLiteral("btGravar")).onClick();
+        p.f.botao(Campo::btGravar).onClick();
         QCOMPARE(p.chamadas.size(), 2);
         QCOMPARE(p.chamadas.last(), QStringLiteral("GravarCalculo"));
     }
@@ -572,7 +573,7 @@ void TstFormPrincipal::f5ConcluiOCampo()
 void TstFormPrincipal::espacoNaCaixa()
 {
     Planilha p;
-    CaixaMarcacao &fora = p.f.caixa(QStringLiteral("chFora"));
+    CaixaMarcacao &fora = p.f.caixa(Campo::chFora);
     QVERIFY(p.f.setFocus(fora));
     QVERIFY(!p.f.preverTecla(Form::criarTecla(Qt::Key_Space, QLatin1Char(' '))).consumida);
     QCOMPARE(p.foco(), QStringLiteral("chFora"));
@@ -585,9 +586,9 @@ void TstFormPrincipal::f6NadaMuda()
     p.f.direitos.PermissaoCalculo = true;
     p.f.CalculoAlterado = true;
     p.f.ItemLote = true;
-    for (const char *b : {"btGravar", "btRepetir", "Button5"})
+    for (const char *b : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
         p.f.botao(QString::fromUtf8(b)).setEnabled(true);
-    p.f.setFocus(p.f.num(QStringLiteral("VlCalculado1")));
+    p.f.setFocus(p.f.num(Campo::VlCalculado1));
     const QStringList antes = estado(p.f);
     p.f.teclar(Qt::Key_F6);
     QCOMPARE(estado(p.f), antes);
@@ -598,11 +599,11 @@ void TstFormPrincipal::f6NadaMuda()
 void TstFormPrincipal::escVaiAoCodigo()
 {
     Planilha p;
-    p.f.setFocus(p.f.num(QStringLiteral("ePedido")));
+    p.f.setFocus(p.f.num(Campo::ePedido));
     p.f.digitar(QStringLiteral("15"));
     p.f.teclar(Qt::Key_Escape);
     QCOMPARE(p.foco(), QStringLiteral("eCodigo"));
-    QCOMPARE(p.f.num(QStringLiteral("ePedido")).texto(), QStringLiteral("15,00"));
+    QCOMPARE(p.f.num(Campo::ePedido).texto(), QStringLiteral("15,00"));
 }
 
 void TstFormPrincipal::rotuloCodigo_data()
@@ -623,9 +624,9 @@ void TstFormPrincipal::rotuloCodigo()
     QFETCH(QString, caption);
     QFETCH(QString, codigo);
     Planilha p;
-    p.f.rotulo(QStringLiteral("lblCodigo")).setCaption(caption);
-    p.f.rotulo(QStringLiteral("lblProduto")).setCaption(QStringLiteral("PNEU 90/90 MARCA"));
-    auto &eCodigo = p.f.edit(QStringLiteral("eCodigo"));
+    p.f.rotulo(Campo::lblCodigo).setCaption(caption);
+    p.f.rotulo(Campo::lblProduto).setCaption(QStringLiteral("PNEU 90/90 MARCA"));
+    auto &eCodigo = p.f.edit(Campo::eCodigo);
     // Even with the focus already in eCodigo the text ends up selected.
     p.f.setFocus(eCodigo);
     eCodigo.setTexto(QStringLiteral("99"));
@@ -653,20 +654,20 @@ void TstFormPrincipal::codigosVinculados()
     auto &gemeo = p.f.criar<Rotulo>(QStringLiteral("gemeo"));
     gemeo.setCaption(QStringLiteral("9999999"));
     p.f.vincularRotuloCodigo(gemeo, rotulo);
-    for (const QString &n : TFormPrincipal::rotulosCodigoVinculado())
+    for (NomeCampo n : TFormPrincipal::rotulosCodigoVinculado())
         p.f.rotulo(n).setEnabled(true);
 
     const QString codigo = QStringLiteral("5123456");
     p.f.rotulo(rotulo).setCaption(codigo);
-    p.f.setFocus(p.f.num(QStringLiteral("VlCalculado1")));
+    p.f.setFocus(p.f.num(Campo::VlCalculado1));
     p.f.clicar(p.f.rotulo(rotulo));
-    QCOMPARE(p.f.edit(QStringLiteral("eCodigo")).texto(), codigo);
+    QCOMPARE(p.f.edit(Campo::eCodigo).texto(), codigo);
     QCOMPARE(p.foco(), QStringLiteral("eCodigo"));
 
-    p.f.edit(QStringLiteral("eCodigo")).setTexto(QStringLiteral("0"));
-    p.f.setFocus(p.f.num(QStringLiteral("VlCalculado1")));
+    p.f.edit(Campo::eCodigo).setTexto(QStringLiteral("0"));
+    p.f.setFocus(p.f.num(Campo::VlCalculado1));
     p.f.clicar(gemeo);
-    QCOMPARE(p.f.edit(QStringLiteral("eCodigo")).texto(), codigo);
+    QCOMPARE(p.f.edit(Campo::eCodigo).texto(), codigo);
     QCOMPARE(p.foco(), QStringLiteral("eCodigo"));
 
     QVERIFY_THROWS_EXCEPTION(std::logic_error, p.f.vincularRotuloCodigo(gemeo, QStringLiteral("Label999")));
@@ -675,12 +676,12 @@ void TstFormPrincipal::codigosVinculados()
 void TstFormPrincipal::botoes()
 {
     Planilha p;
-    for (const char *b : {"btCalcular", "btGravar", "Button5", "Button7"}) {
+    for (const char *b : {Campo::btCalcular, Campo::btGravar, Campo::Button5, Campo::Button7}) {
         p.f.botao(QString::fromUtf8(b)).setEnabled(true);
         p.f.botao(QString::fromUtf8(b)).setVisible(true);
     }
-    p.f.clicar(p.f.botao(QStringLiteral("btCalcular")));
-    p.f.clicar(p.f.botao(QStringLiteral("Button5")));
+    p.f.clicar(p.f.botao(Campo::btCalcular));
+    p.f.clicar(p.f.botao(Campo::Button5));
     QCOMPARE(p.chamadas, QStringList({"Calcular", "ExecutarLote"}));
 
     // An interactive save carries no batch marks: they are gone before the save runs.
@@ -690,33 +691,33 @@ void TstFormPrincipal::botoes()
     p.f.acoes.GravarCalculo = [&] {
         p.chamadas << QStringLiteral("GravarCalculo %1 '%2'").arg(p.f.ItemLote).arg(p.f.PlanilhaLote);
     };
-    p.f.clicar(p.f.botao(QStringLiteral("btGravar")));
+    p.f.clicar(p.f.botao(Campo::btGravar));
     QCOMPARE(p.chamadas, QStringList({"GravarCalculo 0 ''"}));
 
     // Enter on Button7 goes to eData (and the entry of eData is the load's).
-    p.f.setFocus(p.f.botao(QStringLiteral("Button7")));
+    p.f.setFocus(p.f.botao(Campo::Button7));
     p.f.teclar(Qt::Key_Return);
     QCOMPARE(p.foco(), QStringLiteral("eData"));
 
     // A click on "Exibir rodapé" sends the focus to the product code.
-    p.f.clicar(p.f.caixa(QStringLiteral("eRodape")));
-    QVERIFY(!p.f.caixa(QStringLiteral("eRodape")).checked());
+    p.f.clicar(p.f.caixa(Campo::eRodape));
+    QVERIFY(!p.f.caixa(Campo::eRodape).checked());
     QCOMPARE(p.foco(), QStringLiteral("eCodigo"));
 
     // Without hooks installed the buttons do nothing at all.
     Planilha vazia;
     vazia.f.acoes = AcoesPrincipal{};
-    vazia.f.botao(QStringLiteral("btGravar")).setEnabled(true);
-    vazia.f.clicar(vazia.f.botao(QStringLiteral("btGravar")));
+    vazia.f.botao(Campo::btGravar).setEnabled(true);
+    vazia.f.clicar(vazia.f.botao(Campo::btGravar));
     QVERIFY(vazia.erros.isEmpty());
 }
 
 void TstFormPrincipal::paineisOcultos()
 {
     Planilha p;
-    auto &emb = p.f.painel(QStringLiteral("panEmbalagem"));
+    auto &emb = p.f.painel(Campo::panEmbalagem);
     emb.setVisible(true);
-    auto &embalagem = p.f.num(QStringLiteral("eEmbalagem"));
+    auto &embalagem = p.f.num(Campo::eEmbalagem);
     p.f.setFocus(embalagem);
     p.f.digitar(QStringLiteral("2.5"));
     QCOMPARE(embalagem.texto(), QStringLiteral("25")); // "." becomes "," and a whole number takes no comma
@@ -724,18 +725,18 @@ void TstFormPrincipal::paineisOcultos()
     QCOMPARE(p.foco(), QStringLiteral("eEstoqueMinimo"));
     p.f.teclar(Qt::Key_Backspace);
     QCOMPARE(p.foco(), QStringLiteral("eEmbalagem"));
-    p.f.clicar(p.f.botao(QStringLiteral("btSairEmbalagem")));
+    p.f.clicar(p.f.botao(Campo::btSairEmbalagem));
     QVERIFY(!emb.visible());
     QCOMPARE(p.foco(), QStringLiteral("VlCalculado2"));
 
     // Panel2 comes up at left 32 with the focus on its button, which closes it again.
-    auto &p2 = p.f.painel(QStringLiteral("Panel2"));
-    p.f.botao(QStringLiteral("Button2")).setVisible(true);
-    p.f.clicar(p.f.botao(QStringLiteral("Button2")));
+    auto &p2 = p.f.painel(Campo::Panel2);
+    p.f.botao(Campo::Button2).setVisible(true);
+    p.f.clicar(p.f.botao(Campo::Button2));
     QVERIFY(p2.visible());
     QCOMPARE(p2.left(), 32);
     QCOMPARE(p.foco(), QStringLiteral("Button8"));
-    p.f.clicar(p.f.botao(QStringLiteral("Button8")));
+    p.f.clicar(p.f.botao(Campo::Button8));
     QVERIFY(!p2.visible());
 }
 
@@ -744,7 +745,7 @@ void TstFormPrincipal::mostrarStatus()
     Planilha p;
     Observador obs;
     p.f.setObservador(&obs);
-    auto &painel = p.f.painel(QStringLiteral("Panel1"));
+    auto &painel = p.f.painel(Campo::Panel1);
     painel.setLeft(400);
     p.f.MostrarStatus(QString::fromUtf8("Obtendo informações do produto"));
     QVERIFY(painel.visible());
@@ -752,7 +753,7 @@ void TstFormPrincipal::mostrarStatus()
     QCOMPARE(painel.caption(), QString::fromUtf8("Obtendo informações do produto"));
     // Painted at once, alone: the view paints the panel after its caption is set, and
     // nothing else of what is pending.
-    QCOMPARE(obs.pintados, QStringList{"Panel1"});
+    QCOMPARE(obs.pintados, QStringList{Campo::Panel1});
     QCOMPARE(obs.mensagens, 0);
     QCOMPARE(obs.mudancas.last(), QStringLiteral("Panel1"));
     p.f.setObservador(nullptr);
@@ -762,8 +763,8 @@ void TstFormPrincipal::erroVaiAoRegistro()
 {
     Planilha p;
     p.f.acoes.Calcular = [] { throw EConvertError(QStringLiteral("'abc' is not a valid floating point value")); };
-    p.f.setFocus(p.f.num(QStringLiteral("vlAtual1")));
-    p.f.setFocus(p.f.edit(QStringLiteral("eCodigo")));
+    p.f.setFocus(p.f.num(Campo::vlAtual1));
+    p.f.setFocus(p.f.edit(Campo::eCodigo));
     QCOMPARE(p.erros, QStringList({"'abc' is not a valid floating point value"}));
     QCOMPARE(p.foco(), QStringLiteral("eCodigo"));
 }
