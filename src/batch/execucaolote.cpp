@@ -8,6 +8,7 @@
 #include "forms/dialogs.h"
 #include "stores/faixascodigo.h"
 #include "stores/lojas.h"
+#include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
 #include <QDir>
@@ -20,23 +21,6 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 
 const QString Sim = QStringLiteral("SIM");
 QString nao() { return QString::fromUtf8("NÃO"); }
-
-// Quantity fields of the worksheet a batch item fills, by the band of its code.
-struct QuantidadesFaixa {
-    const FaixaCodigo *faixa;
-    std::vector<const char *> campos;
-};
-
-const std::vector<QuantidadesFaixa> &quantidadesFaixa()
-{
-    static const std::vector<QuantidadesFaixa> q{
-        {&FaixasCodigo::T50000, {"eQde501", "eQde502", "eQde503"}},
-        {&FaixasCodigo::T60000, {"eQde60"}},
-        {&FaixasCodigo::T70000, {"eQde701", "eQde702", "eQde703", "eQde704"}},
-        {&FaixasCodigo::T80000, {"eQde80"}},
-    };
-    return q;
-}
 
 // Prices 3 and 4 of the calculate steps: the new price, or the current one when there is
 // none; with the larger price kept, a new price below the current one gives way to it.
@@ -79,7 +63,7 @@ void ExecucaoLote::restaurarAntesDaSimulacao(ListaLote &lista, const QMap<QStrin
 void ExecucaoLote::executar(TFrmLote &janela)
 {
     Dialogs &dialogos = f_.dialogs();
-    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    EditTexto &eCodigo = f_.edit(Campo::eCodigo);
 
     // Step 3: the working list and the values of the closed window.
     lista_.substituir(janela.csDados.itens());
@@ -118,9 +102,9 @@ void ExecucaoLote::executar(TFrmLote &janela)
     const QMap<QString, QString> parametros = o.simular ? parametrosSimulacao(lista_) : QMap<QString, QString>{};
 
     // Steps 7 to 9.
-    f_.caixa(QStringLiteral("eRodape")).setChecked(false);
+    f_.caixa(Campo::eRodape).setChecked(false);
     f_.ItemLote = true;
-    BarraProgresso &barra = f_.progresso(QStringLiteral("eProgressBar"));
+    BarraProgresso &barra = f_.progresso(Campo::eProgressBar);
     barra.setFaixa(0, n);
     barra.setVisible(true);
     try {
@@ -131,26 +115,26 @@ void ExecucaoLote::executar(TFrmLote &janela)
     }
     barra.setVisible(false);
     dialogos.bip(TipoBip::Erro);
-    f_.rotulo(QStringLiteral("Label8")).setCaption(QString());
+    f_.rotulo(Campo::Label8).setCaption(QString());
     f_.FlagLote = false;
 
     // Steps 10 to 12.
     ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
     mostrarResultado(comPrecos, parametros);
     lista_.limpar();
-    f_.botao(QStringLiteral("btGravar")).setEnabled(false);
-    f_.botao(QStringLiteral("btCalcular")).setEnabled(false);
+    f_.botao(Campo::btGravar).setEnabled(false);
+    f_.botao(Campo::btCalcular).setEnabled(false);
     f_.FlagPromocoesLote = false;
     f_.ItemLote = false;
     f_.PlanilhaLote.clear();
-    f_.caixa(QStringLiteral("eRodape")).setChecked(true);
+    f_.caixa(Campo::eRodape).setChecked(true);
     f_.setFocus(eCodigo);
 }
 
 void ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString> &parametros)
 {
     TFrmLote resultado(f_.aplicacao(), estado_, f_.AIBZEK, f_.ambiente().pastaExecutavel);
-    resultado.LojaLote = OperacaoLote::nomeLojaLote(f_.lista(QStringLiteral("eLojas")).texto());
+    resultado.LojaLote = OperacaoLote::nomeLojaLote(f_.lista(Campo::eLojas).texto());
     resultado.OcultarColunas(comPrecos);
     estado_.ListaComPrecos = comPrecos;
     ArquivoLista::ler(resultado.csDados, ArquivoLista::arquivoPadrao());
@@ -174,7 +158,7 @@ void ExecucaoLote::executarItens(const Opcoes &o)
 
 void ExecucaoLote::executarItem(int linha, const Opcoes &o)
 {
-    f_.progresso(QStringLiteral("eProgressBar")).setPosicao(linha + 1);
+    f_.progresso(Campo::eProgressBar).setPosicao(linha + 1);
     // The item's writes and its save commit together; a preview rolls them back.
     Transacao transacao(f_.AIBZEK);
     if (ganchos_.antes)
@@ -243,7 +227,7 @@ bool ExecucaoLote::gravarSemCalculo(int linha)
 
 void ExecucaoLote::mostrarProgresso(const char *acao, int linha)
 {
-    Rotulo &r = f_.rotulo(QStringLiteral("Label8"));
+    Rotulo &r = f_.rotulo(Campo::Label8);
     r.setCaption(u(acao) + QString::number(lista_.inteiro(linha, Codigo)) + QStringLiteral(" registro ")
                  + QString::number(linha + 1) + QLatin1Char('/') + QString::number(lista_.total()));
     f_.pintarAgora(r);
@@ -262,10 +246,10 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
 
     // Load and calculate, through the focus as a user does it.
     const int codigo = lista_.inteiro(linha, Codigo);
-    EditTexto &eCodigo = f_.edit(QStringLiteral("eCodigo"));
+    EditTexto &eCodigo = f_.edit(Campo::eCodigo);
     eCodigo.setTexto(QString::number(codigo));
-    for (const char *campo : {"eCodigo", "eData", "eDataEntrada", "eNF", "ePedido"})
-        f_.setFocus(*f_.controle(QLatin1String(campo)));
+    for (const NomeCampo &campo : {Campo::eCodigo, Campo::eData, Campo::eDataEntrada, Campo::eNF, Campo::ePedido})
+        f_.setFocus(*f_.controle(campo));
     // A code the store does not have: the load said so; nothing of another product is saved.
     if (f_.produto.Codigo != codigo) {
         feito = false;
@@ -274,41 +258,43 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
 
     if (!lista_.vazio(linha, Quantidade)) {
         const QString q = lista_.texto(linha, Quantidade);
-        for (const QuantidadesFaixa &b : quantidadesFaixa())
-            if (b.faixa->contem(codigo))
-                for (const char *campo : b.campos)
-                    f_.num(QLatin1String(campo)).setTexto(q);
+        // The quantity fields of the promotion panel of the code's band (90000 has none).
+        const FaixaCodigo *faixa = FaixasCodigo::faixaDe(codigo);
+        for (const PainelPromocao &p : TFormPrincipal::paineisPromocao())
+            if (faixa && p.inicio == faixa->de)
+                for (const NomeCampo &campo : p.quantidades)
+                    f_.num(campo).setTexto(q);
     }
 
     const bool regraZero = lista_.inteiro(linha, RegraPrecoCalculo) == 0;
     const auto novo = [&](int i) { return lista_.real(linha, novoPreco(i)); };
     const auto atual = [&](int i) { return lista_.real(linha, preco(i)); };
     // Each move leaves the previous price field: the ladder after price 1, the snap after 2 to 4.
-    const auto focar = [&](const char *campo) -> EditNumero & {
-        EditNumero &e = f_.num(QLatin1String(campo));
+    const auto focar = [&](const NomeCampo &campo) -> EditNumero & {
+        EditNumero &e = f_.num(campo);
         f_.setFocus(e);
         return e;
     };
-    focar("VlCalculado1").setValor(novo(1));
-    EditNumero &p2 = focar("VlCalculado2");
+    focar(Campo::VlCalculado1).setValor(novo(1));
+    EditNumero &p2 = focar(Campo::VlCalculado2);
     if (!regraZero)
         p2.setValor(novo(2) > 0 ? novo(2) : atual(2));
-    EditNumero &p3 = focar("VlCalculado3");
+    EditNumero &p3 = focar(Campo::VlCalculado3);
     if (!regraZero)
         p3.setValor(precoMaior(novo(3), atual(3), o.maiorValor));
-    EditNumero &p4 = focar("VlCalculado4");
+    EditNumero &p4 = focar(Campo::VlCalculado4);
     if (!regraZero)
         p4.setValor(precoMaior(novo(4), atual(4), o.maiorValor));
-    EditNumero &p5 = focar("VlBalcao5");
+    EditNumero &p5 = focar(Campo::VlBalcao5);
     if (!regraZero)
         p5.setValor(novo(5) > 0 ? novo(5) : p4.valor());
-    EditNumero &p6 = focar("VlBalcao6");
+    EditNumero &p6 = focar(Campo::VlBalcao6);
     if (!regraZero)
         p6.setValor(novo(6) > 0 ? novo(6) : p5.valor() * (f_.FlagLojaBike ? 1.1 : 1.05));
 
-    const double lucro = f_.num(QStringLiteral("eLucro")).valor();
+    const double lucro = f_.num(Campo::eLucro).valor();
     lista_.definir(linha, Lucro, lucro);
-    lista_.definir(linha, CustoSaida, f_.num(QStringLiteral("eCusto")).valor());
+    lista_.definir(linha, CustoSaida, f_.num(Campo::eCusto).valor());
     feito = true;
 
     if (lista_.texto(linha, Tabela) == QLatin1String("S"))
@@ -317,7 +303,7 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
     if (o.lucroNegativo || lucro > 0) {
         if (o.salvarPrecos && codigo == lista_.inteiro(linha, CodRef))
             GravadoresLote(f_.qryGeral, [this](const QString &t) { f_.MostrarStatus(t); }).SalvarPrecoAnterior(codigo);
-        f_.botao(QStringLiteral("btGravar")).setEnabled(true);
+        f_.botao(Campo::btGravar).setEnabled(true);
         TFormPrincipal::chamar(f_.acoes.GravarCalculo);
     } else {
         feito = false;
@@ -334,7 +320,7 @@ void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
     mostrarProgresso("Definindo preços para o código ", linha);
     feito = false;
 
-    const Loja *loja = Lojas::porNome(f_.lista(QStringLiteral("eLojas")).texto());
+    const Loja *loja = Lojas::porNome(f_.lista(Campo::eLojas).texto());
     PrecosLote precos(f_.qryGeral, loja && loja->bike);
     const bool regraZero = lista_.inteiro(linha, RegraPrecoCalculo) == 0;
     const double base = lista_.real(linha, NovoPreco1);
@@ -370,15 +356,15 @@ void ExecucaoLote::limparAposFalha()
         ArquivoLista::gravar(lista_, arquivoErro());
     } catch (...) {
     }
-    f_.progresso(QStringLiteral("eProgressBar")).setVisible(false);
-    f_.rotulo(QStringLiteral("Label8")).setCaption(QString());
-    f_.painel(QStringLiteral("Panel1")).setVisible(false);
+    f_.progresso(Campo::eProgressBar).setVisible(false);
+    f_.rotulo(Campo::Label8).setCaption(QString());
+    f_.painel(Campo::Panel1).setVisible(false);
     f_.dialogs().cursorEspera(false);
     f_.FlagLote = false;
     f_.FlagPromocoesLote = false;
     f_.ItemLote = false;
     f_.PlanilhaLote.clear();
-    f_.botao(QStringLiteral("btGravar")).setEnabled(false);
-    f_.caixa(QStringLiteral("eRodape")).setChecked(true);
+    f_.botao(Campo::btGravar).setEnabled(false);
+    f_.caixa(Campo::eRodape).setChecked(true);
     lista_.limpar();
 }

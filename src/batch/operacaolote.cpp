@@ -4,6 +4,7 @@
 #include "batch/tfrmlote.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
+#include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
 void OperacaoLote::instalar(TFormPrincipal &f)
@@ -15,7 +16,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
         execucao.aoCriarJanela = op->aoCriarJanela;
         execucao.executar(janela);
     };
-    f.botao(QStringLiteral("Button1")).onClick = [op] { op->Button1Click(); };
+    f.botao(Campo::Button1).onClick = [op] { op->Button1Click(); };
 }
 
 QString OperacaoLote::nomeLojaLote(const QString &loja)
@@ -37,7 +38,7 @@ void OperacaoLote::Button5Click()
         ~FimOperacao() { f.FlagLote = false; }
     } fim{f_};
     TFrmLote janela(f_.aplicacao(), estado, f_.AIBZEK, f_.ambiente().pastaExecutavel);
-    janela.LojaLote = nomeLojaLote(f_.lista(QStringLiteral("eLojas")).texto());
+    janela.LojaLote = nomeLojaLote(f_.lista(Campo::eLojas).texto());
     janela.botao(QStringLiteral("btCalcular")).setEnabled(false);
     estado.ListaComPrecos = false;
     // Only "Executar" of this window runs the list, not one of an earlier window.
@@ -50,7 +51,7 @@ void OperacaoLote::Button5Click()
     if (ExecutarLista)
         ExecutarLista(janela);
     else
-        f_.setFocus(f_.edit(QStringLiteral("eCodigo")));
+        f_.setFocus(f_.edit(Campo::eCodigo));
 }
 
 void OperacaoLote::Button1Click()
