@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -433,6 +434,11 @@ public:
         if (quint8(d[0]) == kNumero) {
             double v;
             std::memcpy(&v, d + 7, sizeof v);
+            // The file's eight bytes may spell an infinity or not-a-number, which no sheet holds.
+            if (!std::isfinite(v))
+                throw EPlanilhaError(QStringLiteral("A planilha está danificada: número inválido na linha %1, coluna %2.")
+                                         .arg(linha)
+                                         .arg(coluna));
             return CelulaPlanilha::deNumero(v);
         }
         if (quint8(d[0]) == kTextoRef) {
