@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -88,6 +89,13 @@ public:
             if (tamanhoNome > 64 || tamanhoNome % 2 != 0 || (tipo != 0 && tipo != 1 && tipo != 2 && tipo != 5))
                 return {};
         }
+        // The mini stream (the root entry's sectors) holds the small streams. A size beyond
+        // the sectors that hold a stream makes FreeXL set aside that size: damaged too.
+        const QByteArray mini = cadeia(qFromLittleEndian<quint32>(raiz.constData() + 116), setor_, tabela_,
+                                       [&](quint32 s) { return setorRegular(s); });
+        if (qFromLittleEndian<quint32>(raiz.constData() + 124) != 0
+            || qFromLittleEndian<quint32>(raiz.constData() + 120) > quint64(mini.size()))
+            return {};
         for (qsizetype e = 0; e + 128 <= diretorio.size(); e += 128) {
             const QByteArray entrada = diretorio.mid(e, 128);
             const int tamanhoNome = std::min<int>(qFromLittleEndian<quint16>(entrada.constData() + 64), 64);
@@ -98,16 +106,23 @@ public:
                 continue;
             const quint32 inicio = qFromLittleEndian<quint32>(entrada.constData() + 116);
             const quint32 tamanho = qFromLittleEndian<quint32>(entrada.constData() + 120);
-            if (tamanho >= u32(56))
-                return cadeia(inicio, setor_, tabela_, [&](quint32 s) { return setorRegular(s); }).left(tamanho);
-            // A small stream lives in the mini stream, held in the root entry's sectors.
-            const QByteArray mini = cadeia(qFromLittleEndian<quint32>(raiz.constData() + 116), setor_, tabela_,
-                                           [&](quint32 s) { return setorRegular(s); });
-            const QByteArray bytesTabelaMini = cadeia(u32(60), setor_, tabela_, [&](quint32 s) { return setorRegular(s); });
-            std::vector<quint32> tabelaMini;
-            for (qsizetype i = 0; i + 4 <= bytesTabelaMini.size(); i += 4)
-                tabelaMini.push_back(qFromLittleEndian<quint32>(bytesTabelaMini.constData() + i));
-            return cadeia(inicio, 64, tabelaMini, [&](quint32 s) { return mini.mid(qint64(s) * 64, 64); }).left(tamanho);
+            if (qFromLittleEndian<quint32>(entrada.constData() + 124) != 0 || tamanho < 8)
+                return {};
+            QByteArray fluxo;
+            if (tamanho >= u32(56)) {
+                fluxo = cadeia(inicio, setor_, tabela_, [&](quint32 s) { return setorRegular(s); });
+            } else {
+                const QByteArray bytesTabelaMini =
+                    cadeia(u32(60), setor_, tabela_, [&](quint32 s) { return setorRegular(s); });
+                std::vector<quint32> tabelaMini;
+                for (qsizetype i = 0; i + 4 <= bytesTabelaMini.size(); i += 4)
+                    tabelaMini.push_back(qFromLittleEndian<quint32>(bytesTabelaMini.constData() + i));
+                fluxo = cadeia(inicio, 64, tabelaMini, [&](quint32 s) { return mini.mid(qint64(s) * 64, 64); });
+            }
+            if (fluxo.size() < qsizetype(tamanho))
+                return {};
+            fluxo.truncate(tamanho);
+            return fluxo;
         }
         return {};
     }
@@ -231,13 +246,26 @@ private:
     std::vector<char> buffer_;
 };
 
-// A fault in the child ends the child only. Under the sanitizers of a fuzz build the
-// fuzzer's own fault handling was inherited too, and would record the child's end as a
-// failure of the reader; the default actions are put back.
-void pararNoErroDoFilho()
+// Keeps what the library does inside the child: a fault ends the child only (under the
+// sanitizers of a fuzz build the fuzzer's own fault handling was inherited too, and would
+// record the child's end as a failure of the reader: the default actions are put back),
+// and its memory is bounded.
+void conterFilho()
 {
 #ifdef CALCULOS_COM_SANITIZER
     __sanitizer_set_death_callback(nullptr);
+#else
+    // What the library may take beyond what the process already had: one gigabyte. (The
+    // sanitizers reserve far more address space than that for themselves.)
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long paginas = 0;
+        if (std::fscanf(statm, "%lu", &paginas) == 1) {
+            const rlim_t limite = rlim_t(paginas) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+            const rlimit espaco{limite, limite};
+            setrlimit(RLIMIT_AS, &espaco);
+        }
+        std::fclose(statm);
+    }
 #endif
     for (int sinal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(sinal, SIG_DFL);
@@ -337,7 +365,7 @@ QByteArray lerPorFilho(const QString &caminho, qint64 limiteBytes)
         const rlimit semNucleo{0, 0};
         setrlimit(RLIMIT_CORE, &semNucleo);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        pararNoErroDoFilho();
+        conterFilho();
         if (const int nulo = open("/dev/null", O_WRONLY); nulo >= 0)
             dup2(nulo, STDERR_FILENO);
         lerNoFilho(local.constData(), fds[1]);

@@ -429,10 +429,13 @@ void TstWorkbookReader::erros_data()
                                         << "textos demais";
     QTest::newRow("xls cut short") << QByteArray("xls-cortado") << 1 << padrao << "danificada";
     // Two cells whose dimensions claim 65536 rows by 256 columns.
-    // A file on which FreeXL itself reads outside its memory (found by fuzzing): the
-    // library's crash stays in the child process that runs it.
+    // Files on which FreeXL itself reads outside its memory or sets aside gigabytes (found
+    // by fuzzing): refused by the check of their structure, and were one to pass it, the
+    // library's crash would stay in the child process that runs it.
     QTest::newRow("xls that crashes FreeXL") << QByteArray("arquivo:planilha/achado-freexl-leitura-invalida.xls") << 1
-                                             << padrao << "danificada: sua leitura falhou";
+                                             << padrao << "danificada";
+    QTest::newRow("xls whose mini stream claims 4 GB")
+        << QByteArray("arquivo:planilha/achado-tamanho-enorme-abb805.xls") << 1 << padrao << "danificada";
     QTest::newRow("xls number not finite") << QByteArray("xls-nan") << 1 << padrao << "número inválido na linha 2, coluna 1";
     QTest::newRow("xls claiming a huge sheet") << QByteArray("xls-enorme") << 1 << padrao << "declaram mais de";
 }
