@@ -63,14 +63,18 @@ public:
         for (int i = 0; i < 109; ++i)
             setoresTabela.push_back(u32(76 + 4 * i));
         quint32 lista = u32(68);
-        for (qint64 n = 0; lista < setores && n < setores; ++n) {
+        std::vector<bool> listaVista(static_cast<size_t>(setores));
+        while (lista < setores && !listaVista[lista]) {
+            listaVista[lista] = true;
             const qint64 base = 512 + qint64(lista) * setor_;
             for (int i = 0; i < setor_ / 4 - 1; ++i)
                 setoresTabela.push_back(u32(base + 4 * i));
             lista = u32(base + setor_ - 4);
         }
+        // No more of the table than it takes to describe every sector of the file.
         const quint32 quantosSetoresTabela = u32(44);
-        for (quint32 i = 0; i < quantosSetoresTabela && i < setoresTabela.size(); ++i) {
+        for (quint32 i = 0; i < quantosSetoresTabela && i < setoresTabela.size() && qint64(tabela_.size()) < setores;
+             ++i) {
             const quint32 s = setoresTabela[i];
             if (s >= setores)
                 return {};
