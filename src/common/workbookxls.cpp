@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -61,14 +63,18 @@ public:
         for (int i = 0; i < 109; ++i)
             setoresTabela.push_back(u32(76 + 4 * i));
         quint32 lista = u32(68);
-        for (qint64 n = 0; lista < setores && n < setores; ++n) {
+        std::vector<bool> listaVista(static_cast<size_t>(setores));
+        while (lista < setores && !listaVista[lista]) {
+            listaVista[lista] = true;
             const qint64 base = 512 + qint64(lista) * setor_;
             for (int i = 0; i < setor_ / 4 - 1; ++i)
                 setoresTabela.push_back(u32(base + 4 * i));
             lista = u32(base + setor_ - 4);
         }
+        // No more of the table than it takes to describe every sector of the file.
         const quint32 quantosSetoresTabela = u32(44);
-        for (quint32 i = 0; i < quantosSetoresTabela && i < setoresTabela.size(); ++i) {
+        for (quint32 i = 0; i < quantosSetoresTabela && i < setoresTabela.size() && qint64(tabela_.size()) < setores;
+             ++i) {
             const quint32 s = setoresTabela[i];
             if (s >= setores)
                 return {};
@@ -87,6 +93,13 @@ public:
             if (tamanhoNome > 64 || tamanhoNome % 2 != 0 || (tipo != 0 && tipo != 1 && tipo != 2 && tipo != 5))
                 return {};
         }
+        // The mini stream (the root entry's sectors) holds the small streams. A size beyond
+        // the sectors that hold a stream makes FreeXL set aside that size: damaged too.
+        const QByteArray mini = cadeia(qFromLittleEndian<quint32>(raiz.constData() + 116), setor_, tabela_,
+                                       [&](quint32 s) { return setorRegular(s); });
+        if (qFromLittleEndian<quint32>(raiz.constData() + 124) != 0
+            || qFromLittleEndian<quint32>(raiz.constData() + 120) > quint64(mini.size()))
+            return {};
         for (qsizetype e = 0; e + 128 <= diretorio.size(); e += 128) {
             const QByteArray entrada = diretorio.mid(e, 128);
             const int tamanhoNome = std::min<int>(qFromLittleEndian<quint16>(entrada.constData() + 64), 64);
@@ -97,16 +110,23 @@ public:
                 continue;
             const quint32 inicio = qFromLittleEndian<quint32>(entrada.constData() + 116);
             const quint32 tamanho = qFromLittleEndian<quint32>(entrada.constData() + 120);
-            if (tamanho >= u32(56))
-                return cadeia(inicio, setor_, tabela_, [&](quint32 s) { return setorRegular(s); }).left(tamanho);
-            // A small stream lives in the mini stream, held in the root entry's sectors.
-            const QByteArray mini = cadeia(qFromLittleEndian<quint32>(raiz.constData() + 116), setor_, tabela_,
-                                           [&](quint32 s) { return setorRegular(s); });
-            const QByteArray bytesTabelaMini = cadeia(u32(60), setor_, tabela_, [&](quint32 s) { return setorRegular(s); });
-            std::vector<quint32> tabelaMini;
-            for (qsizetype i = 0; i + 4 <= bytesTabelaMini.size(); i += 4)
-                tabelaMini.push_back(qFromLittleEndian<quint32>(bytesTabelaMini.constData() + i));
-            return cadeia(inicio, 64, tabelaMini, [&](quint32 s) { return mini.mid(qint64(s) * 64, 64); }).left(tamanho);
+            if (qFromLittleEndian<quint32>(entrada.constData() + 124) != 0 || tamanho < 8)
+                return {};
+            QByteArray fluxo;
+            if (tamanho >= u32(56)) {
+                fluxo = cadeia(inicio, setor_, tabela_, [&](quint32 s) { return setorRegular(s); });
+            } else {
+                const QByteArray bytesTabelaMini =
+                    cadeia(u32(60), setor_, tabela_, [&](quint32 s) { return setorRegular(s); });
+                std::vector<quint32> tabelaMini;
+                for (qsizetype i = 0; i + 4 <= bytesTabelaMini.size(); i += 4)
+                    tabelaMini.push_back(qFromLittleEndian<quint32>(bytesTabelaMini.constData() + i));
+                fluxo = cadeia(inicio, 64, tabelaMini, [&](quint32 s) { return mini.mid(qint64(s) * 64, 64); });
+            }
+            if (fluxo.size() < qsizetype(tamanho))
+                return {};
+            fluxo.truncate(tamanho);
+            return fluxo;
         }
         return {};
     }
@@ -230,13 +250,26 @@ private:
     std::vector<char> buffer_;
 };
 
-// A fault in the child ends the child only. Under the sanitizers of a fuzz build the
-// fuzzer's own fault handling was inherited too, and would record the child's end as a
-// failure of the reader; the default actions are put back.
-void pararNoErroDoFilho()
+// Keeps what the library does inside the child: a fault ends the child only (under the
+// sanitizers of a fuzz build the fuzzer's own fault handling was inherited too, and would
+// record the child's end as a failure of the reader: the default actions are put back),
+// and its memory is bounded.
+void conterFilho()
 {
 #ifdef CALCULOS_COM_SANITIZER
     __sanitizer_set_death_callback(nullptr);
+#else
+    // What the library may take beyond what the process already had: one gigabyte. (The
+    // sanitizers reserve far more address space than that for themselves.)
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long paginas = 0;
+        if (std::fscanf(statm, "%lu", &paginas) == 1) {
+            const rlim_t limite = rlim_t(paginas) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+            const rlimit espaco{limite, limite};
+            setrlimit(RLIMIT_AS, &espaco);
+        }
+        std::fclose(statm);
+    }
 #endif
     for (int sinal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(sinal, SIG_DFL);
@@ -336,7 +369,7 @@ QByteArray lerPorFilho(const QString &caminho, qint64 limiteBytes)
         const rlimit semNucleo{0, 0};
         setrlimit(RLIMIT_CORE, &semNucleo);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        pararNoErroDoFilho();
+        conterFilho();
         if (const int nulo = open("/dev/null", O_WRONLY); nulo >= 0)
             dup2(nulo, STDERR_FILENO);
         lerNoFilho(local.constData(), fds[1]);
@@ -433,6 +466,11 @@ public:
         if (quint8(d[0]) == kNumero) {
             double v;
             std::memcpy(&v, d + 7, sizeof v);
+            // The file's eight bytes may spell an infinity or not-a-number, which no sheet holds.
+            if (!std::isfinite(v))
+                throw EPlanilhaError(QStringLiteral("A planilha está danificada: número inválido na linha %1, coluna %2.")
+                                         .arg(linha)
+                                         .arg(coluna));
             return CelulaPlanilha::deNumero(v);
         }
         if (quint8(d[0]) == kTextoRef) {

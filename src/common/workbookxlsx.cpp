@@ -56,8 +56,9 @@ private:
 // memory stays flat whatever the part's size; nesting and bytes read are bounded.
 class ParteXml {
 public:
-    ParteXml(const Zip &zip, const QString &nome, qint64 limiteBytes, int profundidadeMaxima)
-        : nome_(nome), limite_(limiteBytes), profundidadeMaxima_(profundidadeMaxima)
+    ParteXml(const Zip &zip, const QString &nome, qint64 limiteBytes, const LimitesPlanilha &limites)
+        : nome_(nome), limite_(limiteBytes), limiteTrecho_(limites.bytesTrechoXml),
+          profundidadeMaxima_(limites.profundidadeXml)
     {
         arquivo_ = zip_fopen(zip.zip(), nome.toUtf8().constData(), ZIP_FL_ENC_GUESS);
         if (!arquivo_)
@@ -88,6 +89,7 @@ public:
                                       .arg(nome_)));
             if (token == QXmlStreamReader::EndElement)
                 --profundidade_;
+            semToken_ = 0;
             return token;
         }
     }
@@ -109,6 +111,13 @@ private:
             return;
         }
         lidos_ += n;
+        // The XML reader keeps an unfinished token whole: one that never ends (megabytes of
+        // blanks, a text or an attribute without end) would hold the part in memory.
+        semToken_ += n;
+        if (semToken_ > limiteTrecho_)
+            falhar(QStringLiteral("A planilha é grande demais: um trecho do XML de %1 passa de %2 MB sem terminar.")
+                       .arg(nome_)
+                       .arg(double(limiteTrecho_) / (1024 * 1024), 0, 'g', 3));
         if (lidos_ > limite_)
             falhar(QStringLiteral("A planilha é grande demais: a parte %1 passa de %2 MB descompactada.")
                        .arg(nome_)
@@ -118,10 +127,12 @@ private:
 
     QString nome_;
     qint64 limite_;
+    qint64 limiteTrecho_;
     int profundidadeMaxima_;
     zip_file_t *arquivo_ = nullptr;
     QXmlStreamReader xml_;
     qint64 lidos_ = 0;
+    qint64 semToken_ = 0;
     bool fim_ = false;
     int profundidade_ = 0;
 };
@@ -164,7 +175,7 @@ QHash<QString, Relacao> lerRelacoes(const Zip &zip, const QString &parte, const 
     QHash<QString, Relacao> relacoes;
     if (!zip.contem(arquivo))
         return relacoes;
-    ParteXml xml(zip, arquivo, limites.bytesEstrutura, limites.profundidadeXml);
+    ParteXml xml(zip, arquivo, limites.bytesEstrutura, limites);
     for (auto t = xml.proximo(); t != QXmlStreamReader::EndDocument; t = xml.proximo()) {
         if (t != QXmlStreamReader::StartElement || xml.xml().name() != u"Relationship")
             continue;
@@ -190,7 +201,7 @@ public:
 
     void ler(const Zip &zip, const QString &parte, const LimitesPlanilha &limites)
     {
-        ParteXml xml(zip, parte, limites.bytesTextos, limites.profundidadeXml);
+        ParteXml xml(zip, parte, limites.bytesTextos, limites);
         // Depth of the <si> being read (0 outside one), of a <t> that belongs to its text,
         // and of a phonetic run whose <t> is not part of the text.
         int siProf = 0, tProf = 0, rPhProf = 0;
@@ -300,7 +311,7 @@ class CursorPlanilha {
 public:
     CursorPlanilha(const Zip &zip, const QString &parte, const TextosCompartilhados &textos,
                    const LimitesPlanilha &limites)
-        : xml_(zip, parte, limites.bytesPlanilha, limites.profundidadeXml), textos_(textos), limites_(limites)
+        : xml_(zip, parte, limites.bytesPlanilha, limites), textos_(textos), limites_(limites)
     {
         // Up to the rows: the recorded dimension comes before them.
         for (auto t = xml_.proximo(); t != QXmlStreamReader::EndDocument; t = xml_.proximo()) {
@@ -562,7 +573,7 @@ public:
 private:
     void lerPlanilhas(const QString &livro, const QHash<QString, Relacao> &relacoes)
     {
-        ParteXml xml(zip_, livro, limites_.bytesEstrutura, limites_.profundidadeXml);
+        ParteXml xml(zip_, livro, limites_.bytesEstrutura, limites_);
         for (auto t = xml.proximo(); t != QXmlStreamReader::EndDocument; t = xml.proximo()) {
             if (t != QXmlStreamReader::StartElement || xml.xml().name() != u"sheet")
                 continue;

@@ -416,6 +416,8 @@ void TstWorkbookReader::erros_data()
     pequenos.caracteresCelula = 1000;
     pequenos.caracteresLinha = 5000;
     QTest::newRow("zip bomb in a sheet") << QByteArray("bomba-planilha") << 1 << pequenos << "grande demais";
+    // Within the sheet's bound, but one run of blanks the XML reader would hold whole.
+    QTest::newRow("zip bomb in one XML token") << QByteArray("bomba-planilha") << 1 << padrao << "sem terminar";
     QTest::newRow("zip bomb in the shared strings") << QByteArray("bomba-textos") << 1 << pequenos << "grande demais";
     QTest::newRow("cell text too long")
         << celulas("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(1001, 'x') + "</t></is></c></row>")
@@ -427,10 +429,14 @@ void TstWorkbookReader::erros_data()
                                         << "textos demais";
     QTest::newRow("xls cut short") << QByteArray("xls-cortado") << 1 << padrao << "danificada";
     // Two cells whose dimensions claim 65536 rows by 256 columns.
-    // A file on which FreeXL itself reads outside its memory (found by fuzzing): the
-    // library's crash stays in the child process that runs it.
+    // Files on which FreeXL itself reads outside its memory or sets aside gigabytes (found
+    // by fuzzing): refused by the check of their structure, and were one to pass it, the
+    // library's crash would stay in the child process that runs it.
     QTest::newRow("xls that crashes FreeXL") << QByteArray("arquivo:planilha/achado-freexl-leitura-invalida.xls") << 1
-                                             << padrao << "danificada: sua leitura falhou";
+                                             << padrao << "danificada";
+    QTest::newRow("xls whose mini stream claims 4 GB")
+        << QByteArray("arquivo:planilha/achado-tamanho-enorme-abb805.xls") << 1 << padrao << "danificada";
+    QTest::newRow("xls number not finite") << QByteArray("xls-nan") << 1 << padrao << "número inválido na linha 2, coluna 1";
     QTest::newRow("xls claiming a huge sheet") << QByteArray("xls-enorme") << 1 << padrao << "declaram mais de";
 }
 
@@ -465,6 +471,8 @@ void TstWorkbookReader::erros()
         QFile f(QStringLiteral(CORPUS_FUZZ "/") + QString::fromUtf8(conteudo.mid(8)));
         QVERIFY(f.open(QIODevice::ReadOnly));
         conteudo = f.readAll();
+    } else if (conteudo == "xls-nan") {
+        conteudo = conteudoXls({{QStringLiteral("P"), {{1, 1, 1.0}, {2, 1, qQNaN()}}}});
     } else if (conteudo == "xls-enorme") {
         conteudo = conteudoXls({{QStringLiteral("P"), {{1, 1, 1.0}, {65536, 256, 2.0}}}});
     }
