@@ -1,4 +1,5 @@
 #include "batch/gravadoreslote.h"
+#include "forms/formatonumero.h"
 #include "stores/faixascodigo.h"
 #include "persist/textobanco.h"
 #include "stores/parconsulta.h"
@@ -55,7 +56,9 @@ void GravadoresLote::GravarFlagsLote(int codigo, const std::array<QString, 6> &f
     Parametros colunas;
     for (int i = 0; i < 6; ++i)
         if (!flags[i].isEmpty())
-            colunas.emplace_back(QStringLiteral("flag%1").arg(i + 1), flags[i]);
+            // The flag columns are whole numbers: a text that is not one is refused here
+            // (the driver would store it as 0).
+            colunas.emplace_back(QStringLiteral("flag%1").arg(i + 1), FormatoNumero::paraInteiro(flags[i].trimmed()));
     if (letra != Nenhum)
         colunas.emplace_back(QStringLiteral("flag_abc"), textoNaoNulo(letra));
     gravarColunasDadas(q_, "n_promocao", codigo, std::move(colunas));

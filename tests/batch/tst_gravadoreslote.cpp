@@ -3,6 +3,7 @@
 #include "bancosteste.h"
 
 #include "batch/gravadoreslote.h"
+#include "common/erros.h"
 #include "stores/conexao.h"
 #include "stores/parconsulta.h"
 
@@ -35,6 +36,7 @@ private slots:
     void cleanup();
     void flags_data();
     void flags();
+    void flagQueNaoENumeroERecusada();
     void compras_data();
     void compras();
     void origem_data();
@@ -110,6 +112,18 @@ void TstGravadoresLote::flags()
     for (int i = 0; i < 7; ++i)
         QCOMPARE(texto(r, colunas[i]), esperado[i]);
     QCOMPARE(BancosTeste::contar(db_, QStringLiteral("n_promocao")), r.isEmpty() ? 0 : 1);
+}
+
+void TstGravadoresLote::flagQueNaoENumeroERecusada()
+{
+    // The flag columns hold whole numbers: "X" must not reach the row as 0.
+    BancosTeste::executar(db_, QStringLiteral("insert into n_promocao values (:p, 1, 2, 3, 4, 5, 6, 'A')"),
+                          {{QStringLiteral("p"), Ref}});
+    QVERIFY_THROWS_EXCEPTION(EConvertError,
+                             gravadores().GravarFlagsLote(Ref, {"9", "X", "", "", "", ""}, QStringLiteral("-")));
+    const QVariantMap r = linha(QStringLiteral("select * from n_promocao where produto = :c"), Ref);
+    QCOMPARE(texto(r, "FLAG1"), QStringLiteral("1"));
+    QCOMPARE(texto(r, "FLAG2"), QStringLiteral("2"));
 }
 
 void TstGravadoresLote::compras_data()
