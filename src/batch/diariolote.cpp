@@ -13,6 +13,7 @@
 #include <QXmlStreamWriter>
 #include <cmath>
 #include <set>
+#include <unistd.h>
 
 using namespace Lote;
 
@@ -192,49 +193,76 @@ std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, cons
     return r;
 }
 
-void gravar(const Diario &d, const QString &caminho)
+namespace {
+
+void abrirDiario(QXmlStreamWriter &x, const Diario &d)
 {
-    const QString pastaArquivo = QFileInfo(caminho).absolutePath();
-    if (!QDir().mkpath(pastaArquivo))
-        throw EDiarioLote(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaArquivo));
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EDiarioLote(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, f.errorString()));
-    QXmlStreamWriter x(&f);
-    x.setAutoFormatting(true);
-    x.writeStartDocument();
     x.writeStartElement(QStringLiteral("DIARIOLOTE"));
     x.writeAttribute(QStringLiteral("Versao"), QStringLiteral("1"));
     x.writeAttribute(QStringLiteral("Loja"), d.loja);
     x.writeAttribute(QStringLiteral("Local"), d.local);
     x.writeAttribute(QStringLiteral("Usuario"), d.usuario);
     x.writeAttribute(QStringLiteral("Inicio"), dataHora(d.inicio));
-    x.writeAttribute(QStringLiteral("Fim"), dataHora(d.fim));
+    if (d.fim.isValid())
+        x.writeAttribute(QStringLiteral("Fim"), dataHora(d.fim));
     x.writeAttribute(QStringLiteral("Planilha"), d.planilha);
     x.writeAttribute(QStringLiteral("Lista"), d.lista);
     x.writeAttribute(QStringLiteral("Estado"), d.estaDesfeito ? QStringLiteral("DESFEITO") : QStringLiteral("GRAVADO"));
     if (d.estaDesfeito)
         x.writeAttribute(QStringLiteral("Desfeito"), dataHora(d.desfeito));
-    for (const Item &i : d.itens) {
-        x.writeStartElement(QStringLiteral("ITEM"));
-        x.writeAttribute(QStringLiteral("Linha"), QString::number(i.linha));
-        x.writeAttribute(QStringLiteral("Codigo"), QString::number(i.codigo));
-        x.writeAttribute(QStringLiteral("Confirmado"), i.confirmado ? QStringLiteral("S") : QStringLiteral("N"));
-        for (const Registro &r : i.registros) {
-            x.writeStartElement(QStringLiteral("REGISTRO"));
-            x.writeAttribute(QStringLiteral("Tabela"), r.tabela);
-            x.writeAttribute(QStringLiteral("Chave"), QString::number(r.chave));
-            escreverLinha(x, "ANTES", r.antes);
-            escreverLinha(x, "DEPOIS", r.depois);
-            x.writeEndElement();
-        }
+}
+
+void escreverItem(QXmlStreamWriter &x, const Item &i)
+{
+    x.writeStartElement(QStringLiteral("ITEM"));
+    x.writeAttribute(QStringLiteral("Linha"), QString::number(i.linha));
+    x.writeAttribute(QStringLiteral("Codigo"), QString::number(i.codigo));
+    x.writeAttribute(QStringLiteral("Hora"), dataHora(i.hora));
+    x.writeAttribute(QStringLiteral("Confirmado"), i.confirmado ? QStringLiteral("S") : QStringLiteral("N"));
+    for (const Registro &r : i.registros) {
+        x.writeStartElement(QStringLiteral("REGISTRO"));
+        x.writeAttribute(QStringLiteral("Tabela"), r.tabela);
+        x.writeAttribute(QStringLiteral("Chave"), QString::number(r.chave));
+        escreverLinha(x, "ANTES", r.antes);
+        escreverLinha(x, "DEPOIS", r.depois);
         x.writeEndElement();
     }
     x.writeEndElement();
-    x.writeEndDocument();
-    if (x.hasError() || !f.commit())
-        throw EDiarioLote(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, f.errorString()));
 }
+
+[[noreturn]] void naoGravou(const QString &caminho, const QString &motivo)
+{
+    throw EDiarioLote(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, motivo));
+}
+
+// Writes the whole file beside the target and renames it over it. `fechado` false leaves
+// the root element open for the entries appended after it.
+void gravarInteiro(const Diario &d, const QString &caminho, bool fechado)
+{
+    const QString pastaArquivo = QFileInfo(caminho).absolutePath();
+    if (!QDir().mkpath(pastaArquivo))
+        throw EDiarioLote(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaArquivo));
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        naoGravou(caminho, f.errorString());
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    QXmlStreamWriter x(&f);
+    abrirDiario(x, d);
+    // An empty element would close itself: the root tag is ended by hand below.
+    x.writeCharacters(QStringLiteral("\n"));
+    for (const Item &i : d.itens) {
+        escreverItem(x, i);
+        x.writeCharacters(QStringLiteral("\n"));
+    }
+    if (fechado)
+        x.writeEndElement();
+    if (x.hasError() || !f.commit())
+        naoGravou(caminho, f.errorString());
+}
+
+} // namespace
+
+void gravar(const Diario &d, const QString &caminho) { gravarInteiro(d, caminho, true); }
 
 Diario ler(const QString &caminho)
 {
@@ -264,6 +292,7 @@ Diario ler(const QString &caminho)
         item.linha = x.attributes().value(QLatin1String("Linha")).toInt();
         item.codigo = x.attributes().value(QLatin1String("Codigo")).toInt();
         item.confirmado = x.attributes().value(QLatin1String("Confirmado")) == QLatin1String("S");
+        item.hora = dataHora(x.attributes().value(QLatin1String("Hora")).toString());
         while (x.readNextStartElement()) {
             if (x.name() != QLatin1String("REGISTRO"))
                 invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
@@ -291,10 +320,19 @@ Diario ler(const QString &caminho)
             }
             item.registros.push_back(std::move(r));
         }
+        if (x.hasError())
+            break;
+        // The next entry was written after this item's commit.
+        if (!d.itens.empty())
+            d.itens.back().confirmado = true;
         d.itens.push_back(std::move(item));
     }
-    if (x.hasError())
+    // A run that stopped leaves the root open, and at worst an entry cut short, whose
+    // item did not commit (the entry is complete on disk before the commit).
+    if (x.hasError() && x.error() != QXmlStreamReader::PrematureEndOfDocumentError)
         invalido(caminho, x.errorString());
+    if (!d.fim.isValid() && !d.itens.empty())
+        d.fim = d.itens.back().hora;
     return d;
 }
 
@@ -339,9 +377,7 @@ void Gravador::antes(const ListaLote &lista, int linha)
         diario_.lista = ArquivoLista::arquivoPadrao();
         diario_.inicio = QDateTime::currentDateTime();
         gravou_ = false;
-    } else if (!diario_.itens.empty()) {
-        // The loop reached the next item: the last one committed.
-        diario_.itens.back().confirmado = true;
+        arquivo_.reset();
     }
 
     // The family: the codes of the item, their reference codes, and every code under those.
@@ -404,25 +440,40 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
             }
         }
     }
-    if (!item.registros.empty())
-        diario_.itens.push_back(std::move(item));
-    escrever();
+    if (!gravou_) {
+        // The first item that commits replaces the journal of the run before.
+        gravarInteiro(diario_, arquivo(), false);
+        arquivo_ = std::make_unique<QFile>(arquivo());
+        if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Append))
+            naoGravou(arquivo(), arquivo_->errorString());
+        gravou_ = true;
+    }
+    if (item.registros.empty())
+        return;
+    item.hora = QDateTime::currentDateTime();
+    // Appended and on disk before the commit; the file is rewritten whole only at the end.
+    QByteArray texto;
+    {
+        QXmlStreamWriter x(&texto);
+        escreverItem(x, item);
+        x.writeCharacters(QStringLiteral("\n"));
+    }
+    if (arquivo_->write(texto) != texto.size() || !arquivo_->flush() || ::fdatasync(arquivo_->handle()) != 0)
+        naoGravou(arquivo(), arquivo_->errorString());
+    diario_.itens.push_back(std::move(item));
 }
 
 void Gravador::concluir()
 {
     if (!gravou_)
         return;
-    if (!diario_.itens.empty())
-        diario_.itens.back().confirmado = true;
-    escrever();
-}
-
-void Gravador::escrever()
-{
+    arquivo_.reset();
+    for (Item &i : diario_.itens)
+        i.confirmado = true;
     diario_.fim = QDateTime::currentDateTime();
     gravar(diario_, arquivo());
-    gravou_ = true;
 }
+
+Gravador::~Gravador() = default;
 
 } // namespace DiarioLote

@@ -7,27 +7,30 @@
 // reads the rows the item can reach (its family in each table, and the Tabela rows of the
 // "90000" and "NULO" tables, which a save deletes whatever their product); before the
 // commit it reads the same keys again inside the transaction and keeps the rows that
-// differ, a row that appeared or vanished included. The journal file is rewritten whole
-// (temporary file, then rename) before each commit, so a committed item always has its
-// entry. An entry whose item did not commit is told apart at undo time: its rows still
-// equal the before-image.
+// differ, a row that appeared or vanished included. The first item writing starts a new
+// file (temporary file, then rename); each item's entry is appended and flushed to disk
+// before its commit, so a committed item always has its entry; the end of the run writes
+// the whole file again, closed. An entry whose item did not commit is told apart at undo
+// time: its rows still equal the before-image.
 //
 // File (CalcTemp-desfazer.xml in the list folder):
 //   <DIARIOLOTE Versao="1" Loja Local Usuario Inicio Fim Planilha Lista Estado [Desfeito]>
-//     <ITEM Linha Codigo Confirmado="S|N">
+//     <ITEM Linha Codigo Hora Confirmado="S|N">
 //       <REGISTRO Tabela Chave>
 //         <ANTES><C n="COLUNA" t="tipo" [v="valor"]/>...</ANTES>    (absent: no row)
 //         <DEPOIS>...</DEPOIS>
 //       </REGISTRO>
 //     </ITEM>
 //   </DIARIOLOTE>
-// Estado is "GRAVADO" or "DESFEITO"; a column without v is null; t is int, int64, double,
+// Until the run ends the root element stays open and Fim is missing. Estado is
+// "GRAVADO" or "DESFEITO"; Confirmado "S" once the item is known committed; a column without v is null; t is int, int64, double,
 // string, date, time or timestamp; doubles are written in their shortest exact form,
 // dates and times in ISO form with milliseconds, so every value reads back unchanged.
 #include "batch/listalote.h"
 #include "common/erros.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -38,6 +41,7 @@
 
 class Conexao;
 class ParConsulta;
+
 
 class EDiarioLote : public ErroModulo {
 public:
@@ -72,6 +76,7 @@ struct Item {
     int linha = 0;
     int codigo = 0;
     bool confirmado = false;
+    QDateTime hora; // when its entry was written
     std::vector<Registro> registros;
 };
 
@@ -92,8 +97,10 @@ const TabelaDiario *tabela(const QString &nome);
 
 // The journal of the last run: CalcTemp-desfazer.xml in the list folder.
 QString arquivo();
+// The whole journal, closed, written atomically (temporary file, then rename).
 void gravar(const Diario &d, const QString &caminho);
-// Throws EDiarioLote for a file that is not a journal.
+// Throws EDiarioLote for a file that is not a journal. The journal of a run that stopped
+// reads too: its items up to the last whole entry, the end time that of the last entry.
 Diario ler(const QString &caminho);
 
 // A value as journal text and back (typed by the column's type).
@@ -114,6 +121,7 @@ public:
         : q_(q), cabecalho_(std::move(cabecalho))
     {
     }
+    ~Gravador();
 
     void antes(const ListaLote &lista, int linha);
     void antesDeConfirmar(const ListaLote &lista, int linha);
@@ -125,12 +133,12 @@ public:
 
 private:
     std::map<QString, std::map<qlonglong, Linha>> lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra);
-    void escrever();
 
     ParConsulta &q_;
     std::function<Cabecalho()> cabecalho_;
     Diario diario_;
     bool gravou_ = false;
+    std::unique_ptr<QFile> arquivo_; // the journal, open for the entries of the run
     std::vector<qlonglong> familia_;
     std::map<QString, std::map<qlonglong, Linha>> antes_;
 };

@@ -323,6 +323,15 @@ void TstDesfazerLote::paradaAposConfirmar()
     QCOMPARE(d.itens.size(), size_t(2));
     QCOMPARE(d.itens[0].codigo, 1000001);
     QVERIFY(!d.itens[1].confirmado);
+    QCOMPARE(d.fim, d.itens[1].hora);
+    // A crash in the middle of writing an entry leaves it cut short: that item never
+    // reached its commit, and the entries before it read as they were.
+    {
+        QFile f(DiarioLote::arquivo());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("<ITEM Linha=\"2\" Codigo=\"1000003\"><REGISTRO Tabela=\"Produtos\" Chave=\"1000003\"><ANTES><C n=\"CODI");
+    }
+    QCOMPARE(DiarioLote::ler(DiarioLote::arquivo()).itens.size(), size_t(2));
 
     Sessao s(b);
     qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
