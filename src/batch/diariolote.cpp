@@ -337,20 +337,24 @@ Diario ler(const QString &caminho)
 }
 
 // The rows an item can reach: the family of its code and reference code in every table,
-// the rows of the preco_anterior table by product, the Tabela rows of the family by
-// reference code and every row of the "90000" and "NULO" tables; plus `extra` keys.
-std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra)
+// the Tabela rows of the family by reference code and every row of the "90000" and
+// "NULO" tables (a save deletes those); plus `extra` keys. `produtos`: the family's
+// Produtos rows, already read.
+std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra,
+                                                                   std::map<qlonglong, Linha> *produtos)
 {
     std::map<QString, std::map<qlonglong, Linha>> r;
     for (const TabelaDiario &t : tabelas()) {
+        if (produtos && &t == &tabelas().front()) {
+            r[QString::fromLatin1(t.nome)] = std::move(*produtos);
+            continue;
+        }
         Parametros p;
         const QString familia = placeholders(QStringLiteral("f"), familia_.size(), p, familia_);
         QString condicao = QLatin1String(t.chave) + QStringLiteral(" in ") + familia;
         const QString nome = QString::fromLatin1(t.nome);
         if (nome == QLatin1String("Tabela"))
             condicao += QStringLiteral(" or CodRef in ") + familia + QStringLiteral(" or Promocao in ('90000', 'NULO')");
-        else if (nome == QLatin1String("preco_anterior"))
-            condicao += QStringLiteral(" or produto in ") + familia;
         auto &linhas = r[nome];
         lerOnde(q_, t, condicao, p, linhas);
         std::vector<qlonglong> faltam;
@@ -380,31 +384,40 @@ void Gravador::antes(const ListaLote &lista, int linha)
         arquivo_.reset();
     }
 
-    // The family: the codes of the item, their reference codes, and every code under those.
+    // The family: the codes of the item, their reference codes, and every code under
+    // those; its Produtos rows come with it, as the first before-images.
     std::set<qlonglong> codigos;
     for (Campo c : {Codigo, CodRef})
         if (!lista.vazio(linha, c) && lista.inteiro(linha, c) > 0)
             codigos.insert(lista.inteiro(linha, c));
-    if (codigos.empty()) {
-        familia_.clear();
-        antes_.clear();
+    familia_.clear();
+    antes_.clear();
+    if (codigos.empty())
         return;
+    {
+        const std::vector<qlonglong> base(codigos.begin(), codigos.end());
+        Parametros p;
+        const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
+        for (const QSqlRecord &r : q_.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
+            if (!r.value(0).isNull())
+                codigos.insert(r.value(0).toLongLong());
     }
-    std::vector<qlonglong> base(codigos.begin(), codigos.end());
+    // Two plain lists, not a subquery: each side of the condition goes by its index.
+    const std::vector<qlonglong> base(codigos.begin(), codigos.end());
     Parametros p;
     const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-    std::set<qlonglong> referencias(codigos);
-    for (const QSqlRecord &r : q_.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
-        if (!r.value(0).isNull())
-            referencias.insert(r.value(0).toLongLong());
-    std::vector<qlonglong> refs(referencias.begin(), referencias.end());
-    Parametros p2;
-    const QString lista2 = placeholders(QStringLiteral("r"), refs.size(), p2, refs);
-    for (const QSqlRecord &r : q_.selecionar(QStringLiteral("select Codigo from Produtos where Codigo_Referencia in ") + lista2, p2))
-        codigos.insert(r.value(0).toLongLong());
-    codigos.insert(referencias.begin(), referencias.end());
+    const TabelaDiario &produtos = tabelas().front();
+    std::map<qlonglong, Linha> linhasProdutos;
+    lerOnde(q_, produtos, QStringLiteral("Codigo in %1 or Codigo_Referencia in %1").arg(lista1), p, linhasProdutos);
+    const QString referencia = QStringLiteral("CODIGO_REFERENCIA");
+    for (const auto &[k, l] : linhasProdutos) {
+        codigos.insert(k);
+        for (const Coluna &c : l)
+            if (c.nome == referencia && !c.nulo)
+                codigos.insert(c.valor.toLongLong());
+    }
     familia_.assign(codigos.begin(), codigos.end());
-    antes_ = lerEscopo({});
+    antes_ = lerEscopo({}, &linhasProdutos);
 }
 
 void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)

@@ -132,7 +132,8 @@ public:
     bool gravou() const { return gravou_; }
 
 private:
-    std::map<QString, std::map<qlonglong, Linha>> lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra);
+    std::map<QString, std::map<qlonglong, Linha>> lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra,
+                                                            std::map<qlonglong, Linha> *produtos = nullptr);
 
     ParConsulta &q_;
     std::function<Cabecalho()> cabecalho_;
