@@ -23,9 +23,10 @@
 //     </ITEM>
 //   </DIARIOLOTE>
 // Until the run ends the root element stays open and Fim is missing. Estado is
-// "GRAVADO" or "DESFEITO"; Confirmado "S" once the item is known committed; a column without v is null; t is int, int64, double,
-// string, date, time or timestamp; doubles are written in their shortest exact form,
-// dates and times in ISO form with milliseconds, so every value reads back unchanged.
+// "GRAVADO" or "DESFEITO"; Confirmado "S" once the item is known committed (the run
+// ended, or a later entry follows it); a column without v is null; t is int, int64,
+// double, string, date, time or timestamp; doubles are written in their shortest exact
+// form, dates and times in ISO form with milliseconds, so every value reads back unchanged.
 #include "batch/listalote.h"
 #include "common/erros.h"
 
