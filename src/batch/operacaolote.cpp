@@ -1,4 +1,5 @@
 #include "batch/operacaolote.h"
+#include "batch/diariolote.h"
 #include "batch/execucaolote.h"
 #include "batch/tfrmlog.h"
 #include "batch/tfrmlote.h"
@@ -11,9 +12,22 @@ void OperacaoLote::instalar(TFormPrincipal &f)
 {
     auto op = std::make_shared<OperacaoLote>(f);
     f.acoes.ExecutarLote = [op] { op->Button5Click(); };
-    op->ExecutarLista = [op, &f](TFrmLote &janela) {
+    // Every run keeps its journal, so "Desfazer lote" can put its rows back.
+    auto diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
+        return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(QStringLiteral("eLojas")).texto()), f.AIBZEK.local(),
+                                               f.AIBZEK.usuario(), f.PlanilhaLote};
+    });
+    op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
+    op->ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
+    op->ExecutarLista = [op, diario, &f](TFrmLote &janela) {
         ExecucaoLote execucao(f, op->estado, op->ganchos);
-        execucao.aoCriarJanela = op->aoCriarJanela;
+        execucao.aoCriarJanela = [op, diario](TFrmLote &resultado) {
+            diario->concluir();
+            // A preview wrote no journal: nothing of it to undo here.
+            resultado.botao(QStringLiteral("btDesfazer")).setEnabled(diario->gravou());
+            if (op->aoCriarJanela)
+                op->aoCriarJanela(resultado);
+        };
         execucao.executar(janela);
     };
     f.botao(Campo::Button1).onClick = [op] { op->Button1Click(); };

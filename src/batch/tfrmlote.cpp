@@ -1,5 +1,7 @@
 #include "batch/tfrmlote.h"
 #include "batch/arquivolista.h"
+#include "batch/desfazerlote.h"
+#include "batch/diariolote.h"
 #include "batch/exportacaolista.h"
 #include "batch/importacaoplanilha.h"
 #include "batch/remocaotabela.h"
@@ -128,6 +130,9 @@ void TFrmLote::criarComponentes()
     x += 20;
     botaoRodape("btCalcular", "Executar", 90);
     botaoRodape("btFechar", "Fechar", 90);
+    // Undo of the last run, and what it did per item.
+    m.botao(QStringLiteral("btDesfazer"), &topo, 860, 34, 120, QStringLiteral("Desfazer lote"), 24);
+    m.rotulo(QStringLiteral("lblDesfazer"), &rodape, 8, 50, 1080).setVisible(false);
 
     // Progress of an import: the bar and the row it is on, shown while it runs.
     auto &barra = criar<BarraProgresso>(QStringLiteral("pbImportacao"), &topo);
@@ -193,6 +198,7 @@ void TFrmLote::criarComponentes()
     ImportarPlanilha = [this] { importarPlanilha(); };
     obter<Botao>(QStringLiteral("btCalcular")).onClick = [this] { btCalcularClick(); };
     obter<Botao>(QStringLiteral("btFechar")).onClick = [this] { btFecharClick(); };
+    obter<Botao>(QStringLiteral("btDesfazer")).onClick = [this] { btDesfazerClick(); };
     caixa(QStringLiteral("eNaoCalcular")).onClick = [this] { eNaoCalcularClick(); };
     caixa(QStringLiteral("eTodasEmpresas")).onClick = [this] { eTodasEmpresasClick(); };
     codigo.onKeyPress = [this](Tecla &t) { eCodigoKeyPress(t); };
@@ -488,6 +494,19 @@ void TFrmLote::btCalcularClick()
     estado_.ExecucaoSolicitada = true;
     setResultadoModal(ResultadoModal::Ok);
     fechar();
+}
+
+void TFrmLote::btDesfazerClick()
+{
+    const auto desfechos = DesfazerLote(Qry_Geral.conexao(), aplicacao().dialogs(), LojaLote).executar(DiarioLote::arquivo());
+    if (desfechos.empty())
+        return;
+    QStringList textos;
+    for (const DesfazerLote::Desfecho &d : desfechos)
+        textos << QString::number(d.codigo) + QStringLiteral(": ") + d.texto;
+    Rotulo &r = obter<Rotulo>(QStringLiteral("lblDesfazer"));
+    r.setCaption(textos.join(QStringLiteral("; ")));
+    r.setVisible(true);
 }
 
 void TFrmLote::btFecharClick()

@@ -81,6 +81,9 @@ public:
     void Button1111Click();
     void Button4Click();
     void btCalcularClick();
+    // "Desfazer lote": the last run's journal undone on this window's store; each item's
+    // outcome in lblDesfazer.
+    void btDesfazerClick();
     void btFecharClick();
     void eNaoCalcularClick();
     void eTodasEmpresasClick();

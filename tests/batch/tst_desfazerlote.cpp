@@ -1,0 +1,370 @@
+// "Desfazer lote" on an embedded store database: a run in either mode undone leaves every
+// table as it was, a row changed after the run is kept and reported, a failed run is
+// undone up to the failing item, the journal a run leaves when it stops after an item's
+// commit undoes that item, and a second undo or another store refuses.
+#include "bancadagravacao.h"
+#include "bancosteste.h"
+
+#include "batch/arquivolista.h"
+#include "batch/diariolote.h"
+#include "batch/estadolote.h"
+#include "batch/execucaolote.h"
+#include "batch/tfrmlote.h"
+#include "forms/dialogosroteiro.h"
+#include "worksheet/formprincipal.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Lote;
+
+namespace {
+
+const QString Nao = QString::fromUtf8("NÃO");
+using Valores = std::vector<std::pair<Campo, QVariant>>;
+
+Valores item(int codigo, int referencia, Valores extra = {})
+{
+    Valores v{{Codigo, codigo}, {CodRef, referencia}, {ABC, "-"}, {Obs, "-"}, {RegraPrecoCalculo, 0}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+}
+
+void preencher(TFrmLote &j, const std::vector<Valores> &itens)
+{
+    for (const Valores &v : itens) {
+        const int l = j.csDados.acrescentar();
+        j.csDados.definir(l, Empresa, j.LojaLote);
+        for (const auto &[c, x] : v)
+            j.csDados.definir(l, c, x);
+        j.csDados.postar(l);
+    }
+}
+
+// Every row of every table, each value in its exact journal text, rows sorted.
+QStringList tudo(QSqlDatabase &db)
+{
+    QStringList r;
+    for (const QVariantMap &t : BancosTeste::linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
+                                                                       "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                                                       "order by 1"))) {
+        const QString tabela = t.value(QStringLiteral("N")).toString();
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select * from \"%1\"").arg(tabela)))
+            qFatal("%s", qPrintable(tabela));
+        QStringList linhas;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const DiarioLote::Coluna c = DiarioLote::coluna(q.record().fieldName(i), q.value(i));
+                campos << c.nome + QLatin1Char('=') + (c.nulo ? QStringLiteral("<nulo>") : c.valor);
+            }
+            linhas << campos.join(QLatin1Char(';'));
+        }
+        linhas.sort();
+        r << tabela + QLatin1Char(':') << linhas;
+    }
+    db.commit();
+    return r;
+}
+
+struct Opcoes {
+    bool naoCalcular = false;
+    bool salvarPrecos = true;
+    bool simular = false;
+};
+
+// A batch operation through Button5: the window filled, "Executar", Yes; the result
+// window runs `naJanela` (the undo, or nothing) before it closes.
+struct Sessao {
+    BancadaGravacao &b;
+    QTemporaryDir pasta;
+    bool resultadoMostrado = false;
+    bool desfazerHabilitado = false;
+    QString desfechos;
+
+    explicit Sessao(BancadaGravacao &bancada) : b(bancada)
+    {
+        qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+    }
+
+    void executar(const std::vector<Valores> &itens, const Opcoes &o = {})
+    {
+        b.d().responderModal([&](Form &form) {
+            auto &j = static_cast<TFrmLote &>(form);
+            preencher(j, itens);
+            j.caixa(QStringLiteral("eNaoCalcular")).setChecked(o.naoCalcular);
+            j.caixa(QStringLiteral("eSalvarPrecos")).setChecked(o.salvarPrecos);
+            j.caixa(QStringLiteral("eSimular")).setChecked(o.simular);
+            j.estado().ListaComPrecos = true;
+            j.estado().UltimaPlanilha = QStringLiteral("/planilhas/lote.xlsx");
+            j.btCalcularClick();
+            return j.resultadoModal();
+        });
+        b.d().responderPergunta(true);
+        b.d().responderModal([this](Form &form) {
+            auto &j = static_cast<TFrmLote &>(form);
+            resultadoMostrado = true;
+            desfazerHabilitado = j.botao(QStringLiteral("btDesfazer")).enabled();
+            return ResultadoModal::Cancelar;
+        });
+        b.f().clicar(b.f().botao(QStringLiteral("Button5")));
+    }
+
+    // "Desfazer lote" in a batch window opened by Button5, answered `sim`.
+    void desfazer(bool sim = true)
+    {
+        b.d().responderModal([this, sim](Form &form) {
+            auto &j = static_cast<TFrmLote &>(form);
+            b.d().responderPergunta(sim);
+            j.clicar(j.botao(QStringLiteral("btDesfazer")));
+            const Rotulo &r = j.obter<Rotulo>(QStringLiteral("lblDesfazer"));
+            desfechos = r.visible() ? r.caption() : QString();
+            return ResultadoModal::Cancelar;
+        });
+        b.f().clicar(b.f().botao(QStringLiteral("Button5")));
+    }
+
+    QString ultimaMensagem() const { return b.d().textos().isEmpty() ? QString() : b.d().textos().back(); }
+};
+
+} // namespace
+
+class TstDesfazerLote : public QObject {
+    Q_OBJECT
+
+private slots:
+    void desfazTudo_data();
+    void desfazTudo();
+    void linhaAlteradaDepois_data();
+    void linhaAlteradaDepois();
+    void falhaNoMeio();
+    void paradaAposConfirmar();
+    void outraLoja();
+};
+
+void TstDesfazerLote::desfazTudo_data()
+{
+    QTest::addColumn<bool>("naoCalcular");
+    QTest::newRow("calcular") << false;
+    QTest::newRow("somente preços") << true;
+}
+
+void TstDesfazerLote::desfazTudo()
+{
+    QFETCH(bool, naoCalcular);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {5000001, 7000001}, {{"custo_saida", 7.25}, {"ultima_chegada", QDate(2024, 2, 29)}});
+    b.inserirFamilia(1000002, {});
+    b.inserirFamilia(1000003, {});
+    // Rows a save may touch beyond its family, and ones the run must not lose.
+    BancosTeste::inserir(b.db(), QStringLiteral("tabela"),
+                         {{"codigo", 1000009}, {"promocao", "NULO"}, {"codref", 1000009}, {"valor1", 0.1 + 0.2}});
+    BancosTeste::inserir(b.db(), QStringLiteral("n_promocao"), {{"produto", 1000002}, {"flag1", 4}, {"flag_abc", "B"}});
+    BancosTeste::inserir(b.db(), QStringLiteral("preco_anterior"), {{"codigo_promocional", 1000001}, {"produto", 1000001}, {"preco1", 1.0 / 3}});
+    const QStringList antes = tudo(b.db());
+
+    Sessao s(b);
+    s.executar({item(1000001, 1000001,
+                     {{Flag1, "1"}, {Compras1, "C1"}, {Origem, 1}, {Quantidade, "4"}, {RegraPrecoCalculo, 1}, {NovoPreco1, 100.0},
+                      {NovoPreco2, 90.0}, {Preco3, 30.0}, {Preco4, 40.0}, {Preco5, 50.0}, {Preco6, 60.0}, {Tabela, "S"}}),
+                item(5000001, 1000001, {{NovoPreco1, 80.5}, {NovoPreco2, 70.0}, {NovoPreco3, 60.0}, {NovoPreco4, 50.0},
+                                        {NovoPreco5, 40.0}, {NovoPreco6, 30.0}, {RegraPrecoCalculo, 1}, {Tabela, "S"}}),
+                item(1000002, 1000002, {{Flag2, "2"}, {ABC, "A"}, {Tabela, "N"}, {NovoPreco1, 123.45}}),
+                // Writes nothing: no entry in the journal.
+                item(1000003, 1000003, {{NovoPreco1, 80.0}, {Calculado, Nao}})},
+               {naoCalcular});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QVERIFY(s.desfazerHabilitado);
+    QVERIFY(tudo(b.db()) != antes);
+
+    const DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
+    QCOMPARE(d.loja, QStringLiteral("FERVANTO"));
+    QCOMPARE(d.local, b.banco());
+    QCOMPARE(d.planilha, QStringLiteral("/planilhas/lote.xlsx"));
+    QVERIFY(d.inicio.isValid() && d.fim >= d.inicio && !d.usuario.isEmpty());
+    // Price-only mode writes the prices of an item the import rejected, too.
+    QCOMPARE(d.itens.size(), size_t(naoCalcular ? 4 : 3));
+    QVERIFY(std::all_of(d.itens.begin(), d.itens.end(), [](const DiarioLote::Item &i) { return i.confirmado; }));
+
+    // No leaves everything as the run left it.
+    s.desfazer(false);
+    QVERIFY(tudo(b.db()) != antes);
+    const int n = naoCalcular ? 4 : 3;
+    QCOMPARE(s.ultimaMensagem(), QString::fromUtf8("Desfazer as alterações do lote em %1 itens?").arg(n));
+
+    s.desfazer();
+    QCOMPARE(tudo(b.db()), antes);
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO; 5000001: DESFEITO; 1000002: DESFEITO")
+                              + (naoCalcular ? QStringLiteral("; 1000003: DESFEITO") : QString()));
+    QCOMPARE(s.ultimaMensagem(), QStringLiteral("Lote desfeito em %1 de %1 itens.").arg(n));
+    QVERIFY(DiarioLote::ler(DiarioLote::arquivo()).estaDesfeito);
+
+    // One undo per run; the journal and the list file stay.
+    s.desfazer();
+    QVERIFY2(s.ultimaMensagem().contains(QString::fromUtf8("já foi desfeito")), qPrintable(s.ultimaMensagem()));
+    QCOMPARE(tudo(b.db()), antes);
+    ListaLote lista;
+    ArquivoLista::ler(lista, ArquivoLista::arquivoPadrao());
+    QCOMPARE(lista.total(), 4);
+}
+
+void TstDesfazerLote::linhaAlteradaDepois_data()
+{
+    QTest::addColumn<QString>("alteracao");
+    QTest::addColumn<QString>("desfecho");
+    QTest::newRow("outro valor") << "update produtos set dunmir1 = 99 where codigo = 1000002" << "ALTERADO";
+    QTest::newRow("linha excluída") << "delete from n_promocao where produto = 1000002" << "ALTERADO";
+}
+
+void TstDesfazerLote::linhaAlteradaDepois()
+{
+    QFETCH(QString, alteracao);
+    QFETCH(QString, desfecho);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    const QStringList antes = tudo(b.db());
+    const auto preco1 = [&b](int codigo) {
+        return b.linha(QStringLiteral("select dunmir1 from produtos where codigo = :c"), {{"c", codigo}}).value("DUNMIR1").toDouble();
+    };
+    const double antes1 = preco1(1000001), antes2 = preco1(1000002);
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}})},
+               {true, false});
+    QVERIFY(s.resultadoMostrado);
+    const double gravado2 = preco1(1000002);
+    QVERIFY(gravado2 != antes2);
+    BancosTeste::executar(b.db(), alteracao);
+
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO; 1000002: ") + desfecho);
+    // The second item is left as it is; the first is back as before.
+    QCOMPARE(preco1(1000001), antes1);
+    QCOMPARE(preco1(1000002), alteracao.startsWith("update") ? 99.0 : gravado2);
+    QVERIFY(tudo(b.db()) != antes);
+    const QString m = s.ultimaMensagem();
+    QVERIFY2(m.contains(QStringLiteral("Lote desfeito em 1 de 2 itens.")) && m.contains(QStringLiteral("1000002: ")), qPrintable(m));
+    QVERIFY2(alteracao.startsWith("update") ? m.contains(QStringLiteral("Produtos 1000002: DUNMIR1 = 99 (o lote gravou %1)").arg(gravado2))
+                                            : m.contains(QString::fromUtf8("n_promocao 1000002: linha excluída depois do lote")),
+             qPrintable(m));
+}
+
+void TstDesfazerLote::falhaNoMeio()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    b.inserirFamilia(1000003, {});
+    BancosTeste::executar(b.db(), QStringLiteral("create exception e_recusa 'compra recusada'"));
+    BancosTeste::executar(b.db(), QStringLiteral("create trigger t_recusa for n_compras before insert as begin "
+                                                 "if (new.flag1 = 'ERR') then exception e_recusa; end"));
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 55.0}}),
+                item(1000003, 1000003, {{Flag1, "3"}, {Compras1, "ERR"}, {NovoPreco1, 70.0}})});
+    QVERIFY(!s.resultadoMostrado);
+    QVERIFY(tudo(b.db()) != antes);
+
+    // The result window's answer the failed run left queued goes to a first window.
+    b.f().clicar(b.f().botao(QStringLiteral("Button5")));
+    s.desfazer();
+    QVERIFY2(!s.desfechos.isEmpty(), qPrintable(b.d().textos().join('\n')));
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO; 1000002: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// The run stopped as a crash would stop it, after the first item's commit and before the
+// second one's: the journal on disk already holds the first item, and the second item's
+// entry, written before its commit, is recognised as never committed.
+void TstDesfazerLote::paradaAposConfirmar()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {5000001});
+    b.inserirFamilia(1000002, {});
+    const QStringList antes = tudo(b.db());
+    QTemporaryDir pasta;
+    qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+
+    TFormPrincipal &f = b.f();
+    EstadoLote estado;
+    QStringList noDisco;
+    {
+        DiarioLote::Gravador gravador(f.qryGeral, [&f] {
+            return DiarioLote::Gravador::Cabecalho{QStringLiteral("FERVANTO"), f.AIBZEK.local(), f.AIBZEK.usuario(), {}};
+        });
+        struct Parada {};
+        GanchosItemLote ganchos;
+        ganchos.antes = [&](const ListaLote &l, int linha) { gravador.antes(l, linha); };
+        ganchos.antesDeConfirmar = [&](const ListaLote &l, int linha) {
+            gravador.antesDeConfirmar(l, linha);
+            if (linha == 1) {
+                noDisco = tudo(b.db());
+                throw Parada{};
+            }
+        };
+        TFrmLote janela(f.aplicacao(), estado, f.AIBZEK, {});
+        janela.LojaLote = QStringLiteral("FERVANTO");
+        preencher(janela, {item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}, {Tabela, "S"}}),
+                           item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}})});
+        janela.caixa(QStringLiteral("eNaoCalcular")).setChecked(true);
+        estado.ListaComPrecos = true;
+        estado.ExecucaoSolicitada = true;
+        b.d().responderPergunta(true);
+        ExecucaoLote execucao(f, estado, ganchos);
+        QVERIFY_THROWS_EXCEPTION(Parada, execucao.executar(janela));
+    }
+    // Only the first item committed, and the database is as the stop left it.
+    QCOMPARE(tudo(b.db()), noDisco);
+    QVERIFY(noDisco != antes);
+    const DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
+    QCOMPARE(d.itens.size(), size_t(2));
+    QCOMPARE(d.itens[0].codigo, 1000001);
+    QVERIFY(!d.itens[1].confirmado);
+    QCOMPARE(d.fim, d.itens[1].hora);
+    // A crash in the middle of writing an entry leaves it cut short: that item never
+    // reached its commit, and the entries before it read as they were.
+    {
+        QFile f(DiarioLote::arquivo());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("<ITEM Linha=\"2\" Codigo=\"1000003\"><REGISTRO Tabela=\"Produtos\" Chave=\"1000003\"><ANTES><C n=\"CODI");
+    }
+    QCOMPARE(DiarioLote::ler(DiarioLote::arquivo()).itens.size(), size_t(2));
+
+    Sessao s(b);
+    qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+    s.desfazer();
+    QCOMPARE(s.desfechos, QString::fromUtf8("1000001: DESFEITO; 1000002: NÃO GRAVADO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+void TstDesfazerLote::outraLoja()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY(s.resultadoMostrado);
+    const QStringList depois = tudo(b.db());
+    // The journal says another store wrote it.
+    DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
+    d.loja = QStringLiteral("VANTORIX");
+    DiarioLote::gravar(d, DiarioLote::arquivo());
+    s.desfazer();
+    QVERIFY(s.desfechos.isEmpty());
+    QVERIFY2(s.ultimaMensagem().contains(QStringLiteral("O lote foi gravado na loja VANTORIX")), qPrintable(s.ultimaMensagem()));
+    QCOMPARE(tudo(b.db()), depois);
+
+    // A preview writes no journal: its result window offers no undo of its own.
+    QFile::remove(DiarioLote::arquivo());
+    Sessao p(b);
+    p.executar({item(1000001, 1000001, {{Flag1, "5"}, {NovoPreco1, 70.0}})}, {true, false, true});
+    QVERIFY(p.resultadoMostrado);
+    QVERIFY(!p.desfazerHabilitado);
+    QVERIFY(!QFile::exists(DiarioLote::arquivo()));
+}
+
+QTEST_GUILESS_MAIN(TstDesfazerLote)
+#include "tst_desfazerlote.moc"

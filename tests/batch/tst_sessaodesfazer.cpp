@@ -1,0 +1,159 @@
+// "Desfazer lote" in a scripted session of the built host on the demo chain: a workbook
+// imported, run in calculate mode, the run undone from its result window; every demo
+// database then holds what its copy taken before the run holds, table by table.
+#include "bancosteste.h"
+#include "batch/diariolote.h"
+#include "hostteste.h"
+#include "planilhaslote.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifndef CALCULOS_HOST
+#error "CALCULOS_HOST, CALCULOS_PLUGIN and CALCULOS_CONSTRUIR_DEMO must name the built programs"
+#endif
+
+namespace {
+
+QString u(const char *t) { return QString::fromUtf8(t); }
+
+// Every row of every table of a database, each value in its exact journal text.
+QStringList tudo(const QString &banco)
+{
+    QSqlDatabase db = BancosTeste::abrir(banco);
+    QStringList r;
+    for (const QVariantMap &t : BancosTeste::linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
+                                                                       "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                                                       "order by 1"))) {
+        const QString tabela = t.value(QStringLiteral("N")).toString();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select * from \"%1\"").arg(tabela));
+        QStringList linhas;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const DiarioLote::Coluna c = DiarioLote::coluna(q.record().fieldName(i), q.value(i));
+                campos << c.nome + QLatin1Char('=') + (c.nulo ? QStringLiteral("<nulo>") : c.valor);
+            }
+            linhas << campos.join(QLatin1Char(';'));
+        }
+        linhas.sort();
+        r << tabela + QLatin1Char(':') << linhas;
+    }
+    BancosTeste::fechar(db);
+    return r;
+}
+
+} // namespace
+
+class TstSessaoDesfazer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importarExecutarDesfazer();
+};
+
+void TstSessaoDesfazer::importarExecutarDesfazer()
+{
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    QProcess construtor;
+    construtor.start(QStringLiteral(CALCULOS_CONSTRUIR_DEMO), {pasta.path(), BancosTeste::diretorioModelos()});
+    QVERIFY(construtor.waitForFinished(60000));
+    QVERIFY2(construtor.exitStatus() == QProcess::NormalExit && construtor.exitCode() == 0,
+             construtor.readAllStandardError().constData());
+    const QString host = pasta.filePath(QStringLiteral("calculos-host"));
+    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_HOST), host));
+    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_PLUGIN), pasta.filePath(QStringLiteral("libcalculos.so"))));
+    QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+
+    gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
+                                        "COLUNA/Flag1=F", "NORMAL/Preco1=C", "NORMAL/Preco2=D", "50000/Preco1=E",
+                                        "50000/EntraSaiTabela=G"});
+    const QString entrada = pasta.filePath(QStringLiteral("precos.xlsx"));
+    const QVariant N;
+    gravarPlanilhaLote(entrada, {
+        {"Código", "Loja", "P1", "P2", "P50-1", "Flag", "S/N"},
+        {1010101, "DUNMIR", 45.9, 44, 43.5, 2, "S"},
+        {1010202, "DUNMIR", 50, 48, N, 1},
+    });
+
+    // The copy of every demo database before the run.
+    const QStringList bancos = QDir(pasta.path()).entryList({QStringLiteral("*.fdb")}, QDir::Files);
+    QVERIFY(bancos.contains(QStringLiteral("dunmir.fdb")));
+    QMap<QString, QStringList> antes;
+    for (const QString &b : bancos)
+        antes[b] = tudo(pasta.filePath(b));
+
+    const QString roteiro = QStringLiteral(R"(loja DUNMIR
+foco eCodigo
+digitar 1010101
+tecla Enter
+dialogos
+responder modal roteiro
+clicar Button5
+responder modal ok
+responder arquivo %1
+clicar TFrmLote.Button1
+dialogos
+responder sim
+responder modal roteiro
+clicar btCalcular
+eco ## resultado
+mostrar DBGrid1 btDesfazer
+dialogos
+responder sim
+clicar btDesfazer
+eco ## desfeito
+mostrar lblDesfazer
+dialogos
+clicar btDesfazer
+eco ## de novo
+dialogos
+fechar
+)")
+                                .arg(entrada);
+    const QString arquivo = pasta.filePath(QStringLiteral("roteiro.txt"));
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(roteiro.toUtf8());
+    }
+    const ExecucaoHost r = executarHost(host,
+                                        {QStringLiteral("--banco"), pasta.filePath(QStringLiteral("dunmir.fdb")),
+                                         QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("--roteiro"),
+                                         arquivo, QStringLiteral("--sem-janela")},
+                                        QStringLiteral("senha-demo"), false, 120000);
+    QCOMPARE(r.codigo, 0);
+    QVERIFY2(!r.saida.contains(QLatin1String("erro na linha")), qPrintable(r.saida));
+    QMap<QString, QStringList> secoes;
+    QString atual;
+    for (const QString &l : r.saida.split(QLatin1Char('\n'))) {
+        if (l.startsWith(QLatin1String("## ")))
+            atual = l.mid(3);
+        else if (!atual.isEmpty())
+            secoes[atual] << l;
+    }
+    const QStringList resultado = secoes.value(QStringLiteral("resultado"));
+    QVERIFY2(resultado.filter(QStringLiteral("Calculado=SIM")).size() == 3, qPrintable(r.saida));
+    QVERIFY(resultado.contains(QStringLiteral("btDesfazer = Desfazer lote")));
+
+    const QStringList desfeito = secoes.value(QStringLiteral("desfeito"));
+    QVERIFY2(desfeito.contains(QStringLiteral("lblDesfazer = 1010101: DESFEITO; 5010101: DESFEITO; 1010202: DESFEITO")),
+             qPrintable(desfeito.join('\n')));
+    QVERIFY2(desfeito.contains(u("pergunta (Desfazer lote): Desfazer as alterações do lote em 3 itens? -> Sim")),
+             qPrintable(desfeito.join('\n')));
+    QVERIFY(desfeito.contains(u("informação (Desfazer lote): Lote desfeito em 3 de 3 itens.")));
+    QVERIFY2(secoes.value(QStringLiteral("de novo")).filter(u("já foi desfeito")).size() == 1, qPrintable(r.saida));
+
+    for (const QString &b : bancos)
+        QVERIFY2(tudo(pasta.filePath(b)) == antes[b], qPrintable(b));
+}
+
+QTEST_GUILESS_MAIN(TstSessaoDesfazer)
+#include "tst_sessaodesfazer.moc"
