@@ -14,7 +14,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     f.acoes.ExecutarLote = [op] { op->Button5Click(); };
     // Every run keeps its journal, so "Desfazer lote" can put its rows back.
     auto diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
-        return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(QStringLiteral("eLojas")).texto()), f.AIBZEK.local(),
+        return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(Campo::eLojas).texto()), f.AIBZEK.local(),
                                                f.AIBZEK.usuario(), f.PlanilhaLote};
     });
     op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
