@@ -7,10 +7,15 @@
 //
 //   <operation> (<server|embedded>): module <ms> ms, floor <ms> ms, ratio <x.xx>
 //
+// A load and exit with the worksheet's window shown is measured against the same on a
+// worksheet without a window, the floor: code clicked, typed and entered, then Enter out
+// of the date field, and the window painted after it.
+//
 // On the Firebird server (FIREBIRD_TEST_HOST / FIREBIRD_TEST_USER / FIREBIRD_TEST_PASSWORD,
 // as scripts/firebird-servidor.sh sets them) and in-process on plain files. Without the
 // server variables only the embedded lines are printed. With BENCH_INSTRUCOES set, the
-// statements of each operation are listed on the standard error.
+// statements of each operation are listed on the standard error. Without a display the
+// window is drawn on the offscreen platform.
 //
 //   bench_operacoes [repetições]
 #include "bancosteste.h"
@@ -19,9 +24,11 @@
 
 #include "forms/dialogosroteiro.h"
 #include "stores/conexao.h"
+#include "ui/vistaform.h"
+#include "ui/vistaprincipal.h"
 #include "worksheet/formprincipal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +37,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QtCore/qnamespace.h>
 #include <algorithm>
@@ -135,8 +143,10 @@ void preencherSuporte(const QString &arquivo)
 // prepared once per transaction.
 class Piso {
 public:
-    Piso(const Modo &m, const QStringList &locais) : nome_(QStringLiteral("piso-%1").arg(QLatin1String(m.nome)))
+    Piso(const Modo &m, const QStringList &locais)
     {
+        static int instancias = 0;
+        nome_ = QStringLiteral("piso-%1-%2").arg(QLatin1String(m.nome)).arg(++instancias);
         int i = 0;
         for (const QString &l : locais) {
             const QString n = nome_ + QString::number(++i);
@@ -197,7 +207,8 @@ private:
 
 class Bancada {
 public:
-    Bancada(const Modo &m, int repeticoes) : modo_(m), n_(repeticoes)
+    // With a window the worksheet's Qt view is created and shown.
+    Bancada(const Modo &m, int repeticoes, bool comJanela = false) : modo_(m), n_(repeticoes)
     {
         matriz_ = BancosTeste::novaLoja(true);
         loja_ = BancosTeste::novaLoja();
@@ -213,7 +224,15 @@ public:
             s << "[DB]\r\nSUPORTE=" << m.local(suporte_) << "\r\nDUNMIR=" << m.local(matriz_)
               << "\r\nFERVANTO=" << m.local(loja_) << "\r\n";
         }
-        modulo_ = montarModulo(pasta_.path());
+        if (comJanela) {
+            OpcoesModulo o;
+            o.pastaExecutavel = pasta_.path();
+            o.roteiro = true;
+            modulo_ = std::make_unique<Modulo>(o);
+            modulo_->criarJanela();
+        } else {
+            modulo_ = montarModulo(pasta_.path());
+        }
         TFormPrincipal &f = modulo_->form();
         f.UsuarioSessao = QStringLiteral("ANA");
         f.AIBZEK.limparParametros();
@@ -227,6 +246,13 @@ public:
         lojas.escolher(lojas.itens().indexOf(QStringLiteral("FERVANTO")));
         f.caixa(Campo::chCalculado).setChecked(true);
         piso_ = std::make_unique<Piso>(m, QStringList{m.local(loja_), m.local(matriz_), m.local(suporte_)});
+        if (QWidget *v = modulo_->vista()) {
+            f.mostrar();
+            if (!QTest::qWaitForWindowExposed(v))
+                throw std::runtime_error("a janela não apareceu");
+            // The activation that showing the window brings, before any measurement.
+            QTest::qWait(50);
+        }
         conferir();
     }
 
@@ -271,6 +297,40 @@ public:
         f.digitar(QString::number(codigo));
         f.teclar(Qt::Key_Return);
         f.FlagLote = false;
+    }
+
+    // A click into eCodigo, the code typed, Enter (the load on entering eData), Enter again
+    // (eData's exit: the recalculation). With a window the mouse and keys go to the
+    // widgets, as a user's do, and the window paints after each of them; without one they
+    // go to the model.
+    void carregarESair(int codigo)
+    {
+        TFormPrincipal &f = this->f();
+        const QString texto = QString::number(codigo);
+        if (modulo_->vista()) {
+            VistaForm &v = static_cast<VistaPrincipal *>(modulo_->vista())->vista();
+            const auto focado = [&] { return v.widget(*f.foco()); };
+            QTest::mouseClick(v.widget(f.edit(Campo::eCodigo)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (f.foco() != &f.edit(Campo::eCodigo))
+                throw std::runtime_error("o clique não levou o foco a eCodigo");
+            for (QChar c : texto) {
+                QTest::keyClick(focado(), c.toLatin1());
+                QCoreApplication::processEvents();
+            }
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(focado(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+        } else {
+            f.setFocus(f.edit(Campo::eCodigo));
+            f.digitar(texto);
+            f.teclar(Qt::Key_Return);
+            f.teclar(Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        if (f.foco() == &f.edit(Campo::eCodigo) || f.foco() == &f.data(Campo::eData))
+            throw std::runtime_error("Enter não saiu de eData");
     }
 
     // What the user leaves on the worksheet before F5.
@@ -320,21 +380,47 @@ void medirModo(const Modo &m, int n)
     std::fflush(stdout);
 }
 
+// The load and exit with the window against the same without one, in turns.
+void medirJanela(const Modo &m, int n)
+{
+    Bancada semJanela(m, n), comJanela(m, n, true);
+    std::vector<double> com, sem;
+    for (int i = -1; i < n; ++i) {
+        const double c = cronometrar([&] { comJanela.carregarESair(Referencia); });
+        const double s = cronometrar([&] { semJanela.carregarESair(Referencia); });
+        if (i < 0)
+            continue; // warm-up
+        com.push_back(c);
+        sem.push_back(s);
+    }
+    const double c = mediana(com), s = mediana(sem);
+    std::printf("load and exit with a window (%s): module %.2f ms, floor %.2f ms, ratio %.2f\n", m.nome, c, s, c / s);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window measurement needs a screen; without a display it is drawn offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(15, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
     try {
         const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
+        std::vector<Modo> modos;
         if (!host.isEmpty() && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER"))
-            medirModo({"server", host + QLatin1Char(':'), qEnvironmentVariable("FIREBIRD_TEST_USER"),
-                       qEnvironmentVariable("FIREBIRD_TEST_PASSWORD")},
-                      n);
+            modos.push_back({"server", host + QLatin1Char(':'), qEnvironmentVariable("FIREBIRD_TEST_USER"),
+                             qEnvironmentVariable("FIREBIRD_TEST_PASSWORD")});
         else
             std::fprintf(stderr, "Sem FIREBIRD_TEST_HOST/USER/PASSWORD: só as medições sem servidor.\n");
-        medirModo({"embedded", QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, n);
+        modos.push_back({"embedded", QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
+        for (const Modo &m : modos) {
+            medirModo(m, n);
+            medirJanela(m, n);
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_operacoes: %s\n", e.what());
         return 1;

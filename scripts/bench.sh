@@ -6,6 +6,10 @@
 # and FIREBIRD_TEST_PASSWORD set in the environment is used as it is; otherwise the server
 # is started for the run and stopped again, as scripts/testar.sh does.
 #   bash scripts/bench.sh [repetitions]    (at least 15, the default)
+# The repetitions are those of the operations measured in turns (bench_operacoes,
+# bench_resumo, bench_planilha). bench_lote and bench_importacao repeat whole runs of
+# 1,000 items and 10,000 rows and keep their own counts (3), so the script ends in under
+# two minutes on a built tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -28,5 +32,8 @@ else
 fi
 
 for b in "${BENCHMARKS[@]}"; do
-  "$BUILD_DIR/bin/$b" "$repeticoes"
+  case "$b" in
+    bench_lote|bench_importacao) "$BUILD_DIR/bin/$b" ;;
+    *) "$BUILD_DIR/bin/$b" "$repeticoes" ;;
+  esac
 done
