@@ -20,7 +20,7 @@ public:
     virtual void focoMudou(Controle *novo) = 0;
     virtual void formMudou() = 0;           // caption, visibility, geometry of the form
     virtual void processarMensagens() = 0;  // paint what changed, keep the window alive
-    // Paint this control now, and nothing else (a progress text during a long handler).
+    // Paint this control now (a progress text during a long handler).
     virtual void pintarAgora(Controle &) {}
 };
 
@@ -124,7 +124,7 @@ public:
     void setObservador(ObservadorForm *o) { observador_ = o; }
     ObservadorForm *observador() const { return observador_; }
     void processarMensagens();
-    // Paints one control at once, leaving the rest of the window to the next repaint.
+    // Paints one control at once, without letting any user input in.
     void pintarAgora(Controle &c);
 
     // For the controls: tells the view.

@@ -528,8 +528,8 @@ void VistaForm::processarMensagens()
 
 void VistaForm::pintarAgora(Controle &c)
 {
-    // Synchronous, for this widget alone: the other widgets a handler changed are painted
-    // when it has ended.
+    // Synchronous: the widget is painted before the handler goes on. Qt's backing store
+    // paints along with it the other widgets already waiting to be painted.
     if (QWidget *w = widgets_.value(&c); w && w->isVisible())
         w->repaint();
 }

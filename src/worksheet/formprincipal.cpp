@@ -510,7 +510,7 @@ void TFormPrincipal::MostrarStatus(const QString &texto)
     p.setVisible(true);
     p.setLeft(5);
     p.setCaption(texto);
-    // The panel alone is painted: the fields a load or a save is writing wait for its end.
+    // Painted at once, without processing the window's pending events.
     pintarAgora(p);
 }
 
