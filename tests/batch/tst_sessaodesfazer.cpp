@@ -61,15 +61,10 @@ void TstSessaoDesfazer::importarExecutarDesfazer()
 {
     QTemporaryDir pasta;
     QVERIFY(pasta.isValid());
-    QProcess construtor;
-    construtor.start(QStringLiteral(CALCULOS_CONSTRUIR_DEMO), {pasta.path(), BancosTeste::diretorioModelos()});
-    QVERIFY(construtor.waitForFinished(60000));
-    QVERIFY2(construtor.exitStatus() == QProcess::NormalExit && construtor.exitCode() == 0,
-             construtor.readAllStandardError().constData());
-    const QString host = pasta.filePath(QStringLiteral("calculos-host"));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_HOST), host));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_PLUGIN), pasta.filePath(QStringLiteral("libcalculos.so"))));
-    QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString erroDemo = construirCadeiaDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
+    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+    const QString host = copiarHost(pasta.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
+    QVERIFY(!host.isEmpty());
     qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
 
     gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",

@@ -61,15 +61,10 @@ private:
 void TstSessaoExecucao::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    QProcess construtor;
-    construtor.start(QStringLiteral(CALCULOS_CONSTRUIR_DEMO), {pasta_.path(), BancosTeste::diretorioModelos()});
-    QVERIFY(construtor.waitForFinished(60000));
-    QVERIFY2(construtor.exitStatus() == QProcess::NormalExit && construtor.exitCode() == 0,
-             construtor.readAllStandardError().constData());
-    host_ = pasta_.filePath(QStringLiteral("calculos-host"));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_HOST), host_));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_PLUGIN), pasta_.filePath(QStringLiteral("libcalculos.so"))));
-    QFile::setPermissions(host_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString erroDemo = construirCadeiaDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
+    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+    host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
+    QVERIFY(!host_.isEmpty());
     qputenv("CALCULOS_PASTA_LISTA", pasta_.filePath(QStringLiteral("ListaCalculo")).toUtf8());
 }
 

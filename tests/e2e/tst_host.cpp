@@ -31,10 +31,8 @@ void TstHost::initTestCase()
 {
     QVERIFY(pasta_.isValid());
     // The module reads dbconfig.ini and writes its log beside the host executable.
-    host_ = pasta_.filePath(QStringLiteral("calculos-host"));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_HOST), host_));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_PLUGIN), pasta_.filePath(QStringLiteral("libcalculos.so"))));
-    QFile::setPermissions(host_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
+    QVERIFY(!host_.isEmpty());
     QFile ini(pasta_.filePath(QStringLiteral("dbconfig.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[DB]\r\nSUPORTE=%1\r\nDUNMIR=%2\r\n")

@@ -148,11 +148,8 @@ private:
 void TstSessoesDemo::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    QProcess construtor;
-    construtor.start(QStringLiteral(CALCULOS_CONSTRUIR_DEMO), {pasta_.path(), BancosTeste::diretorioModelos()});
-    QVERIFY(construtor.waitForFinished(60000));
-    QVERIFY2(construtor.exitStatus() == QProcess::NormalExit && construtor.exitCode() == 0,
-             construtor.readAllStandardError().constData());
+    const QString erroDemo = construirCadeiaDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
+    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
 
     // The module reads the builder's dbconfig.ini beside the host executable.
     QFile ini(pasta_.filePath(QStringLiteral("dbconfig.ini")));
@@ -164,10 +161,8 @@ void TstSessoesDemo::initTestCase()
     }
     QCOMPARE(locais_.size(), Lojas::Quantidade + 1);
 
-    host_ = pasta_.filePath(QStringLiteral("calculos-host"));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_HOST), host_));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_PLUGIN), pasta_.filePath(QStringLiteral("libcalculos.so"))));
-    QFile::setPermissions(host_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
+    QVERIFY(!host_.isEmpty());
     senha_ = QStringLiteral("Demo-Senha-%1").arg(QDateTime::currentMSecsSinceEpoch());
 }
 
@@ -1107,15 +1102,10 @@ void TstSessoesDemo::senhaNuncaAparece()
 void TstSessoesDemo::sessaoDeDemonstracao()
 {
     const QString pasta = pasta_.filePath(QStringLiteral("sessao-demo"));
-    QProcess construtor;
-    construtor.start(QStringLiteral(CALCULOS_CONSTRUIR_DEMO), {pasta, BancosTeste::diretorioModelos()});
-    QVERIFY(construtor.waitForFinished(60000));
-    QVERIFY2(construtor.exitStatus() == QProcess::NormalExit && construtor.exitCode() == 0,
-             construtor.readAllStandardError().constData());
-    const QString host = QDir(pasta).filePath(QStringLiteral("calculos-host"));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_HOST), host));
-    QVERIFY(QFile::copy(QStringLiteral(CALCULOS_PLUGIN), QDir(pasta).filePath(QStringLiteral("libcalculos.so"))));
-    QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString erroDemo = construirCadeiaDemo(pasta, QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
+    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+    const QString host = copiarHost(pasta, QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
+    QVERIFY(!host.isEmpty());
 
     const Execucao r = executarHost(host,
                                     {QStringLiteral("--banco"), QDir(pasta).filePath(QStringLiteral("dunmir.fdb")),

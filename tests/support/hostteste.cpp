@@ -1,5 +1,9 @@
 #include "hostteste.h"
 
+#include "bancosteste.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -32,4 +36,28 @@ ExecucaoHost executarHost(const QString &host, QStringList argumentos, const QSt
     r.saida = QString::fromUtf8(p.readAllStandardOutput());
     r.erros = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+QString copiarHost(const QString &pasta, const QString &host, const QString &plugin)
+{
+    const QDir d(pasta);
+    const QString copia = d.filePath(QStringLiteral("calculos-host"));
+    if (!QFile::copy(host, copia) || !QFile::copy(plugin, d.filePath(QStringLiteral("libcalculos.so"))))
+        return {};
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return copia;
+}
+
+QString construirCadeiaDemo(const QString &pasta, const QString &construtor)
+{
+    QProcess p;
+    p.start(construtor, {pasta, BancosTeste::diretorioModelos()});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return QStringLiteral("o construtor da demonstração não terminou");
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromLocal8Bit(p.readAllStandardError());
+    return {};
 }

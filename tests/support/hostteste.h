@@ -13,3 +13,11 @@ struct ExecucaoHost {
 
 ExecucaoHost executarHost(const QString &host, QStringList argumentos, const QString &senha,
                           bool pelaEntrada = false, int esperaMs = 120000);
+
+// Copies the built host and plug-in into `pasta`, where the module then reads dbconfig.ini
+// and writes its log. Returns the copy of the host, or an empty text when a copy failed.
+QString copiarHost(const QString &pasta, const QString &host, const QString &plugin);
+
+// Builds the demo chain in `pasta` with the demo builder on the test templates. Returns
+// what went wrong, or an empty text.
+QString construirCadeiaDemo(const QString &pasta, const QString &construtor);
