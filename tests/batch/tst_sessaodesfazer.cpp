@@ -113,27 +113,11 @@ dialogos
 fechar
 )")
                                 .arg(entrada);
-    const QString arquivo = pasta.filePath(QStringLiteral("roteiro.txt"));
-    {
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(roteiro.toUtf8());
-    }
-    const ExecucaoHost r = executarHost(host,
-                                        {QStringLiteral("--banco"), pasta.filePath(QStringLiteral("dunmir.fdb")),
-                                         QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("--roteiro"),
-                                         arquivo, QStringLiteral("--sem-janela")},
-                                        QStringLiteral("senha-demo"), false, 120000);
+    const ExecucaoHost r = executarRoteiroDemo(host, pasta.path(), roteiro, 120000);
     QCOMPARE(r.codigo, 0);
     QVERIFY2(!r.saida.contains(QLatin1String("erro na linha")), qPrintable(r.saida));
-    QMap<QString, QStringList> secoes;
-    QString atual;
-    for (const QString &l : r.saida.split(QLatin1Char('\n'))) {
-        if (l.startsWith(QLatin1String("## ")))
-            atual = l.mid(3);
-        else if (!atual.isEmpty())
-            secoes[atual] << l;
-    }
+    // What each part of the session printed.
+    const QMap<QString, QStringList> secoes = secoesDaSaida(r.saida);
     const QStringList resultado = secoes.value(QStringLiteral("resultado"));
     QVERIFY2(resultado.filter(QStringLiteral("Calculado=SIM")).size() == 3, qPrintable(r.saida));
     QVERIFY(resultado.contains(QStringLiteral("btDesfazer = Desfazer lote")));

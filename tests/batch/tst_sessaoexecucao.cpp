@@ -71,25 +71,9 @@ void TstSessaoExecucao::initTestCase()
 // What each "## " part of the session printed.
 QMap<QString, QStringList> TstSessaoExecucao::executar(const QString &roteiro)
 {
-    const QString arquivo = pasta_.filePath(QStringLiteral("roteiro.txt"));
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    f.write(roteiro.toUtf8());
-    f.close();
-    const ExecucaoHost r = executarHost(host_,
-                                        {QStringLiteral("--banco"), pasta_.filePath(QStringLiteral("dunmir.fdb")),
-                                         QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("--roteiro"),
-                                         arquivo, QStringLiteral("--sem-janela")},
-                                        QStringLiteral("senha-demo"), false, 120000);
-    QMap<QString, QStringList> secoes;
-    QString atual = QStringLiteral("inicio");
-    for (const QString &l : r.saida.split(QLatin1Char('\n'))) {
-        if (l.startsWith(QLatin1String("## ")))
-            atual = l.mid(3);
-        else
-            secoes[atual] << l;
-    }
+    const ExecucaoHost r = executarRoteiroDemo(host_, pasta_.path(), roteiro);
+    QMap<QString, QStringList> secoes = secoesDaSaida(r.saida);
+    secoes[QStringLiteral("inicio")] = secoes.take(QString());
     secoes[QStringLiteral("codigo")] << QString::number(r.codigo);
     if (qEnvironmentVariableIsSet("MOSTRAR_SESSAO"))
         qDebug().noquote() << r.saida;

@@ -104,28 +104,12 @@ dialogos
 clicar btFechar
 )")
                                 .arg(entrada, saida);
-    const QString arquivo = pasta_.filePath(QStringLiteral("roteiro.txt"));
-    {
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(roteiro.toUtf8());
-    }
-    const ExecucaoHost r = executarHost(host_,
-                                        {QStringLiteral("--banco"), pasta_.filePath(QStringLiteral("dunmir.fdb")),
-                                         QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("--roteiro"),
-                                         arquivo, QStringLiteral("--sem-janela")},
-                                        QStringLiteral("senha-demo"), false, 60000);
+    const ExecucaoHost r = executarRoteiroDemo(host_, pasta_.path(), roteiro, 60000);
     QCOMPARE(r.codigo, 0);
     QVERIFY2(!r.saida.contains(QLatin1String("erro na linha")), qPrintable(r.saida));
 
-    QMap<QString, QStringList> secoes;
-    QString atual;
-    for (const QString &l : r.saida.split(QLatin1Char('\n'))) {
-        if (l.startsWith(QLatin1String("## ")))
-            atual = l.mid(3);
-        else if (!atual.isEmpty())
-            secoes[atual] << l;
-    }
+    // What each part of the session printed.
+    const QMap<QString, QStringList> secoes = secoesDaSaida(r.saida);
     const QRegularExpression linhaGrade(QStringLiteral("^DBGrid1\\[\\d+\\] = "));
     const auto porCodigo = [&](const QStringList &secao) {
         QMap<QString, QMap<QString, QString>> r;

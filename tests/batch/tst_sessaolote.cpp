@@ -94,30 +94,13 @@ dialogos
 mostrar janela
 )")
                                 .arg(lista);
-    const QString arquivo = pasta_.filePath(QStringLiteral("roteiro.txt"));
-    {
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(roteiro.toUtf8());
-    }
-    const ExecucaoHost r = executarHost(host_,
-                                        {QStringLiteral("--banco"), pasta_.filePath(QStringLiteral("dunmir.fdb")),
-                                         QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("--roteiro"),
-                                         arquivo, QStringLiteral("--sem-janela")},
-                                        QStringLiteral("senha-demo"), false, 60000);
+    const ExecucaoHost r = executarRoteiroDemo(host_, pasta_.path(), roteiro, 60000);
     QCOMPARE(r.codigo, 0);
     QVERIFY2(!r.saida.contains(QLatin1String("erro na linha")),
              qPrintable(r.saida.split(QLatin1Char('\n')).filter(QStringLiteral("erro na linha")).join(QLatin1Char('\n'))));
 
     // What each part of the session printed.
-    QMap<QString, QStringList> secoes;
-    QString atual;
-    for (const QString &l : r.saida.split(QLatin1Char('\n'))) {
-        if (l.startsWith(QLatin1String("## ")))
-            atual = l.mid(3);
-        else if (!atual.isEmpty())
-            secoes[atual] << l;
-    }
+    const QMap<QString, QStringList> secoes = secoesDaSaida(r.saida);
     const QStringList digitada = secoes.value(QStringLiteral("digitada"));
     QVERIFY2(digitada.contains(QStringLiteral("eQtd = Qtd.: 2")), qPrintable(digitada.join('\n')));
     QVERIFY(digitada.contains(QStringLiteral("btCalcular = Executar [desabilitado]"))); // "Todos" disables it

@@ -61,3 +61,34 @@ QString construirCadeiaDemo(const QString &pasta, const QString &construtor)
         return QString::fromLocal8Bit(p.readAllStandardError());
     return {};
 }
+
+ExecucaoHost executarRoteiroDemo(const QString &host, const QString &pasta, const QString &roteiro, int esperaMs)
+{
+    const QDir d(pasta);
+    const QString arquivo = d.filePath(QStringLiteral("roteiro.txt"));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ExecucaoHost r;
+        r.erros = QStringLiteral("o roteiro não pôde ser gravado em ") + arquivo;
+        return r;
+    }
+    f.write(roteiro.toUtf8());
+    f.close();
+    return executarHost(host,
+                        {QStringLiteral("--banco"), d.filePath(QStringLiteral("dunmir.fdb")), QStringLiteral("--usuario"),
+                         QStringLiteral("DEMO"), QStringLiteral("--roteiro"), arquivo, QStringLiteral("--sem-janela")},
+                        QStringLiteral("senha-demo"), false, esperaMs);
+}
+
+QMap<QString, QStringList> secoesDaSaida(const QString &saida)
+{
+    QMap<QString, QStringList> secoes;
+    QString atual;
+    for (const QString &l : saida.split(QLatin1Char('\n'))) {
+        if (l.startsWith(QLatin1String("## ")))
+            atual = l.mid(3);
+        else
+            secoes[atual] << l;
+    }
+    return secoes;
+}

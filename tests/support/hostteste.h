@@ -2,6 +2,7 @@
 // Runs the built stand-in host as a separate process, off-screen, the way the end-to-end
 // tests drive it. The password never goes on the command line: it travels in an
 // environment variable (--senha-env) or through standard input (--senha-stdin).
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -21,3 +22,12 @@ QString copiarHost(const QString &pasta, const QString &host, const QString &plu
 // Builds the demo chain in `pasta` with the demo builder on the test templates. Returns
 // what went wrong, or an empty text.
 QString construirCadeiaDemo(const QString &pasta, const QString &construtor);
+
+// Runs a session script on the demo chain built in `pasta`: the head store's database as
+// the session database, user DEMO, no widgets; the script goes to roteiro.txt there.
+ExecucaoHost executarRoteiroDemo(const QString &host, const QString &pasta, const QString &roteiro,
+                                 int esperaMs = 120000);
+
+// What each part of a session printed, by the part's title: an "## title" line the script
+// echoes starts a part; lines before the first title are kept under an empty title.
+QMap<QString, QStringList> secoesDaSaida(const QString &saida);
