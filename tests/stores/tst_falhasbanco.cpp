@@ -87,6 +87,8 @@ private slots:
     void linhaTravadaNaGravacao_data();
     void linhaTravadaNaGravacao();
     void arquivoQueNaoEBanco();
+    void arquivoTrocadoDepoisDaCarga_data();
+    void arquivoTrocadoDepoisDaCarga();
 };
 
 void TstFalhasBanco::servidorCaiEVolta_data()
@@ -254,6 +256,55 @@ void TstFalhasBanco::arquivoQueNaoEBanco()
     QCOMPARE(j.erros.size(), 1);
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("DUNMIR"))));
     QCOMPARE(j.f->LojaSelecionada, QStringLiteral("DUNMIR"));
+}
+
+void TstFalhasBanco::arquivoTrocadoDepoisDaCarga_data()
+{
+    QTest::addColumn<bool>("mesmoArquivo");
+    QTest::newRow("outro arquivo no lugar") << false;
+    QTest::newRow("conteúdo sobrescrito") << true;
+}
+
+// The store's file changes under the open attachment between the load and the save.
+// Another file put in its place is not seen: the attachment holds the file it opened (the
+// system keeps it until closed), so the save goes there whole and the next attachment meets
+// the new file (arquivoQueNaoEBanco). Bytes written over the file itself are read by the
+// save: it fails with the database's message. Either way nothing crashes and the next store
+// choice works.
+void TstFalhasBanco::arquivoTrocadoDepoisDaCarga()
+{
+    QFETCH(bool, mesmoArquivo);
+    BancadaGravacao b;
+    TFormPrincipal &f = b.f();
+    prepararLoja(b);
+    BancosTeste::fechar(b.db());
+    b.carregar(Ref);
+    prepararGravacao(b);
+    if (!mesmoArquivo)
+        QVERIFY(QFile::remove(b.banco()));
+    {
+        QFile lixo(b.banco());
+        QVERIFY(lixo.open(QIODevice::ReadWrite));
+        const qint64 n = mesmoArquivo ? lixo.size() : 64 * 1024;
+        lixo.write(QByteArray(n, '\x5a'));
+    }
+    f.teclar(Qt::Key_F5);
+    if (mesmoArquivo) {
+        QCOMPARE(b.d().textos().size(), 1);
+        QVERIFY2(b.d().textos().front().contains(QLatin1String("database file appears corrupt")), qPrintable(textosDe(b.d())));
+        QVERIFY(f.CalculoAlterado);
+    } else {
+        QVERIFY2(b.d().textos().isEmpty(), qPrintable(textosDe(b.d())));
+    }
+    QCOMPARE(f.AIBZEK.local(), b.banco());
+
+    b.d().limpar();
+    f.lista(Campo::eLojas).escolher(Lojas::nomes().indexOf(QStringLiteral("DUNMIR")));
+    QVERIFY2(b.d().textos().isEmpty(), qPrintable(textosDe(b.d())));
+    QVERIFY(f.AIBZEK.conectado());
+    QCOMPARE(f.LojaSelecionada, QStringLiteral("DUNMIR"));
+    QVERIFY(f.AIBZEK.local() != b.banco());
+    QCOMPARE(f.Qry_Geral.primeira(QStringLiteral("select count(*) from rdb$database")).value(0).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstFalhasBanco)
