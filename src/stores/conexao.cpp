@@ -117,8 +117,17 @@ void Conexao::executar(QSqlQuery &q)
     vigia_->armar(h, esperaMaxima_);
     const bool ok = q.exec();
     const bool cancelado = vigia_->desarmar();
-    if (ok)
+    if (ok) {
+        // The time ran out just as the statement ended: the cancel left pending would
+        // fail the next statement. Disabling cancels drops it.
+        if (cancelado) {
+            isc_db_handle hc = h;
+            ISC_STATUS_ARRAY status{};
+            fb_cancel_operation(status, &hc, fb_cancel_disable);
+            fb_cancel_operation(status, &hc, fb_cancel_enable);
+        }
         return;
+    }
     if (cancelado)
         throw EDatabaseError(mensagemEmUso() + QLatin1Char('\n') + textoErro(q.lastError()));
     throw EDatabaseError(textoErro(q.lastError()));

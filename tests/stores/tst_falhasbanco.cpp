@@ -76,6 +76,34 @@ void prepararLoja(BancadaGravacao &b)
 
 QString textosDe(const DialogosRoteiro &d) { return d.textos().join(QLatin1Char('\n')); }
 
+// A connection of the test's own to the file through the tests' server.
+QSqlDatabase abrirNoServidor(const QString &banco, const QString &nome)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    db.setDatabaseName(qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + banco);
+    db.setUserName(qEnvironmentVariable("FIREBIRD_TEST_USER"));
+    db.setPassword(qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open())
+        throw FalhaBancoTeste(db.lastError().text().toStdString());
+    return db;
+}
+
+// The window's connection on the store through the tests' server at local; the server
+// opens the file alone, so the bench's own embedded attachment is closed first.
+void conectarNoServidor(BancadaGravacao &b, const QString &local)
+{
+    BancosTeste::fechar(b.db());
+    Conexao &c = b.f().AIBZEK;
+    c.desconectar();
+    c.limparParametros();
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
+    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+    c.setLocal(local);
+    b.f().locais.BancoLoja[Lojas::nomes().indexOf(QStringLiteral("FERVANTO"))] = local;
+    c.conectar();
+}
+
 } // namespace
 
 class TstFalhasBanco : public QObject {
@@ -112,27 +140,13 @@ void TstFalhasBanco::servidorCaiEVolta()
     BancadaGravacao b;
     TFormPrincipal &f = b.f();
     prepararLoja(b);
-    const QString banco = b.banco();
-    // The server opens the file alone: the test reads it back through a direct attachment.
-    BancosTeste::fechar(b.db());
     ProxyTcp proxy;
-    const QString local = QStringLiteral("127.0.0.1/%1:").arg(proxy.porta()) + banco;
+    const QString local = QStringLiteral("127.0.0.1/%1:").arg(proxy.porta()) + b.banco();
+    conectarNoServidor(b, local);
     Conexao &c = f.AIBZEK;
-    c.desconectar();
-    c.limparParametros();
-    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
-    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
-    c.setLocal(local);
-    f.locais.BancoLoja[Lojas::nomes().indexOf(QStringLiteral("FERVANTO"))] = local;
-    c.conectar();
     b.carregar(Ref);
     prepararGravacao(b);
-
-    QSqlDatabase direto = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("direto"));
-    direto.setDatabaseName(qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + banco);
-    direto.setUserName(qEnvironmentVariable("FIREBIRD_TEST_USER"));
-    direto.setPassword(qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
-    QVERIFY2(direto.open(), qPrintable(direto.lastError().text()));
+    QSqlDatabase direto = abrirNoServidor(b.banco(), QStringLiteral("direto"));
 
     bool cortou = false;
     if (noMeio)
@@ -173,17 +187,21 @@ void TstFalhasBanco::servidorCaiEVolta()
     QCOMPARE(depois.nulos, 0);
     QVERIFY(depois.calculos >= 2);
     c.desconectar();
-    direto.close();
-    direto = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("direto"));
+    BancosTeste::fechar(direto);
 }
 
 void TstFalhasBanco::linhaTravadaNaGravacao_data()
 {
     QTest::addColumn<QString>("trava");
-    QTest::newRow("Produtos") << QStringLiteral("update Produtos set dunmir6 = 7 where codigo = 1000001");
-    QTest::newRow("Calculo") << QStringLiteral("update Calculo set usuario = 'OUTRO' where codigo = 1000001");
-    QTest::newRow("Tabela") << QStringLiteral("update Tabela set loja = 'OUTRO' where codigo = 9000099");
+    QTest::addColumn<bool>("servidor");
+    const std::pair<const char *, const char *> travas[] = {
+        {"Produtos", "update Produtos set dunmir6 = 7 where codigo = 1000001"},
+        {"Calculo", "update Calculo set usuario = 'OUTRO' where codigo = 1000001"},
+        {"Tabela", "update Tabela set loja = 'OUTRO' where codigo = 9000099"}};
+    for (const auto &[tabela, sql] : travas)
+        QTest::newRow(tabela) << QString::fromLatin1(sql) << false;
+    // The cancel travels to the server as well.
+    QTest::newRow("Calculo, no servidor") << QString::fromLatin1(travas[1].second) << true;
 }
 
 // Another user's attachment changed a row the save writes and has not committed. The
@@ -192,14 +210,26 @@ void TstFalhasBanco::linhaTravadaNaGravacao_data()
 void TstFalhasBanco::linhaTravadaNaGravacao()
 {
     QFETCH(QString, trava);
+    QFETCH(bool, servidor);
+    if (servidor && !BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
     BancadaGravacao b;
     TFormPrincipal &f = b.f();
     prepararLoja(b);
+    QString local = b.banco();
+    QSqlDatabase leitura;
+    if (servidor) {
+        local = qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + b.banco();
+        conectarNoServidor(b, local);
+        leitura = abrirNoServidor(b.banco(), QStringLiteral("leitura"));
+    } else {
+        leitura = b.db();
+    }
     b.carregar(Ref);
     prepararGravacao(b);
     f.AIBZEK.setEsperaMaxima(std::chrono::milliseconds(700));
 
-    QSqlDatabase outro = BancosTeste::abrir(b.banco());
+    QSqlDatabase outro = servidor ? abrirNoServidor(b.banco(), QStringLiteral("outro")) : BancosTeste::abrir(b.banco());
     QVERIFY(outro.transaction());
     {
         QSqlQuery q(outro);
@@ -214,18 +244,21 @@ void TstFalhasBanco::linhaTravadaNaGravacao()
     const QStringList textos = b.d().textos();
     QCOMPARE(textos.size(), 1);
     QVERIFY2(textos.front().contains(Conexao::mensagemEmUso()), qPrintable(textos.front()));
-    QCOMPARE(lerEstado(b.db()), Intocado);
+    QCOMPARE(lerEstado(leitura), Intocado);
     QVERIFY(f.CalculoAlterado);
     QVERIFY(f.AIBZEK.conectado());
-    QCOMPARE(f.AIBZEK.local(), b.banco());
+    QCOMPARE(f.AIBZEK.local(), local);
 
     // The lock gone, the same save goes through on the same attachment.
     b.d().limpar();
     f.teclar(Qt::Key_F5);
     QVERIFY2(b.d().textos().isEmpty(), qPrintable(textosDe(b.d())));
-    QCOMPARE(lerEstado(b.db()).preco1, 100.0);
-    QCOMPARE(lerEstado(b.db()).nulos, 0);
+    QCOMPARE(lerEstado(leitura).preco1, 100.0);
+    QCOMPARE(lerEstado(leitura).nulos, 0);
     BancosTeste::fechar(outro);
+    f.AIBZEK.desconectar();
+    if (servidor)
+        BancosTeste::fechar(leitura);
 }
 
 // FERVANTO's file is replaced by bytes that are no database before the user switches to it:
