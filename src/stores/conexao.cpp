@@ -100,8 +100,8 @@ private:
 
 QString Conexao::mensagemEmUso()
 {
-    return QStringLiteral("Os dados estão em uso por outro usuário (registro travado por outra conexão). "
-                          "Nada foi gravado; tente de novo em instantes.");
+    return QStringLiteral("Os dados estão em uso por outra conexão (registro travado por outro usuário). "
+                          "A operação não foi gravada; tente de novo em instantes.");
 }
 
 void Conexao::executar(QSqlQuery &q)
