@@ -3,6 +3,9 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <ibase.h>
 
 namespace {
@@ -25,7 +28,110 @@ bool anexoResponde(const QSqlDatabase &db)
     return !(status[0] == 1 && status[1] != 0);
 }
 
+isc_db_handle handleDe(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return 0;
+    const QVariant h = db.driver()->handle();
+    return h.isValid() && h.constData() ? *static_cast<const isc_db_handle *>(h.constData()) : 0;
+}
+
 } // namespace
+
+// One thread per connection, started at its first statement, that cancels the statement
+// running on an attachment once its time is up. Cancelling from another thread is what
+// the client library offers to end a wait the statement's own thread is blocked in.
+class Conexao::Vigia {
+public:
+    Vigia() : thread_([this] { vigiar(); }) {}
+    ~Vigia()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            fim_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+    void armar(isc_db_handle h, std::chrono::milliseconds limite)
+    {
+        std::lock_guard<std::mutex> g(m_);
+        handle_ = h;
+        prazo_ = std::chrono::steady_clock::now() + limite;
+        disparou_ = false;
+        cv_.notify_all();
+    }
+    // Whether the time ran out (and the statement was cancelled) since armar().
+    bool desarmar()
+    {
+        std::lock_guard<std::mutex> g(m_);
+        handle_ = 0;
+        return disparou_;
+    }
+
+private:
+    void vigiar()
+    {
+        std::unique_lock<std::mutex> g(m_);
+        while (!fim_) {
+            if (!handle_) {
+                cv_.wait(g);
+                continue;
+            }
+            if (cv_.wait_until(g, prazo_) == std::cv_status::timeout && handle_
+                && std::chrono::steady_clock::now() >= prazo_) {
+                ISC_STATUS_ARRAY status{};
+                fb_cancel_operation(status, &handle_, fb_cancel_raise);
+                disparou_ = true;
+                handle_ = 0;
+            }
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    isc_db_handle handle_ = 0;
+    std::chrono::steady_clock::time_point prazo_;
+    bool disparou_ = false;
+    bool fim_ = false;
+    std::thread thread_;
+};
+
+QString Conexao::mensagemEmUso()
+{
+    return QStringLiteral("Os dados estão em uso por outra conexão (registro travado por outro usuário). "
+                          "A operação não foi gravada; tente de novo em instantes.");
+}
+
+void Conexao::executar(QSqlQuery &q)
+{
+    const isc_db_handle h = handleDe(banco());
+    if (!h) {
+        if (!q.exec())
+            throw EDatabaseError(textoErro(q.lastError()));
+        return;
+    }
+    if (!vigia_)
+        vigia_ = std::make_unique<Vigia>();
+    vigia_->armar(h, esperaMaxima_);
+    const bool ok = q.exec();
+    const bool cancelado = vigia_->desarmar();
+    if (ok) {
+        // The time ran out just as the statement ended: the cancel left pending would
+        // fail the next statement. Disabling cancels drops it.
+        if (cancelado) {
+            isc_db_handle hc = h;
+            ISC_STATUS_ARRAY status{};
+            fb_cancel_operation(status, &hc, fb_cancel_disable);
+            fb_cancel_operation(status, &hc, fb_cancel_enable);
+        }
+        return;
+    }
+    if (cancelado)
+        throw EDatabaseError(mensagemEmUso() + QLatin1Char('\n') + textoErro(q.lastError()));
+    throw EDatabaseError(textoErro(q.lastError()));
+}
 
 Conexao::Conexao(QString nomeConexao) : nome_(std::move(nomeConexao)) {}
 
@@ -121,8 +227,12 @@ void Conexao::fechar(const QString &local)
         return;
     // Statements go before their attachment; an open transaction goes with it.
     it->preparados.clear();
-    it->emTransacao = false;
     QSqlDatabase db = QSqlDatabase::database(it->nomeQt, false);
+    // The driver forgets its transaction only on a rollback, not on close: one left behind
+    // by a broken attachment would make every transaction of the next one fail unexplained.
+    if (it->emTransacao && db.isOpen())
+        db.rollback();
+    it->emTransacao = false;
     if (db.isOpen())
         db.close();
 }
@@ -159,8 +269,13 @@ void Conexao::iniciarTransacao(const QString &local)
     QSqlDatabase db = it == anexos_.end() ? QSqlDatabase() : QSqlDatabase::database(it->nomeQt, false);
     if (!db.isOpen())
         throw EDatabaseError(QStringLiteral("Database not assigned"));
-    if (!db.transaction())
-        throw EDatabaseError(textoErro(db.lastError()));
+    if (!db.transaction()) {
+        const QString msg = textoErro(db.lastError());
+        // An attachment that broke fails here first: it must not pass for open after.
+        if (!anexoResponde(db))
+            fechar(local);
+        throw EDatabaseError(msg);
+    }
     it->emTransacao = true;
 }
 
@@ -185,6 +300,8 @@ void Conexao::encerrarTransacao(const QString &local, bool confirmar)
     if (!db.commit()) {
         const QString msg = textoErro(db.lastError());
         db.rollback();
+        if (!anexoResponde(db))
+            fechar(local);
         throw EDatabaseError(msg);
     }
 }

@@ -14,7 +14,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,16 @@ public:
     // now when it is the first time). Throws EDatabaseError when the text is refused.
     QSqlQuery &preparado(const QString &sql);
 
+    // Executes a statement of this connection's attachment, waiting at most esperaMaxima()
+    // for rows another attachment holds locked: the driver's transactions wait on a lock
+    // without end, so a user whose save met another's open change would see the module
+    // hang. Past that time the statement is cancelled and EDatabaseError says the data is
+    // in use. Any other failure is thrown with the database's message.
+    void executar(QSqlQuery &q);
+    std::chrono::milliseconds esperaMaxima() const { return esperaMaxima_; }
+    void setEsperaMaxima(std::chrono::milliseconds m) { esperaMaxima_ = m; }
+    static QString mensagemEmUso();
+
     // Sees every statement before it runs, with the location it runs on and its values
     // (the benchmarks replay them bare). None by default.
     using Observador = std::function<void(const QString &local, const QString &sql,
@@ -98,8 +110,12 @@ private:
     void fechar(const QString &local);
     void encerrarTransacao(const QString &local, bool confirmar);
 
+    class Vigia;
+
     QString nome_;
     QString local_;
+    std::chrono::milliseconds esperaMaxima_{10000};
+    std::unique_ptr<Vigia> vigia_;
     QStringList parametros_;
     QHash<QString, Anexo> anexos_; // by location
     Observador observador_;

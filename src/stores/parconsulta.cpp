@@ -25,8 +25,7 @@ auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros
         QSqlQuery &q = conexao.preparado(sql);
         for (const auto &[nome, valor] : parametros)
             q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
-        if (!q.exec())
-            throw EDatabaseError(textoErro(q.lastError()));
+        conexao.executar(q);
         auto r = trabalho(q);
         q.finish();
         t.commit();

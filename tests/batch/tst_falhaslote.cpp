@@ -1,0 +1,145 @@
+// A batch item that meets rows another attachment holds locked: the item stops with a clear
+// message, nothing of it is written (the item is one transaction) and the worksheet stays
+// on the selected store, usable.
+#include "bancadagravacao.h"
+#include "bancosteste.h"
+
+#include "batch/execucaolote.h"
+#include "batch/tfrmlote.h"
+#include "forms/dialogosroteiro.h"
+#include "stores/conexao.h"
+#include "worksheet/formprincipal.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <chrono>
+
+using namespace Lote;
+
+namespace {
+
+// Every row of every table of the store, to compare before and after.
+QStringList tudo(QSqlDatabase &db)
+{
+    QStringList r;
+    for (const QVariantMap &t : BancosTeste::linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
+                                                                       "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                                                       "order by 1"))) {
+        const QString tabela = t.value(QStringLiteral("N")).toString();
+        QStringList linhas;
+        for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from \"%1\"").arg(tabela))) {
+            QStringList campos;
+            for (auto it = l.cbegin(); it != l.cend(); ++it)
+                campos << it.key() + QLatin1Char('=') + it.value().toString();
+            linhas << campos.join(QLatin1Char(';'));
+        }
+        linhas.sort();
+        r << tabela + QLatin1Char(':') << linhas;
+    }
+    return r;
+}
+
+// One run of one item that writes flags, purchase flags, a price with the previous prices
+// kept, and the history row: the batch window filled, "Executar", the question answered Yes,
+// and, when the run is expected to end well, its result window closed.
+void executarItem(BancadaGravacao &b, bool *resultadoMostrado)
+{
+    b.d().responderModal([&](Form &form) {
+        auto &j = static_cast<TFrmLote &>(form);
+        const int l = j.csDados.acrescentar();
+        j.csDados.definir(l, Empresa, j.LojaLote);
+        j.csDados.definir(l, ABC, QStringLiteral("-"));
+        j.csDados.definir(l, Obs, QStringLiteral("-"));
+        j.csDados.definir(l, RegraPrecoCalculo, 0);
+        j.csDados.definir(l, Codigo, 1000001);
+        j.csDados.definir(l, CodRef, 1000001);
+        j.csDados.definir(l, Flag1, QStringLiteral("7"));
+        j.csDados.definir(l, Compras1, QStringLiteral("8"));
+        j.csDados.definir(l, NovoPreco1, 50.0);
+        j.csDados.postar(l);
+        j.caixa(QStringLiteral("eSalvarPrecos")).setChecked(true);
+        j.estado().ListaComPrecos = true;
+        j.btCalcularClick();
+        return j.resultadoModal();
+    });
+    b.d().responderPergunta(true);
+    if (resultadoMostrado)
+        b.d().responderModal([resultadoMostrado](Form &) {
+            *resultadoMostrado = true;
+            return ResultadoModal::Cancelar;
+        });
+    b.f().clicar(b.f().botao(QStringLiteral("Button5")));
+}
+
+} // namespace
+
+class TstFalhasLote : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linhaTravadaNoItem_data();
+    void linhaTravadaNoItem();
+};
+
+void TstFalhasLote::linhaTravadaNoItem_data()
+{
+    QTest::addColumn<QString>("trava");
+    QTest::newRow("Produtos") << QStringLiteral("update Produtos set dunmir6 = 9 where codigo = 1000001");
+    QTest::newRow("n_promocao") << QStringLiteral("update n_promocao set flag2 = 5 where produto = 1000001");
+    QTest::newRow("n_compras") << QStringLiteral("update n_compras set observacao = 'X' where produto = 1000001");
+    QTest::newRow("preco_anterior") << QStringLiteral("update preco_anterior set promocao_n = 1 where codigo_promocional = 1000001");
+    QTest::newRow("Calculo") << QStringLiteral("update Calculo set usuario = 'OUTRO' where codigo = 1000001");
+}
+
+void TstFalhasLote::linhaTravadaNoItem()
+{
+    QFETCH(QString, trava);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    BancosTeste::inserir(b.db(), QStringLiteral("n_promocao"), {{QStringLiteral("PRODUTO"), 1000001}});
+    BancosTeste::inserir(b.db(), QStringLiteral("n_compras"), {{QStringLiteral("PRODUTO"), 1000001}});
+    BancosTeste::inserir(b.db(), QStringLiteral("preco_anterior"),
+                         {{QStringLiteral("CODIGO_PROMOCIONAL"), 1000001}, {QStringLiteral("DATA"), QDate(2020, 1, 1)}});
+    BancosTeste::inserir(b.db(), QStringLiteral("Calculo"),
+                         {{QStringLiteral("CODIGO"), 1000001}, {QStringLiteral("USUARIO"), QStringLiteral("ANTES")}});
+    QTemporaryDir pasta;
+    qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+    b.f().AIBZEK.setEsperaMaxima(std::chrono::milliseconds(700));
+    const QStringList antes = tudo(b.db());
+
+    QSqlDatabase outro = BancosTeste::abrir(b.banco());
+    QVERIFY(outro.transaction());
+    {
+        QSqlQuery q(outro);
+        QVERIFY2(q.exec(trava) && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
+    }
+    QElapsedTimer t;
+    t.start();
+    executarItem(b, nullptr);
+    QVERIFY(t.elapsed() < 5000);
+    outro.rollback();
+    BancosTeste::fechar(outro);
+
+    const QString textos = b.d().textos().join(QLatin1Char('\n'));
+    QVERIFY2(textos.contains(Conexao::mensagemEmUso()), qPrintable(textos));
+    QCOMPARE(tudo(b.db()), antes);
+    TFormPrincipal &f = b.f();
+    QVERIFY(!f.FlagLote && !f.ItemLote);
+    QVERIFY(f.AIBZEK.conectado());
+    QCOMPARE(f.AIBZEK.local(), b.banco());
+
+    // The lock gone, the same run goes through.
+    b.d().limpar();
+    bool resultadoMostrado = false;
+    executarItem(b, &resultadoMostrado);
+    QVERIFY2(resultadoMostrado, qPrintable(b.d().textos().join(QLatin1Char('\n'))));
+    QVERIFY(tudo(b.db()) != antes);
+    QCOMPARE(b.linha(QStringLiteral("select flag1 from n_promocao where produto = 1000001")).value("FLAG1").toString(),
+             QStringLiteral("7"));
+}
+
+QTEST_MAIN(TstFalhasLote)
+#include "tst_falhaslote.moc"
