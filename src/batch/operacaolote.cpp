@@ -19,14 +19,17 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     });
     op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
     op->ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
-    op->ExecutarLista = [op, diario, &f](TFrmLote &janela) {
-        ExecucaoLote execucao(f, op->estado, op->ganchos);
-        execucao.aoCriarJanela = [op, diario](TFrmLote &resultado) {
+    // The operation owns this hook: it refers to the operation by pointer, not by a share
+    // that would keep the operation alive for ever.
+    OperacaoLote *self = op.get();
+    op->ExecutarLista = [self, diario, &f](TFrmLote &janela) {
+        ExecucaoLote execucao(f, self->estado, self->ganchos);
+        execucao.aoCriarJanela = [self, diario](TFrmLote &resultado) {
             diario->concluir();
             // A preview wrote no journal: nothing of it to undo here.
             resultado.botao(QStringLiteral("btDesfazer")).setEnabled(diario->gravou());
-            if (op->aoCriarJanela)
-                op->aoCriarJanela(resultado);
+            if (self->aoCriarJanela)
+                self->aoCriarJanela(resultado);
         };
         execucao.executar(janela);
     };
