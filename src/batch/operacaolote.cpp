@@ -11,9 +11,11 @@ void OperacaoLote::instalar(TFormPrincipal &f)
 {
     auto op = std::make_shared<OperacaoLote>(f);
     f.acoes.ExecutarLote = [op] { op->Button5Click(); };
-    op->ExecutarLista = [op, &f](TFrmLote &janela) {
-        ExecucaoLote execucao(f, op->estado, op->ganchos);
-        execucao.aoCriarJanela = op->aoCriarJanela;
+    // The operation holds this handler: a shared owner here would keep the operation alive
+    // after the worksheet is gone.
+    op->ExecutarLista = [o = op.get(), &f](TFrmLote &janela) {
+        ExecucaoLote execucao(f, o->estado, o->ganchos);
+        execucao.aoCriarJanela = o->aoCriarJanela;
         execucao.executar(janela);
     };
     f.botao(Campo::Button1).onClick = [op] { op->Button1Click(); };
