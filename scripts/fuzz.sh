@@ -10,7 +10,7 @@ set -euo pipefail
 segundos=${1:-60}
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${CALCULOS_FUZZ_BUILD:-$raiz/build-fuzz}
-alvos=(inifile formatonumero planilha)
+alvos=(inifile formatonumero planilha arquivolista roteiro)
 
 CC=clang CXX=clang++ cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCALCULOS_FUZZ=ON -DBUILD_TESTING=ON >/dev/null

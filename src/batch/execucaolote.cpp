@@ -63,7 +63,7 @@ void ExecucaoLote::restaurarAntesDaSimulacao(ListaLote &lista, const QMap<QStrin
 void ExecucaoLote::executar(TFrmLote &janela)
 {
     Dialogs &dialogos = f_.dialogs();
-    EditTexto &eCodigo = f_.edit(Campo::eCodigo);
+    EditTexto &eCodigo = f_.edit(::Campo::eCodigo);
 
     // Step 3: the working list and the values of the closed window.
     lista_.substituir(janela.csDados.itens());
@@ -102,9 +102,9 @@ void ExecucaoLote::executar(TFrmLote &janela)
     const QMap<QString, QString> parametros = o.simular ? parametrosSimulacao(lista_) : QMap<QString, QString>{};
 
     // Steps 7 to 9.
-    f_.caixa(Campo::eRodape).setChecked(false);
+    f_.caixa(::Campo::eRodape).setChecked(false);
     f_.ItemLote = true;
-    BarraProgresso &barra = f_.progresso(Campo::eProgressBar);
+    BarraProgresso &barra = f_.progresso(::Campo::eProgressBar);
     barra.setFaixa(0, n);
     barra.setVisible(true);
     try {
@@ -115,26 +115,26 @@ void ExecucaoLote::executar(TFrmLote &janela)
     }
     barra.setVisible(false);
     dialogos.bip(TipoBip::Erro);
-    f_.rotulo(Campo::Label8).setCaption(QString());
+    f_.rotulo(::Campo::Label8).setCaption(QString());
     f_.FlagLote = false;
 
     // Steps 10 to 12.
     ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
     mostrarResultado(comPrecos, parametros);
     lista_.limpar();
-    f_.botao(Campo::btGravar).setEnabled(false);
-    f_.botao(Campo::btCalcular).setEnabled(false);
+    f_.botao(::Campo::btGravar).setEnabled(false);
+    f_.botao(::Campo::btCalcular).setEnabled(false);
     f_.FlagPromocoesLote = false;
     f_.ItemLote = false;
     f_.PlanilhaLote.clear();
-    f_.caixa(Campo::eRodape).setChecked(true);
+    f_.caixa(::Campo::eRodape).setChecked(true);
     f_.setFocus(eCodigo);
 }
 
 void ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString> &parametros)
 {
     TFrmLote resultado(f_.aplicacao(), estado_, f_.AIBZEK, f_.ambiente().pastaExecutavel);
-    resultado.LojaLote = OperacaoLote::nomeLojaLote(f_.lista(Campo::eLojas).texto());
+    resultado.LojaLote = OperacaoLote::nomeLojaLote(f_.lista(::Campo::eLojas).texto());
     resultado.OcultarColunas(comPrecos);
     estado_.ListaComPrecos = comPrecos;
     ArquivoLista::ler(resultado.csDados, ArquivoLista::arquivoPadrao());
@@ -158,7 +158,7 @@ void ExecucaoLote::executarItens(const Opcoes &o)
 
 void ExecucaoLote::executarItem(int linha, const Opcoes &o)
 {
-    f_.progresso(Campo::eProgressBar).setPosicao(linha + 1);
+    f_.progresso(::Campo::eProgressBar).setPosicao(linha + 1);
     // The item's writes and its save commit together; a preview rolls them back.
     Transacao transacao(f_.AIBZEK);
     if (ganchos_.antes)
@@ -227,7 +227,7 @@ bool ExecucaoLote::gravarSemCalculo(int linha)
 
 void ExecucaoLote::mostrarProgresso(const char *acao, int linha)
 {
-    Rotulo &r = f_.rotulo(Campo::Label8);
+    Rotulo &r = f_.rotulo(::Campo::Label8);
     r.setCaption(u(acao) + QString::number(lista_.inteiro(linha, Codigo)) + QStringLiteral(" registro ")
                  + QString::number(linha + 1) + QLatin1Char('/') + QString::number(lista_.total()));
     f_.pintarAgora(r);
@@ -246,9 +246,9 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
 
     // Load and calculate, through the focus as a user does it.
     const int codigo = lista_.inteiro(linha, Codigo);
-    EditTexto &eCodigo = f_.edit(Campo::eCodigo);
+    EditTexto &eCodigo = f_.edit(::Campo::eCodigo);
     eCodigo.setTexto(QString::number(codigo));
-    for (const NomeCampo &campo : {Campo::eCodigo, Campo::eData, Campo::eDataEntrada, Campo::eNF, Campo::ePedido})
+    for (const NomeCampo &campo : {::Campo::eCodigo, ::Campo::eData, ::Campo::eDataEntrada, ::Campo::eNF, ::Campo::ePedido})
         f_.setFocus(*f_.controle(campo));
     // A code the store does not have: the load said so; nothing of another product is saved.
     if (f_.produto.Codigo != codigo) {
@@ -275,26 +275,26 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
         f_.setFocus(e);
         return e;
     };
-    focar(Campo::VlCalculado1).setValor(novo(1));
-    EditNumero &p2 = focar(Campo::VlCalculado2);
+    focar(::Campo::VlCalculado1).setValor(novo(1));
+    EditNumero &p2 = focar(::Campo::VlCalculado2);
     if (!regraZero)
         p2.setValor(novo(2) > 0 ? novo(2) : atual(2));
-    EditNumero &p3 = focar(Campo::VlCalculado3);
+    EditNumero &p3 = focar(::Campo::VlCalculado3);
     if (!regraZero)
         p3.setValor(precoMaior(novo(3), atual(3), o.maiorValor));
-    EditNumero &p4 = focar(Campo::VlCalculado4);
+    EditNumero &p4 = focar(::Campo::VlCalculado4);
     if (!regraZero)
         p4.setValor(precoMaior(novo(4), atual(4), o.maiorValor));
-    EditNumero &p5 = focar(Campo::VlBalcao5);
+    EditNumero &p5 = focar(::Campo::VlBalcao5);
     if (!regraZero)
         p5.setValor(novo(5) > 0 ? novo(5) : p4.valor());
-    EditNumero &p6 = focar(Campo::VlBalcao6);
+    EditNumero &p6 = focar(::Campo::VlBalcao6);
     if (!regraZero)
         p6.setValor(novo(6) > 0 ? novo(6) : p5.valor() * (f_.FlagLojaBike ? 1.1 : 1.05));
 
-    const double lucro = f_.num(Campo::eLucro).valor();
+    const double lucro = f_.num(::Campo::eLucro).valor();
     lista_.definir(linha, Lucro, lucro);
-    lista_.definir(linha, CustoSaida, f_.num(Campo::eCusto).valor());
+    lista_.definir(linha, CustoSaida, f_.num(::Campo::eCusto).valor());
     feito = true;
 
     if (lista_.texto(linha, Tabela) == QLatin1String("S"))
@@ -303,7 +303,7 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
     if (o.lucroNegativo || lucro > 0) {
         if (o.salvarPrecos && codigo == lista_.inteiro(linha, CodRef))
             GravadoresLote(f_.qryGeral, [this](const QString &t) { f_.MostrarStatus(t); }).SalvarPrecoAnterior(codigo);
-        f_.botao(Campo::btGravar).setEnabled(true);
+        f_.botao(::Campo::btGravar).setEnabled(true);
         TFormPrincipal::chamar(f_.acoes.GravarCalculo);
     } else {
         feito = false;
@@ -320,7 +320,7 @@ void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
     mostrarProgresso("Definindo preços para o código ", linha);
     feito = false;
 
-    const Loja *loja = Lojas::porNome(f_.lista(Campo::eLojas).texto());
+    const Loja *loja = Lojas::porNome(f_.lista(::Campo::eLojas).texto());
     PrecosLote precos(f_.qryGeral, loja && loja->bike);
     const bool regraZero = lista_.inteiro(linha, RegraPrecoCalculo) == 0;
     const double base = lista_.real(linha, NovoPreco1);
@@ -356,15 +356,15 @@ void ExecucaoLote::limparAposFalha()
         ArquivoLista::gravar(lista_, arquivoErro());
     } catch (...) {
     }
-    f_.progresso(Campo::eProgressBar).setVisible(false);
-    f_.rotulo(Campo::Label8).setCaption(QString());
-    f_.painel(Campo::Panel1).setVisible(false);
+    f_.progresso(::Campo::eProgressBar).setVisible(false);
+    f_.rotulo(::Campo::Label8).setCaption(QString());
+    f_.painel(::Campo::Panel1).setVisible(false);
     f_.dialogs().cursorEspera(false);
     f_.FlagLote = false;
     f_.FlagPromocoesLote = false;
     f_.ItemLote = false;
     f_.PlanilhaLote.clear();
-    f_.botao(Campo::btGravar).setEnabled(false);
-    f_.caixa(Campo::eRodape).setChecked(true);
+    f_.botao(::Campo::btGravar).setEnabled(false);
+    f_.caixa(::Campo::eRodape).setChecked(true);
     lista_.limpar();
 }

@@ -8,6 +8,8 @@
 int alvoIniFile(const uint8_t *dados, size_t tamanho);
 int alvoFormatoNumero(const uint8_t *dados, size_t tamanho);
 int alvoPlanilha(const uint8_t *dados, size_t tamanho);
+int alvoArquivoLista(const uint8_t *dados, size_t tamanho);
+int alvoRoteiro(const uint8_t *dados, size_t tamanho);
 
 struct AlvoFuzz {
     const char *nome; // also the folder of its seed corpus
@@ -18,6 +20,8 @@ inline constexpr AlvoFuzz kAlvosFuzz[] = {
     {"inifile", alvoIniFile},
     {"formatonumero", alvoFormatoNumero},
     {"planilha", alvoPlanilha},
+    {"arquivolista", alvoArquivoLista},
+    {"roteiro", alvoRoteiro},
 };
 
 // Ends the run with the broken property's description.

@@ -1,6 +1,8 @@
 // Writes the fuzz targets' seed corpus (tests/fuzz/corpus, kept in the repository):
 //   cmake --build build --target gerar_corpus_fuzz && build/tests/fuzz/gerar_corpus_fuzz tests/fuzz/corpus
 // Every seed is made here, from the shapes the readers meet.
+#include "batch/arquivolista.h"
+#include "batch/listalote.h"
 #include "planilhasteste.h"
 
 #include <QDir>
@@ -112,6 +114,68 @@ void planilha(const QString &temp)
     gravar("planilha", "texto.csv", "Código;Empresa\n1234567;DUNMIR\n");
 }
 
+// Seeds of the list file target: lists the module writes, and the shapes it reads besides.
+void arquivolista(const QString &temp)
+{
+    ListaLote lista;
+    int l = lista.acrescentar();
+    lista.definir(l, Lote::Codigo, 1010101);
+    lista.definir(l, Lote::Produto, QStringLiteral("PARAFUSO SEXTAVADO 1/4\" AÇO & <ZINCADO>"));
+    lista.definir(l, Lote::Valor, 45.9);
+    lista.definir(l, Lote::Perc, -0.0);
+    lista.definir(l, Lote::NovoPreco1, 0.1 + 0.2);
+    lista.definir(l, Lote::Calculado, QStringLiteral("SIM"));
+    lista.definir(l, Lote::Flag1, 1);
+    l = lista.acrescentar();
+    lista.definir(l, Lote::Codigo, 1010202);
+    lista.definir(l, Lote::CodRef, 1010101);
+    lista.definir(l, Lote::Lucro, 5e-324);
+    lista.definir(l, Lote::Obs, QStringLiteral("linha\r\nquebrada\tcom tab"));
+    lista.acrescentar();
+    const QString caminho = temp + QStringLiteral("/CalcTemp.xml");
+    ArquivoLista::gravar(lista, caminho, {{QStringLiteral("Simulacao"), QStringLiteral("S")},
+                                          {QStringLiteral("CalculadoAntes"), QStringLiteral("S-N")}});
+    gravar("arquivolista", "gravada.xml", ler(caminho));
+    ArquivoLista::gravar(ListaLote(), caminho);
+    gravar("arquivolista", "vazia.xml", ler(caminho));
+    gravar("arquivolista", "formas.xml",
+           "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+           "<FIELD attrname=\"Codigo\" fieldtype=\"i4\"/><FIELD attrname=\"VALOR\" fieldtype=\"r8\"/>"
+           "<FIELD attrname=\"Outro\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS><PARAMS LCID=\"1046\"/></METADATA>"
+           "<ROWDATA><ROW RowState=\"4\" Codigo=\" 7 \" VALOR=\"1e308\" Outro=\"x\"/><ROW Obs=\"&#233;\"/></ROWDATA>"
+           "</DATAPACKET>");
+    gravar("arquivolista", "tipo-trocado.xml",
+           "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"Codigo\" fieldtype=\"r8\"/></FIELDS></METADATA>"
+           "<ROWDATA/></DATAPACKET>");
+}
+
+// Seeds of the script target: every command of the scripted sessions, on the worksheet
+// and in the batch window, with the lines that fail among them.
+void roteiro()
+{
+    gravar("roteiro", "planilha",
+           "# a worksheet without a database\n"
+           "loja DUNMIR\nfoco eCodigo\ndigitar 1010101\ntecla Enter\ntecla F5\ntecla F6\ntecla Tab\ntecla ShiftTab\n"
+           "foco VlCalculado1\ndigitar 45,90\ntecla Backspace\ntecla Esc\nfoco?\nclicar chCalculado\n"
+           "responder sim\nresponder nao\nclicar btGravar\nmostrar janela eCodigo VlCalculado1 eCusto lblProduto\n"
+           "dialogos\neco fim\n");
+    gravar("roteiro", "lote",
+           "responder modal roteiro\nclicar Button5\nclicar Button8\ndigitar 1010101\ntecla Enter\ndigitar 1010202\n"
+           "tecla Enter\ntecla Esc\nfoco TFrmLote.DBGrid1[1].NovoPreco1\ndigitar 45,90\ntecla Enter\n"
+           "foco DBGrid1[2].Flag1\ndigitar 1\ntecla Enter\nmostrar TFrmLote.DBGrid1 DBGrid1[1] DBGrid1[2].Flag1 eQtd\n"
+           "responder arquivo CalcTemp.xml\nclicar Button3\nclicar Button2\nresponder arquivo CalcTemp.xml\n"
+           "clicar Button4\nclicar btFiltro\nclicar Filtrarnocalculado1\nresponder arquivo lista.xlsx\nclicar Button1\n"
+           "responder sim\nresponder modal roteiro\nclicar btCalcular\nmostrar DBGrid1\nfechar\ndialogos\n");
+    gravar("roteiro", "modais",
+           "responder modal ok\nresponder modal cancelar\nclicar Button5\nclicar Button5\n"
+           "responder modal roteiro\nclicar FrmLote.Button5\nescolher eRegra50 Preço Anterior\ncapturar tela.png\n"
+           "fechar\nfechar\nescolher eLojas NINGUEM\n");
+    gravar("roteiro", "erros",
+           "desconhecido\nfoco\nfoco NaoExiste\nfoco DBGrid1[0].Codigo\nfoco DBGrid1[99999999999].X\ntecla F13\n"
+           "responder talvez\nresponder arquivo\nresponder modal\nmostrar\nmostrar X.Y.Z\nclicar []\ndigitar\n"
+           "escolher\n\t  \n#\neco\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -125,5 +189,7 @@ int main(int argc, char **argv)
     inifile();
     formatonumero();
     planilha(temp.path());
+    arquivolista(temp.path());
+    roteiro();
     return 0;
 }
