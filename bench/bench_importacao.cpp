@@ -13,6 +13,7 @@
 //
 //   bench_importacao [repetições]
 #include "bancosteste.h"
+#include "medicao.h"
 
 #include "batch/importacaoplanilha.h"
 #include "batch/listalote.h"
@@ -36,29 +37,14 @@
 
 namespace {
 
+using Medicao::Modo;
+using Medicao::cronometrar;
+using Medicao::mediana;
+
 constexpr int Linhas = 10000;
 constexpr int Familias = 2000;
 const char *const Letras[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
 
-struct Modo {
-    const char *nome;
-    QString prefixo, usuario, senha;
-};
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-double cronometrar(const std::function<void()> &trabalho)
-{
-    QElapsedTimer t;
-    t.start();
-    trabalho();
-    return t.nsecsElapsed() / 1e6;
-}
 
 int referencia(int linha) { return 1000001 + linha % Familias; }
 
@@ -219,14 +205,8 @@ int main(int argc, char **argv)
             preencherLoja(l);
             return l;
         };
-        const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
-        if (!host.isEmpty() && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER"))
-            medir({"server", host + QLatin1Char(':'), qEnvironmentVariable("FIREBIRD_TEST_USER"),
-                   qEnvironmentVariable("FIREBIRD_TEST_PASSWORD")},
-                  novaLoja(), planilha, n);
-        else
-            std::fprintf(stderr, "Sem FIREBIRD_TEST_HOST/USER/PASSWORD: só a medição sem servidor.\n");
-        medir({"embedded", QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, novaLoja(), planilha, n);
+        for (const Modo &m : Medicao::modos())
+            medir(m, novaLoja(), planilha, n);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_importacao: %s\n", e.what());
         return 1;

@@ -10,6 +10,7 @@
 //
 //   bench_lote [repetições]   (default 3; each repetition runs all 1,000 items)
 #include "bancosteste.h"
+#include "medicao.h"
 #include "modulotest.h"
 
 #include "batch/execucaolote.h"
@@ -37,15 +38,12 @@ using namespace Lote;
 
 namespace {
 
+using Medicao::Modo;
+using Medicao::cronometrar;
+using Medicao::mediana;
+
 constexpr int Itens = 1000;
 constexpr int Primeiro = 1000001;
-
-struct Modo {
-    const char *nome;
-    QString prefixo;
-    QString usuario, senha;
-    QString local(const QString &arquivo) const { return prefixo + arquivo; }
-};
 
 struct Instrucao {
     QString sql;
@@ -53,20 +51,6 @@ struct Instrucao {
 };
 using Item = std::vector<Instrucao>;
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-double cronometrar(const std::function<void()> &trabalho)
-{
-    QElapsedTimer t;
-    t.start();
-    trabalho();
-    return t.nsecsElapsed() / 1e6;
-}
 
 void preencher(const QString &loja, const QString &suporte)
 {
@@ -267,14 +251,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     try {
-        const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
-        if (!host.isEmpty() && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER"))
-            medirModo({"server", host + QLatin1Char(':'), qEnvironmentVariable("FIREBIRD_TEST_USER"),
-                       qEnvironmentVariable("FIREBIRD_TEST_PASSWORD")},
-                      n);
-        else
-            std::fprintf(stderr, "Sem FIREBIRD_TEST_HOST/USER/PASSWORD: só as medições sem servidor.\n");
-        medirModo({"embedded", QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, n);
+        for (const Modo &m : Medicao::modos())
+            medirModo(m, n);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_lote: %s\n", e.what());
         return 1;

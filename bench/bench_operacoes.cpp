@@ -19,6 +19,7 @@
 //
 //   bench_operacoes [repetições]
 #include "bancosteste.h"
+#include "medicao.h"
 #include "worksheet/camposplanilha.h"
 #include "modulotest.h"
 
@@ -49,36 +50,19 @@
 
 namespace {
 
+using Medicao::Modo;
+using Medicao::cronometrar;
+using Medicao::mediana;
+
 constexpr int Referencia = 1000001;
 constexpr int ReferenciaGrande = 2000001;
 constexpr int MembrosGrande = 1000;
-
-struct Modo {
-    const char *nome;     // "server" or "embedded"
-    QString prefixo;      // "127.0.0.1:" or empty
-    QString usuario, senha;
-    QString local(const QString &arquivo) const { return prefixo + arquivo; }
-};
 
 struct Instrucao {
     QString local, sql;
     std::vector<std::pair<QString, QVariant>> parametros;
 };
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-double cronometrar(const std::function<void()> &trabalho)
-{
-    QElapsedTimer t;
-    t.start();
-    trabalho();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The embedded connection that fills a file is closed before the server opens the file.
 class ConexaoLocal {
@@ -409,15 +393,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(15, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
     try {
-        const QString host = qEnvironmentVariable("FIREBIRD_TEST_HOST");
-        std::vector<Modo> modos;
-        if (!host.isEmpty() && !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_USER"))
-            modos.push_back({"server", host + QLatin1Char(':'), qEnvironmentVariable("FIREBIRD_TEST_USER"),
-                             qEnvironmentVariable("FIREBIRD_TEST_PASSWORD")});
-        else
-            std::fprintf(stderr, "Sem FIREBIRD_TEST_HOST/USER/PASSWORD: só as medições sem servidor.\n");
-        modos.push_back({"embedded", QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
-        for (const Modo &m : modos) {
+        for (const Modo &m : Medicao::modos()) {
             medirModo(m, n);
             medirJanela(m, n);
         }

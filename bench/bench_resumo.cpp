@@ -10,6 +10,7 @@
 //
 // It uses the running server and never starts or stops one.
 #include "bancosteste.h"
+#include "medicao.h"
 #include "worksheet/camposplanilha.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogosroteiro.h"
@@ -48,14 +49,9 @@ double mediana(int n, const std::function<void()> &trabalho)
 {
     trabalho();
     std::vector<double> ms;
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        trabalho();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    for (int i = 0; i < n; ++i)
+        ms.push_back(Medicao::cronometrar(trabalho));
+    return Medicao::mediana(ms);
 }
 
 void imprimir(const char *operacao, double modulo, double piso)
