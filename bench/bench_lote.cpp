@@ -101,24 +101,8 @@ public:
             QHash<QString, QSqlQuery> preparadas;
             if (!db.transaction())
                 throw std::runtime_error("piso: transaction");
-            for (const Instrucao &ins : item) {
-                auto it = preparadas.find(ins.sql);
-                if (it == preparadas.end()) {
-                    QSqlQuery q(db);
-                    q.setForwardOnly(true);
-                    if (!q.prepare(ins.sql))
-                        throw std::runtime_error(("piso: " + q.lastError().text() + " " + ins.sql).toStdString());
-                    it = preparadas.insert(ins.sql, std::move(q));
-                }
-                QSqlQuery &q = *it;
-                for (const auto &[nome, valor] : ins.parametros)
-                    q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
-                if (!q.exec())
-                    throw std::runtime_error(("piso: " + q.lastError().text() + " " + ins.sql).toStdString());
-                while (q.next())
-                    q.record();
-                q.finish();
-            }
+            for (const Instrucao &ins : item)
+                Medicao::executarNoPiso(preparadas, db, ins.sql, ins.parametros);
             preparadas.clear();
             db.commit();
         }

@@ -160,23 +160,7 @@ public:
             auto &porTexto = preparadas[ins.local];
             if (porTexto.isEmpty() && !db.transaction())
                 throw std::runtime_error("piso: transaction");
-            auto it = porTexto.find(ins.sql);
-            if (it == porTexto.end()) {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                if (!q.prepare(ins.sql))
-                    throw std::runtime_error(("piso: " + q.lastError().text() + " " + ins.sql).toStdString());
-                it = porTexto.insert(ins.sql, std::move(q));
-            }
-            QSqlQuery &q = *it;
-            for (const auto &[nome, valor] : ins.parametros)
-                q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
-            if (!q.exec())
-                throw std::runtime_error(("piso: " + q.lastError().text() + " " + ins.sql).toStdString());
-            std::vector<QSqlRecord> linhas;
-            while (q.next())
-                linhas.push_back(q.record());
-            q.finish();
+            Medicao::executarNoPiso(porTexto, db, ins.sql, ins.parametros);
         }
         for (auto &[local, porTexto] : preparadas) {
             porTexto.clear();

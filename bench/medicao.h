@@ -2,12 +2,19 @@
 // What every benchmark shares: where it runs (the tests' server or in-process), the median
 // of its repetitions and the clock.
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Medicao {
@@ -49,6 +56,31 @@ inline double cronometrar(const std::function<void()> &trabalho)
     t.start();
     trabalho();
     return t.nsecsElapsed() / 1e6;
+}
+
+// The floor's way of running a statement: prepared once per text in `preparadas` (on `db`,
+// in the transaction the caller opened), every value bound, every row fetched and kept.
+inline void executarNoPiso(QHash<QString, QSqlQuery> &preparadas, const QSqlDatabase &db, const QString &sql,
+                           const std::vector<std::pair<QString, QVariant>> &parametros)
+{
+    auto it = preparadas.find(sql);
+    if (it == preparadas.end()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw std::runtime_error(("piso: " + q.lastError().text() + " " + sql).toStdString());
+        it = preparadas.insert(sql, std::move(q));
+    }
+    QSqlQuery &q = *it;
+    for (const auto &[nome, valor] : parametros)
+        q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
+    if (!q.exec())
+        throw std::runtime_error(("piso: " + q.lastError().text() + " " + sql).toStdString());
+    // The rows are kept as the module keeps the rows it reads.
+    std::vector<QSqlRecord> linhas;
+    while (q.next())
+        linhas.push_back(q.record());
+    q.finish();
 }
 
 } // namespace Medicao
