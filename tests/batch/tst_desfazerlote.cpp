@@ -46,26 +46,10 @@ void preencher(TFrmLote &j, const std::vector<Valores> &itens)
 // Every row of every table, each value in its exact journal text, rows sorted.
 QStringList tudo(QSqlDatabase &db)
 {
-    QStringList r;
-    for (const QVariantMap &t : BancosTeste::linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
-                                                                       "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
-                                                                       "order by 1"))) {
-        const QString tabela = t.value(QStringLiteral("N")).toString();
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select * from \"%1\"").arg(tabela)))
-            qFatal("%s", qPrintable(tabela));
-        QStringList linhas;
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const DiarioLote::Coluna c = DiarioLote::coluna(q.record().fieldName(i), q.value(i));
-                campos << c.nome + QLatin1Char('=') + (c.nulo ? QStringLiteral("<nulo>") : c.valor);
-            }
-            linhas << campos.join(QLatin1Char(';'));
-        }
-        linhas.sort();
-        r << tabela + QLatin1Char(':') << linhas;
-    }
+    const QStringList r = BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
+        const DiarioLote::Coluna c = DiarioLote::coluna(campo, v);
+        return c.nulo ? QStringLiteral("<nulo>") : c.valor;
+    });
     db.commit();
     return r;
 }

@@ -111,26 +111,8 @@ std::array<double, 6> precos(BancadaGravacao &b, int codigo)
     return p;
 }
 
-// Every row of every table of the database, as text, table by table.
-QStringList tudo(QSqlDatabase &db)
-{
-    QStringList r;
-    for (const QVariantMap &t : BancosTeste::linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
-                                                                       "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
-                                                                       "order by 1"))) {
-        const QString tabela = t.value(QStringLiteral("N")).toString();
-        QStringList linhas;
-        for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from \"%1\"").arg(tabela))) {
-            QStringList campos;
-            for (auto it = l.cbegin(); it != l.cend(); ++it)
-                campos << it.key() + QLatin1Char('=') + it.value().toString();
-            linhas << campos.join(QLatin1Char(';'));
-        }
-        linhas.sort();
-        r << tabela + QLatin1Char(':') << linhas;
-    }
-    return r;
-}
+// Every row of every table, to compare before and after.
+QStringList tudo(QSqlDatabase &db) { return BancosTeste::conteudo(db); }
 
 bool perto(double a, double b) { return std::fabs(a - b) < 1e-9; }
 

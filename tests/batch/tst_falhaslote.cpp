@@ -21,26 +21,8 @@ using namespace Lote;
 
 namespace {
 
-// Every row of every table of the store, to compare before and after.
-QStringList tudo(QSqlDatabase &db)
-{
-    QStringList r;
-    for (const QVariantMap &t : BancosTeste::linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
-                                                                       "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
-                                                                       "order by 1"))) {
-        const QString tabela = t.value(QStringLiteral("N")).toString();
-        QStringList linhas;
-        for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from \"%1\"").arg(tabela))) {
-            QStringList campos;
-            for (auto it = l.cbegin(); it != l.cend(); ++it)
-                campos << it.key() + QLatin1Char('=') + it.value().toString();
-            linhas << campos.join(QLatin1Char(';'));
-        }
-        linhas.sort();
-        r << tabela + QLatin1Char(':') << linhas;
-    }
-    return r;
-}
+// Every row of every table, to compare before and after.
+QStringList tudo(QSqlDatabase &db) { return BancosTeste::conteudo(db); }
 
 // One run of one item that writes flags, purchase flags, a price with the previous prices
 // kept, and the history row: the batch window filled, "Executar", the question answered Yes,

@@ -25,25 +25,10 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 QStringList tudo(const QString &banco)
 {
     QSqlDatabase db = BancosTeste::abrir(banco);
-    QStringList r;
-    for (const QVariantMap &t : BancosTeste::linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
-                                                                       "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
-                                                                       "order by 1"))) {
-        const QString tabela = t.value(QStringLiteral("N")).toString();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("select * from \"%1\"").arg(tabela));
-        QStringList linhas;
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const DiarioLote::Coluna c = DiarioLote::coluna(q.record().fieldName(i), q.value(i));
-                campos << c.nome + QLatin1Char('=') + (c.nulo ? QStringLiteral("<nulo>") : c.valor);
-            }
-            linhas << campos.join(QLatin1Char(';'));
-        }
-        linhas.sort();
-        r << tabela + QLatin1Char(':') << linhas;
-    }
+    const QStringList r = BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
+        const DiarioLote::Coluna c = DiarioLote::coluna(campo, v);
+        return c.nulo ? QStringLiteral("<nulo>") : c.valor;
+    });
     BancosTeste::fechar(db);
     return r;
 }

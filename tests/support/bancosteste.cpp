@@ -353,3 +353,31 @@ QStringList BancosTeste::colunas(QSqlDatabase &db, const QString &tabela)
                          + tipoDaColuna(l.value(QStringLiteral("TIPO")).toInt());
     return resultado;
 }
+
+QStringList BancosTeste::conteudo(QSqlDatabase &db,
+                                  const std::function<QString(const QString &, const QVariant &)> &texto)
+{
+    QStringList r;
+    for (const QVariantMap &t : linhas(db, QStringLiteral("select trim(rdb$relation_name) as n from rdb$relations "
+                                                          "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                                          "order by 1"))) {
+        const QString tabela = t.value(QStringLiteral("N")).toString();
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select * from \"%1\"").arg(tabela)))
+            throw FalhaBancoTeste(q.lastError().text().toStdString());
+        QStringList linhasTabela;
+        while (q.next()) {
+            QStringList campos;
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i) {
+                const QVariant v = q.value(i);
+                campos << rec.fieldName(i) + QLatin1Char('=')
+                              + (texto ? texto(rec.fieldName(i), v) : v.isNull() ? QStringLiteral("<nulo>") : v.toString());
+            }
+            linhasTabela << campos.join(QLatin1Char(';'));
+        }
+        linhasTabela.sort();
+        r << tabela + QLatin1Char(':') << linhasTabela;
+    }
+    return r;
+}

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <QVariantMap>
 #include <stdexcept>
 
@@ -78,4 +79,10 @@ public:
     // "NAME kind" of every column of the table, in column order, with the kinds "integer",
     // "float", "text", "date", "time" and "timestamp" as the system tables report them.
     static QStringList colunas(QSqlDatabase &db, const QString &tabela);
+
+    // Every row of every user table, to compare a database before and after: "TABLE:"
+    // then one "COLUMN=text;..." line per row, rows sorted. `texto` writes a value (its
+    // toString() when not given; NULL as "<nulo>").
+    static QStringList conteudo(QSqlDatabase &db,
+                                const std::function<QString(const QString &, const QVariant &)> &texto = {});
 };
