@@ -36,16 +36,6 @@ void AreaPromocao::instalar(TFormPrincipal &f)
     };
 }
 
-bool AreaPromocao::ListadoEmPromocao(int codigo)
-{
-    return !f_.qry_Geral2
-                .selecionar(QStringLiteral("select Codigo from Tabela"
-                                           " where Promocao in ('50000', '60000', '70000', '80000', '90000')"
-                                           " and Codigo = :codigo"),
-                            {{QStringLiteral("codigo"), codigo}})
-                .empty();
-}
-
 void AreaPromocao::Preencher()
 {
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());

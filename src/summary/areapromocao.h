@@ -17,8 +17,6 @@ public:
     void Preencher();
     // Prices and quantities 0, code labels empty, boxes unchecked, as display only.
     void Limpar();
-    // True when table Tabela lists the code in one of the five promotion tables.
-    bool ListadoEmPromocao(int codigo);
 
 private:
     TFormPrincipal &f_;

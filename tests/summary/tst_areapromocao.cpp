@@ -138,7 +138,6 @@ void TstAreaPromocao::caixaPelaTabela()
                              {{"Codigo", 5000011}, {"Promocao", promocao}, {"CodRef", 1000001}});
     preencher(1000001);
     QCOMPARE(j_->f->caixa(Campo::cb50000).checked(), marcada);
-    QCOMPARE(AreaPromocao(*j_->f).ListadoEmPromocao(5000011), marcada);
     QCOMPARE(j_->f->num(Campo::eVlr50).enabled(), marcada);
 }
 
