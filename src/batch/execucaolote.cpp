@@ -6,6 +6,8 @@
 #include "batch/tfrmlote.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
+#include "forms/formatonumero.h"
+#include "stores/conexao.h"
 #include "stores/faixascodigo.h"
 #include "stores/lojas.h"
 #include "worksheet/camposplanilha.h"
@@ -108,7 +110,10 @@ void ExecucaoLote::executar(TFrmLote &janela)
     barra.setFaixa(0, n);
     barra.setVisible(true);
     try {
-        executarItens(o);
+        if (!executarItens(o)) {
+            limparAposFalha();
+            return;
+        }
     } catch (...) {
         limparAposFalha();
         throw;
@@ -148,17 +153,102 @@ void ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
     f_.dialogs().executarModal(resultado);
 }
 
-void ExecucaoLote::executarItens(const Opcoes &o)
+bool ExecucaoLote::executarItens(const Opcoes &o)
 {
     // A failure in any handler the items drive ends the run at that item.
     Aplicacao::PropagarErros propagar(f_.aplicacao());
-    for (int linha = 0; linha < lista_.total(); ++linha)
-        executarItem(linha, o);
+    for (int linha = 0; linha < lista_.total(); ++linha) {
+        try {
+            executarItem(linha, o);
+        } catch (const std::exception &e) {
+            Conexao &c = f_.AIBZEK;
+            if (!dynamic_cast<const EDatabaseError *>(&e) || c.conferirAnexo())
+                throw EItemLoteError(u("O lote parou no ") + ondeParou(linha, o) + QStringLiteral("\r") + mensagemErro(e),
+                                     nomeClasseErro(e));
+            // The store's server went away: one box says so, the client's own text goes to
+            // the log, and the activation after the box does not try the store again.
+            if (f_.ambiente().registrarAviso)
+                f_.ambiente().registrarAviso(f_, u("Lote interrompido no item %1 (código %2): %3: %4")
+                                                     .arg(linha + 1)
+                                                     .arg(lista_.inteiro(linha, Codigo))
+                                                     .arg(nomeClasseErro(e), mensagemErro(e)));
+            c.marcarFalha(c.local());
+            f_.dialogs().mensagem(TipoMensagem::Erro,
+                                  u("A conexão com o banco de dados da loja caiu no ") + ondeParou(linha, o)
+                                      + u("\rVerifique a rede e o servidor antes de continuar."));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ExecucaoLote::ondeParou(int linha, const Opcoes &o) const
+{
+    QString gravados;
+    if (o.simular)
+        gravados = u("Simulação: nada foi gravado.");
+    else if (linha == 0)
+        gravados = u("Nenhum item foi gravado.");
+    else if (linha == 1)
+        gravados = u("1 item anterior foi gravado; \"Desfazer lote\" pode desfazê-lo.");
+    else
+        gravados = u("%1 itens anteriores foram gravados; \"Desfazer lote\" pode desfazê-los.").arg(linha);
+    return u("item %1 de %2 (código %3); esse item não foi gravado.\r")
+               .arg(linha + 1)
+               .arg(lista_.total())
+               .arg(lista_.inteiro(linha, Codigo))
+        + gravados;
+}
+
+bool ExecucaoLote::vaiCalcular(int linha, const Opcoes &o) const
+{
+    return estado_.ListaComPrecos && !o.naoCalcular && lista_.texto(linha, Calculado) != nao()
+        && lista_.real(linha, NovoPreco1) > 0;
+}
+
+std::optional<double> ExecucaoLote::precoDoCampo(int linha, int i, const Opcoes &o, std::optional<double> anterior) const
+{
+    const double novo = lista_.real(linha, novoPreco(i));
+    if (i == 1)
+        return novo;
+    if (lista_.inteiro(linha, RegraPrecoCalculo) == 0 || novo < 0)
+        return std::nullopt;
+    if (i == 3 || i == 4)
+        return precoMaior(novo, lista_.real(linha, preco(i)), o.maiorValor);
+    if (novo > 0)
+        return novo;
+    if (i == 2)
+        return lista_.real(linha, Preco2);
+    if (!anterior)
+        return std::nullopt;
+    return i == 5 ? *anterior : *anterior * (f_.FlagLojaBike ? 1.1 : 1.05);
+}
+
+bool ExecucaoLote::precosPositivos(int linha, const Opcoes &o) const
+{
+    std::optional<double> anterior;
+    for (int i = 1; i <= 6; ++i) {
+        anterior = precoDoCampo(linha, i, o, anterior);
+        if (!anterior)
+            continue;
+        // As the field keeps it: rounded to its two decimals.
+        anterior = FormatoNumero::arredondar(*anterior, 2);
+        if (!(*anterior > 0))
+            return false;
+    }
+    return true;
 }
 
 void ExecucaoLote::executarItem(int linha, const Opcoes &o)
 {
     f_.progresso(::Campo::eProgressBar).setPosicao(linha + 1);
+    // A price of 0 or below is never saved: such an item ends "NÃO" before anything of it
+    // is written, and the run goes on.
+    if (vaiCalcular(linha, o) && !precosPositivos(linha, o)) {
+        lista_.definir(linha, Calculado, nao());
+        lista_.postar(linha);
+        return;
+    }
     // The item's writes and its save commit together; a preview rolls them back.
     Transacao transacao(f_.AIBZEK);
     if (ganchos_.antes)
@@ -266,31 +356,16 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
                     f_.num(campo).setTexto(q);
     }
 
-    const bool regraZero = lista_.inteiro(linha, RegraPrecoCalculo) == 0;
-    const auto novo = [&](int i) { return lista_.real(linha, novoPreco(i)); };
-    const auto atual = [&](int i) { return lista_.real(linha, preco(i)); };
-    // Each move leaves the previous price field: the ladder after price 1, the snap after 2 to 4.
-    const auto focar = [&](const NomeCampo &campo) -> EditNumero & {
-        EditNumero &e = f_.num(campo);
-        f_.setFocus(e);
-        return e;
-    };
-    focar(::Campo::VlCalculado1).setValor(novo(1));
-    EditNumero &p2 = focar(::Campo::VlCalculado2);
-    if (!regraZero)
-        p2.setValor(novo(2) > 0 ? novo(2) : atual(2));
-    EditNumero &p3 = focar(::Campo::VlCalculado3);
-    if (!regraZero)
-        p3.setValor(precoMaior(novo(3), atual(3), o.maiorValor));
-    EditNumero &p4 = focar(::Campo::VlCalculado4);
-    if (!regraZero)
-        p4.setValor(precoMaior(novo(4), atual(4), o.maiorValor));
-    EditNumero &p5 = focar(::Campo::VlBalcao5);
-    if (!regraZero)
-        p5.setValor(novo(5) > 0 ? novo(5) : p4.valor());
-    EditNumero &p6 = focar(::Campo::VlBalcao6);
-    if (!regraZero)
-        p6.setValor(novo(6) > 0 ? novo(6) : p5.valor() * (f_.FlagLojaBike ? 1.1 : 1.05));
+    // Each move leaves the previous price field: the ladder after price 1, the snap after 2
+    // to 4. A field without a value of the item keeps what the worksheet computed.
+    std::optional<double> anterior;
+    for (int i = 1; i <= 6; ++i) {
+        EditNumero &campo = f_.num(CamposPlanilha::Escada[i - 1].calculado);
+        f_.setFocus(campo);
+        if (const std::optional<double> v = precoDoCampo(linha, i, o, anterior))
+            campo.setValor(*v);
+        anterior = campo.valor();
+    }
 
     const double lucro = f_.num(::Campo::eLucro).valor();
     lista_.definir(linha, Lucro, lucro);

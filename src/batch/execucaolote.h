@@ -12,14 +12,20 @@
 // item's transaction back: the result window shows what the run reached and the
 // databases are left as they were.
 //
-// A failure ends the run at that item through the module's error handling: the item is
-// rolled back whole, earlier items stay committed, the worksheet is left usable and the
-// list as it stood is written beside the list file as CalcTemp-erro.xml.
+// A failure ends the run at that item: the item is rolled back whole, earlier items stay
+// committed, the worksheet is left usable and the list as it stood is written beside the
+// list file as CalcTemp-erro.xml. The message names the item (its line and code) and says
+// how many items were saved before it. A lost connection to the store is shown by the run
+// itself in one error box (and logged); any other failure goes on to the module's error
+// handling as EItemLoteError.
 #include "batch/listalote.h"
 
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "common/erros.h"
 
 class TFormPrincipal;
 class TFrmLote;
@@ -32,6 +38,17 @@ struct EstadoLote;
 struct GanchosItemLote {
     std::function<void(const ListaLote &, int linha)> antes;
     std::function<void(const ListaLote &, int linha)> antesDeConfirmar;
+};
+
+// A failure that ended the run at an item: where it stopped and what was saved before,
+// then the failure's own message. The log keeps the failure's own class.
+class EItemLoteError : public ErroModulo {
+public:
+    EItemLoteError(QString mensagem, QString classe) : ErroModulo(std::move(mensagem)), classe_(std::move(classe)) {}
+    QString nomeClasse() const override { return classe_; }
+
+private:
+    QString classe_;
 };
 
 class ExecucaoLote {
@@ -65,8 +82,22 @@ private:
         bool simular = false;
     };
 
-    void executarItens(const Opcoes &o);
+    // Runs the items; false when the connection to the store was lost (the run has said so).
+    bool executarItens(const Opcoes &o);
+    // What the run says of a failure at an item: the item, then what was saved before it.
+    QString ondeParou(int linha, const Opcoes &o) const;
     void executarItem(int linha, const Opcoes &o);
+    // Calculate mode loads and saves this item (it is neither rejected by the import nor
+    // without a cash price).
+    bool vaiCalcular(int linha, const Opcoes &o) const;
+    // The value the calculate steps put into price field i (1 .. 6), the field before it
+    // holding `anterior`; none where the field keeps what the worksheet computed from
+    // price 1 (rule 0 for prices 2 to 6, a negative new price) or, for prices 5 and 6,
+    // where the field before it does.
+    std::optional<double> precoDoCampo(int linha, int i, const Opcoes &o, std::optional<double> anterior) const;
+    // Worked out before the item's steps: every price field ends above 0 (a value the
+    // worksheet computes from a cash price above 0 is above 0).
+    bool precosPositivos(int linha, const Opcoes &o) const;
     // Item steps 2 to 7; returns the done mark.
     bool gravarSemCalculo(int linha);
     // The calculate steps; false: the item is left as it is (already "NÃO" by the import).

@@ -4,7 +4,6 @@
 #include "forms/formatonumero.h"
 #include "stores/parconsulta.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -95,25 +94,29 @@ QString ImportacaoPlanilha::textoCelula(const CelulaPlanilha &c)
     switch (c.tipo) {
     case CelulaPlanilha::Tipo::Vazia: return QString();
     case CelulaPlanilha::Tipo::Texto: return c.texto;
-    case CelulaPlanilha::Tipo::Numero:
-        return QString::number(c.numero, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), QLatin1Char(','));
+    case CelulaPlanilha::Tipo::Numero: return FormatoNumero::textoCurto(c.numero);
     }
     return QString();
 }
 
-int ImportacaoPlanilha::codigoCelula(const CelulaPlanilha &c)
+std::optional<int> ImportacaoPlanilha::codigoCelula(const CelulaPlanilha &c)
 {
     if (CelulaVazia(c))
         return 0;
     if (c.tipo == CelulaPlanilha::Tipo::Numero) {
         // The default rounding mode takes halves to the even neighbour.
         const double r = std::nearbyint(c.numero);
-        if (!std::isfinite(r) || std::fabs(r) > 2147483647.0)
+        if (!std::isfinite(r))
             throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(textoCelula(c)));
+        if (std::fabs(r) > 2147483647.0)
+            return std::nullopt;
         return static_cast<int>(r);
     }
     // Blanks around the digits are forgiven; anything else in the text is an error.
-    return FormatoNumero::paraInteiro(c.texto.trimmed());
+    const QString t = c.texto.trimmed();
+    if (FormatoNumero::inteiroForaDaFaixa(t))
+        return std::nullopt;
+    return FormatoNumero::paraInteiro(t);
 }
 
 QString ImportacaoPlanilha::sqlProdutos(const MapeamentoColunas &m)
@@ -171,13 +174,18 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
 
 void ImportacaoPlanilha::processarLinha(WorkbookReader &planilha, int linha)
 {
-    const int codigo = codigoCelula(ler(planilha, m_.Codigo, linha));
+    const CelulaPlanilha celulaCodigo = ler(planilha, m_.Codigo, linha);
+    const std::optional<int> lido = codigoCelula(celulaCodigo);
     const QString loja = textoCelula(ler(planilha, m_.Empresa, linha)).trimmed().toUpper();
     if (loja != LojaLote)
         return;
-    const std::vector<QSqlRecord> produtos = consulta_.selecionar(sql_, {{QStringLiteral("Codigo"), codigo}});
+    // A code beyond the code column is never bound: no product has it.
+    const int codigo = lido.value_or(0);
+    const std::vector<QSqlRecord> produtos =
+        lido ? consulta_.selecionar(sql_, {{QStringLiteral("Codigo"), codigo}}) : std::vector<QSqlRecord>{};
     if (produtos.empty()) {
-        dialogs_.mensagem(TipoMensagem::Erro, u("Código ") + QString::number(codigo) + u(" não encontrado"));
+        const QString texto = lido ? QString::number(codigo) : textoCelula(celulaCodigo).trimmed();
+        dialogs_.mensagem(TipoMensagem::Erro, u("Código ") + texto + u(" não encontrado"));
         return;
     }
     int familiaRejeitada = 0;
@@ -199,9 +207,21 @@ bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha,
     double novos[6] = {0, 0, 0, 0, 0, 0};
     if (tab.TemPrecos && !qualquerPrecoAnterior_) {
         for (int i = 0; i < 6; ++i) {
-            const CelulaPlanilha c = celula(tab.Preco[static_cast<size_t>(i)]);
-            if (!CelulaVazia(c))
-                novos[i] = c.tipo == CelulaPlanilha::Tipo::Numero ? c.numero : FormatoNumero::ler(c.texto);
+            const QString &letra = tab.Preco[static_cast<size_t>(i)];
+            const CelulaPlanilha c = celula(letra);
+            if (CelulaVazia(c))
+                continue;
+            if (c.tipo == CelulaPlanilha::Tipo::Numero) {
+                novos[i] = c.numero;
+                continue;
+            }
+            // A text is read as a pt-BR workbook writes it: "1.234" is a thousand and more.
+            const std::optional<double> v = FormatoNumero::lerEstrito(c.texto);
+            if (!v)
+                throw EConvertError(u("Linha %1, coluna %2: o preço '%3' não é um número (use vírgula nos centavos: 1.234,50)")
+                                        .arg(linha)
+                                        .arg(letra.trimmed().toUpper(), c.texto));
+            novos[i] = *v;
         }
     } else if (!tab.TemPrecos && qualquerPrecoAnterior_) {
         for (int i = 0; i < 6; ++i) {

@@ -8,8 +8,10 @@
 // batch store, the percentage and the minimum-price option; importar(file). It opens the
 // workbook and selects the mapping's sheet first (a failure there leaves the list as it
 // was), then empties the list and walks the rows from Cabecalho + 1 until the first row
-// whose code cell is blank, that row included. A code without products shows
-// "Código <n> não encontrado" and the walk goes on; any other failure while a row is
+// whose code cell is blank, that row included. A code without products, or beyond the
+// range of the code column, shows "Código <n> não encontrado" and the walk goes on; a
+// text price cell is read by the pt-BR rules (FormatoNumero::lerEstrito) or ends the
+// import with a message naming its row, column and text; any other failure while a row is
 // processed ends the import with EImportacaoError "Erro: <message>", the items before it
 // kept. The workbook is closed in every case. The product lookups of one import share one
 // read transaction on the window's connection.
@@ -19,6 +21,7 @@
 
 #include <QSqlRecord>
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class ListaLote;
@@ -52,11 +55,13 @@ public:
     static int TabelaDoCodigo(qlonglong codigo);
     // Empty, an empty text, or the number 0.
     static bool CelulaVazia(const CelulaPlanilha &c);
-    // A cell's value as a text: numbers in the shortest form with the decimal comma.
+    // A cell's value as a text: numbers in the shortest form with the decimal comma,
+    // never with an exponent (FormatoNumero::textoCurto).
     static QString textoCelula(const CelulaPlanilha &c);
     // The code of a code cell: numbers rounded halves to even, texts a decimal whole
-    // number, a blank cell 0. Throws EConvertError.
-    static int codigoCelula(const CelulaPlanilha &c);
+    // number, a blank cell 0; none for a whole number beyond the range of the INTEGER
+    // column (no product has it). Throws EConvertError for anything else.
+    static std::optional<int> codigoCelula(const CelulaPlanilha &c);
     // The product statement for a mapping, with the bound parameter Codigo.
     static QString sqlProdutos(const MapeamentoColunas &m);
 

@@ -5,6 +5,7 @@
 #include "batch/tfrmlote.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
+#include "stores/lojas.h"
 #include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
@@ -43,6 +44,14 @@ QString OperacaoLote::nomeLojaLote(const QString &loja)
     if (loja == QLatin1String("BERVINAG"))
         return QStringLiteral("BERVINA");
     return loja;
+}
+
+QString OperacaoLote::nomeLojaPlanilha(const QString &lojaLote)
+{
+    for (const QString &loja : Lojas::nomes())
+        if (nomeLojaLote(loja) == lojaLote)
+            return loja;
+    return lojaLote;
 }
 
 void OperacaoLote::Button5Click()

@@ -22,6 +22,8 @@ public:
     // The store name the batch works for: the eLojas text, with LUÇENTRA written
     // LUCENTRA and BERVINAG written BERVINA.
     static QString nomeLojaLote(const QString &loja);
+    // The other way round: the store as the worksheet's eLojas spells it.
+    static QString nomeLojaPlanilha(const QString &lojaLote);
 
     // The batch operation: the batch window for the selected store, then the run.
     void Button5Click();

@@ -4,6 +4,7 @@
 #include "batch/diariolote.h"
 #include "batch/exportacaolista.h"
 #include "batch/importacaoplanilha.h"
+#include "batch/operacaolote.h"
 #include "batch/remocaotabela.h"
 #include "batch/tformconfig.h"
 #include "common/erros.h"
@@ -342,7 +343,7 @@ void TFrmLote::RemoverDaTabela(const QString &t)
     const RemocaoTabela::Escolha *e = RemocaoTabela::escolha(t);
     Dialogs &d = aplicacao().dialogs();
     if (!e || !d.pergunta(QStringLiteral("Deseja remover estes produtos da tabela ") + t + QStringLiteral(" na empresa ")
-                              + LojaLote + QLatin1Char('?'),
+                              + OperacaoLote::nomeLojaPlanilha(LojaLote) + QLatin1Char('?'),
                           u("Confirmação")))
         return;
     int n = 0;
@@ -407,7 +408,8 @@ void TFrmLote::inserirCodigo()
 {
     EditTexto &codigo = edit(QStringLiteral("eCodigo"));
     bool ok = false;
-    const qlonglong n = codigo.texto().toLongLong(&ok);
+    // Within the INTEGER column only: a wider value would be bound cut to 32 bits.
+    const int n = codigo.texto().toInt(&ok);
     QSqlRecord r;
     if (ok)
         r = Qry_Geral.primeira(QStringLiteral("select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos "
@@ -466,13 +468,18 @@ void TFrmLote::Button1111Click()
     const int p = obter<EditNumero>(QStringLiteral("eValor")).inteiro();
     botao(QStringLiteral("btCalcular")).setEnabled(false);
     DBGrid1().setColunaVisivel(ColunaPerc, p != 0);
-    for (int i = 0; i < csDados.quantidade(); ++i) {
+    // Every item shown once: an item the change takes out of the filter leaves its row to the next.
+    const int mostrados = csDados.quantidade();
+    for (int feitos = 0, i = 0; feitos < mostrados; ++feitos) {
         const double preco2 = csDados.real(i, Preco2);
         csDados.definir(i, Perc, p);
         csDados.definir(i, NovoPreco2, preco2 + preco2 * p * 0.01);
         csDados.definir(i, CustoSaida, QVariant());
         csDados.definir(i, Lucro, QVariant());
+        const int antes = csDados.quantidade();
         csDados.postar(i);
+        if (csDados.quantidade() == antes)
+            ++i;
     }
     DBGrid1().setLinhaAtual(0);
 }

@@ -1,6 +1,8 @@
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -137,6 +139,40 @@ double ler(const QString &texto)
     if (!ok || !std::isfinite(v))
         throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
     return v;
+}
+
+std::optional<double> lerEstrito(const QString &texto)
+{
+    // Groups of three only after a first group that does not start with 0 ("0.123" is no number).
+    static const QRegularExpression numero(QStringLiteral("^-?(\\d+|[1-9]\\d{0,2}(\\.\\d{3})+)(,\\d+)?$"));
+    const QString t = texto.trimmed();
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString textoCurto(double valor)
+{
+    if (!std::isfinite(valor))
+        throw EMathError(QStringLiteral("Invalid floating point operation"));
+    // Fixed notation without a precision is the shortest text that reads back exactly.
+    char buf[400];
+    const auto fim = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed).ptr;
+    return QString::fromLatin1(buf, static_cast<int>(fim - buf)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool inteiroForaDaFaixa(const QString &texto)
+{
+    static const QRegularExpression digitos(QStringLiteral("^-?\\d+$"));
+    if (!digitos.match(texto).hasMatch())
+        return false;
+    bool ok = false;
+    texto.toInt(&ok);
+    return !ok;
 }
 
 int lerInteiro(const QString &texto) { return parteInteira(ler(texto), texto); }

@@ -3,6 +3,7 @@
 // money fields. Rounding happens on the decimal value a person sees (2.675 shows 2,68),
 // so it starts from the shortest decimal text of the double, never from x*100+0.5.
 #include <QString>
+#include <optional>
 
 namespace FormatoNumero {
 
@@ -16,6 +17,20 @@ QString formatar(double valor, int decimais, bool milhares = false);
 // (a single point without a comma counts as a decimal point). Empty or "-" is 0.
 // Anything else throws EConvertError with the message "'<texto>' is not a valid floating point value".
 double ler(const QString &texto);
+
+// Strict pt-BR reading of a number written as a text elsewhere (a workbook's text cell):
+// "," is the only decimal mark and "." only separates whole groups of three digits
+// ("1.234", "1.234,50", "-12,5", blanks around allowed). Anything else, "12.50", "1.2.3",
+// "-" or an empty text included, gives no value.
+std::optional<double> lerEstrito(const QString &texto);
+
+// The shortest decimal text that reads back as the same double, with the decimal comma
+// and never an exponent: 100000 gives "100000", 0.0000015 gives "0,0000015".
+QString textoCurto(double valor);
+
+// A text of decimal digits, with an optional leading "-", that no 32-bit integer holds
+// (a code beyond the range of an INTEGER column).
+bool inteiroForaDaFaixa(const QString &texto);
 
 // The whole number before the decimal comma ("12,75" gives 12); throws EConvertError otherwise.
 int lerInteiro(const QString &texto);

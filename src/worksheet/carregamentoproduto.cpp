@@ -300,7 +300,10 @@ void CarregamentoProduto::CarregarProduto()
 void CarregamentoProduto::Carregar()
 {
     EditTexto &eCodigo = f_.edit(Campo::eCodigo);
-    if (!FormatoNumero::inteiroPositivo(eCodigo.texto())) {
+    // A code beyond the INTEGER column is never bound (it would be cut to 32 bits): no
+    // product has it.
+    const bool foraDaFaixa = FormatoNumero::inteiroForaDaFaixa(eCodigo.texto());
+    if (!FormatoNumero::inteiroPositivo(eCodigo.texto()) && !foraDaFaixa) {
         f_.setFocus(eCodigo);
         return;
     }
@@ -327,12 +330,12 @@ void CarregamentoProduto::Carregar()
     }
     f_.AtualizarBotoes();
 
-    if (!f_.FlagLote) {
+    if (!f_.FlagLote && !foraDaFaixa) {
         LerUltimoUsuario();
         LerPrecosMatriz();
         f_.IcmsEntradaPadrao = 6.0;
     }
-    if (!LerProduto()) {
+    if (foraDaFaixa || !LerProduto()) {
         f_.dialogs().bip(TipoBip::Erro);
         f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("Código não encontrado"));
         f_.setFocus(eCodigo);

@@ -8,6 +8,7 @@
 #include "batch/arquivolista.h"
 #include "batch/execucaolote.h"
 #include "batch/tfrmlote.h"
+#include "common/erros.h"
 #include "forms/dialogosroteiro.h"
 #include "worksheet/formprincipal.h"
 
@@ -126,6 +127,10 @@ private slots:
     void precoMaiorEPreco6_data();
     void precoMaiorEPreco6();
     void regraCalculo();
+    void novoPrecoNegativo_data();
+    void novoPrecoNegativo();
+    void precoNaoPositivo_data();
+    void precoNaoPositivo();
     void somentePrecos_data();
     void somentePrecos();
     void somenteFlags();
@@ -231,6 +236,72 @@ void TstExecucaoLote::regraCalculo()
     const auto p = precos(b, 1000001);
     QCOMPARE(p[0], 100.0);
     QVERIFY2(p[1] > 100 && p[1] != 77.0 && p[5] > p[1], qPrintable(QString::number(p[1])));
+}
+
+void TstExecucaoLote::novoPrecoNegativo_data()
+{
+    QTest::addColumn<int>("preco");
+    for (int i = 2; i <= 6; ++i)
+        QTest::addRow("preço %d", i) << i;
+}
+
+void TstExecucaoLote::novoPrecoNegativo()
+{
+    // Rule 1 with a negative new price: the field keeps what the worksheet computed, never
+    // the current price: prices 2 to 5 as the ladder of price 1 gave them (the prices a rule
+    // 0 item of the same cash price gets), price 6 as entering it derives it from price 5.
+    QFETCH(int, preco);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    Execucao e(b);
+    Valores v{{RegraPrecoCalculo, 1}, {NovoPreco1, 100.0}, {novoPreco(preco), -3.0}};
+    for (int i = 2; i <= 6; ++i)
+        v.push_back({Lote::preco(i), 100.0 + 10 * i});
+    e.executar({item(1000001, 1000001, {{RegraPrecoCalculo, 0}, {NovoPreco1, 100.0}}), item(1000002, 1000002, v)});
+    QCOMPARE(e.calculado(), (QStringList{"SIM", "SIM"}));
+    const auto p = precos(b, 1000002);
+    const double esperado = preco == 6 ? p[4] * 1.05 : precos(b, 1000001)[static_cast<size_t>(preco - 1)];
+    QVERIFY(esperado > 100 && esperado != 100.0 + 10 * preco);
+    QVERIFY2(perto(p[static_cast<size_t>(preco - 1)], esperado), qPrintable(QString::number(p[static_cast<size_t>(preco - 1)])));
+}
+
+void TstExecucaoLote::precoNaoPositivo_data()
+{
+    // Rule 1 items whose fields would get a price of 0: the current prices 2 to 6 (after
+    // the item's new prices) and the item's new prices.
+    QTest::addColumn<QList<double>>("atuais");
+    QTest::addColumn<QList<double>>("novos");
+    QTest::newRow("sem preços 2 a 6") << QList<double>{0, 0, 0, 0, 0} << QList<double>{0, 0, 0, 0, 0};
+    QTest::newRow("só o preço 2 falta") << QList<double>{0, 30, 40, 50, 60} << QList<double>{0, 0, 0, 0, 0};
+    QTest::newRow("preço 5 abaixo do centavo") << QList<double>{20, 30, 40, 50, 60} << QList<double>{0, 0, 0, 0.004, 0};
+    QTest::newRow("preço 4 falta, 5 e 6 dele") << QList<double>{20, 30, 0, 0, 0} << QList<double>{0, 0, 0, 0, 0};
+}
+
+void TstExecucaoLote::precoNaoPositivo()
+{
+    // The item ends "NÃO" with nothing written, not even its flags; the run goes on.
+    QFETCH(QList<double>, atuais);
+    QFETCH(QList<double>, novos);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    Execucao e(b);
+    Valores v{{Flag1, "1"}, {Compras1, "C"}, {RegraPrecoCalculo, 1}, {NovoPreco1, 100.0}};
+    for (int i = 2; i <= 6; ++i) {
+        v.push_back({preco(i), atuais[i - 2]});
+        v.push_back({novoPreco(i), novos[i - 2]});
+    }
+    const auto antes = precos(b, 1000001);
+    e.executar({item(1000001, 1000001, v), item(1000002, 1000002, {{NovoPreco1, 50.0}})});
+    QVERIFY2(e.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QCOMPARE(e.calculado(), (QStringList{Nao, "SIM"}));
+    QCOMPARE(precos(b, 1000001), antes);
+    for (const char *t : {"n_promocao", "n_compras", "calculo"})
+        QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from %1 where %2 = 1000001")
+                                                 .arg(QLatin1String(t), QLatin1String(qstrcmp(t, "calculo") ? "produto" : "codigo"))),
+                 0);
+    QCOMPARE(precos(b, 1000002)[0], 50.0);
 }
 
 void TstExecucaoLote::somentePrecos_data()
@@ -360,7 +431,7 @@ void TstExecucaoLote::falhaNoMeio_data()
     QTest::addColumn<QString>("mensagem");
     // The database refuses the purchase flags, after the item's flags and before its save.
     QTest::newRow("recusa do banco") << true << "compra recusada";
-    // A handler the item's focus moves run fails: rule 1 with no price 2 at all.
+    // A handler the item drives fails: the save of the second item.
     QTest::newRow("falha de um manipulador") << false << "division by zero";
 }
 
@@ -373,14 +444,26 @@ void TstExecucaoLote::falhaNoMeio()
     BancosTeste::executar(b.db(), QStringLiteral("create exception e_recusa 'compra recusada'"));
     BancosTeste::executar(b.db(), QStringLiteral("create trigger t_recusa for n_compras before insert as begin "
                                                  "if (new.flag1 = 'ERR') then exception e_recusa; end"));
+    TFormPrincipal &f = b.f();
+    if (!doBanco) {
+        auto gravar = f.acoes.GravarCalculo;
+        f.acoes.GravarCalculo = [&f, gravar] {
+            if (f.produto.Codigo == 1000002)
+                throw EMathError(QStringLiteral("Floating point division by zero"));
+            gravar();
+        };
+    }
     Execucao e(b);
     // The second item's flags and price go in before its purchase flags fail.
     e.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}),
                 doBanco ? item(1000002, 1000001, {{Flag1, "2"}, {Compras1, "ERR"}, {NovoPreco1, 60.0}})
-                        : item(1000002, 1000001, {{Flag1, "2"}, {RegraPrecoCalculo, 1}, {NovoPreco1, 60.0}}),
+                        : item(1000002, 1000001, {{Flag1, "2"}, {NovoPreco1, 60.0}}),
                 item(1000003, 1000001, {{Flag1, "3"}, {NovoPreco1, 70.0}})});
     QVERIFY(!e.resultadoMostrado);
-    QVERIFY2(b.d().textos().join('\n').contains(mensagem), qPrintable(b.d().textos().join('\n')));
+    // The message names the item, its code, what was saved before it, and the failure.
+    const QString textos = b.d().textos().join('\n');
+    for (const QString &parte : {QString::fromUtf8("item 2 de 3 (código 1000002)"), QStringLiteral("1 item anterior"), mensagem})
+        QVERIFY2(textos.contains(parte), qPrintable(textos));
     QCOMPARE(BancosTeste::linhas(b.db(), QStringLiteral("select produto from n_promocao")).size(), 1);
     QCOMPARE(precos(b, 1000001)[0], 50.0);
     QCOMPARE(precos(b, 1000002)[0], 1.0);
@@ -395,7 +478,6 @@ void TstExecucaoLote::falhaNoMeio()
     QVERIFY(erro.vazio(1, Calculado));
 
     // The worksheet is usable again: the next save writes.
-    TFormPrincipal &f = b.f();
     QVERIFY(!f.FlagLote && !f.ItemLote && !f.progresso(QStringLiteral("eProgressBar")).visible());
     QVERIFY(!b.d().cursorEsperaAtivo());
     b.carregar(1000003);

@@ -102,6 +102,8 @@ private slots:
     void remover_data();
     void remover();
     void removerRecusadoOuFalho();
+    void removerNomeiaALoja_data();
+    void removerNomeiaALoja();
 };
 
 void TstExportacaoLote::exportar()
@@ -298,6 +300,27 @@ void TstExportacaoLote::removerRecusadoOuFalho()
     QCOMPARE(j.dialogos.textos().size(), 2);
     QCOMPARE(j.promocoes().join(QLatin1Char(' ')), QStringLiteral("1000001 5000002 5000003 9000002"));
     QVERIFY(j.erros.isEmpty());
+}
+
+void TstExportacaoLote::removerNomeiaALoja_data()
+{
+    // The batch window holds the store as the list writes it; the question spells it as the worksheet does.
+    QTest::addColumn<QString>("lojaLote");
+    QTest::addColumn<QString>("loja");
+    QTest::newRow("LUÇENTRA") << "LUCENTRA" << u("LUÇENTRA");
+    QTest::newRow("BERVINAG") << "BERVINA" << "BERVINAG";
+    QTest::newRow("DUNMIR") << "DUNMIR" << "DUNMIR";
+}
+
+void TstExportacaoLote::removerNomeiaALoja()
+{
+    QFETCH(QString, lojaLote);
+    QFETCH(QString, loja);
+    Janela j;
+    j.f().LojaLote = lojaLote;
+    j.clicar("btnPromo");
+    j.clicar("N700001");
+    QCOMPARE(j.dialogos.textos(), QStringList{u("Deseja remover estes produtos da tabela 70.000 na empresa %1?").arg(loja)});
 }
 
 QTEST_GUILESS_MAIN(TstExportacaoLote)

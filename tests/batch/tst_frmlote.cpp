@@ -65,6 +65,7 @@ private slots:
     void codigoNaoEncontrado();
     void escNaEntrada();
     void todos();
+    void todosSobFiltro();
     void deletarELimpar();
     void fechamentos_data();
     void fechamentos();
@@ -115,9 +116,12 @@ void TstFrmLote::codigoNaoEncontrado()
     QCOMPARE(j.f().csDados.quantidade(), 1);
     QCOMPARE(j.f().foco(), &j.codigo());
     QVERIFY(j.codigo().tudoSelecionado());
-    // A code beyond any integer is not found either, and nothing breaks.
+    // A code beyond the INTEGER column (1000001 + 2^32) or beyond any integer is not found either.
+    j.inserir(QStringLiteral("4295967297"));
     j.inserir(QStringLiteral("99999999999999999999"));
-    QCOMPARE(j.dialogos.textos().size(), 2);
+    QCOMPARE(j.dialogos.textos().size(), 3);
+    QCOMPARE(j.dialogos.textos().back(), QStringLiteral("Código não encontrado"));
+    QCOMPARE(j.f().csDados.quantidade(), 1);
     QVERIFY(j.erros.isEmpty());
 }
 
@@ -165,6 +169,32 @@ void TstFrmLote::todos()
     j.clicar("Button1111");
     QVERIFY(!j.f().DBGrid1().colunaVisivel(4));
     QCOMPARE(l.real(0, NovoPreco2), 50.0);
+}
+
+void TstFrmLote::todosSobFiltro()
+{
+    // Under "Lucro Negativo" each item leaves the filter as "Todos" empties its Lucro:
+    // every item shown is changed all the same, once.
+    Janela j;
+    ListaLote &l = j.f().csDados;
+    for (int i = 0; i < 4; ++i) {
+        j.inserir(QStringLiteral("1000001"));
+        l.definir(i, Preco2, 10.0 * (i + 1));
+        l.definir(i, Lucro, i == 2 ? 5.0 : -1.0);
+        l.postar(i);
+    }
+    j.clicar("btFiltro");
+    j.clicar("LucroNegativo1");
+    QCOMPARE(l.quantidade(), 3);
+    j.f().obter<EditNumero>(QStringLiteral("eValor")).setTexto(QStringLiteral("10"));
+    j.clicar("Button1111");
+    QCOMPARE(l.quantidade(), 0);
+    j.clicar("btFiltro");
+    j.clicar("odos1");
+    QList<double> novos;
+    for (int i = 0; i < 4; ++i)
+        novos << l.real(i, NovoPreco2);
+    QCOMPARE(novos, (QList<double>{11.0, 22.0, 0.0, 44.0}));
 }
 
 void TstFrmLote::deletarELimpar()

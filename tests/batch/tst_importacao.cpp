@@ -115,6 +115,10 @@ private slots:
     void progresso();
     void codigoDaCelula_data();
     void codigoDaCelula();
+    void precoEmTexto_data();
+    void precoEmTexto();
+    void numeroEmCampoDeTexto();
+    void codigoForaDaFaixa();
 };
 
 void TstImportacao::familiasLojasECodigos()
@@ -264,7 +268,7 @@ void TstImportacao::celulaRuim_data()
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("código") << QVariantList{"10a3", "FERVANTO", 5} << "Erro: '10a3' is not a valid integer value";
     QTest::newRow("preço") << QVariantList{1000003, "FERVANTO", "abc"}
-                           << "Erro: 'abc' is not a valid floating point value";
+                           << u("Erro: Linha 3, coluna C: o preço 'abc' não é um número (use vírgula nos centavos: 1.234,50)");
     QTest::newRow("origem") << QVariantList{1000003, "FERVANTO", 5, N, N, N, N, N, "x"}
                             << "Erro: 'x' is not a valid value for field 'Origem'";
     QTest::newRow("flag 6") << QVariantList{1000003, "FERVANTO", 5, N, N, N, N, N, N, N, N, N, 1.5}
@@ -354,7 +358,66 @@ void TstImportacao::codigoDaCelula()
         c = CelulaPlanilha::deNumero(celula.toDouble());
     else if (celula.typeId() == QMetaType::QString)
         c = CelulaPlanilha::deTexto(celula.toString());
-    QCOMPARE(ImportacaoPlanilha::codigoCelula(c), codigo);
+    QCOMPARE(ImportacaoPlanilha::codigoCelula(c).value_or(-1), codigo);
+}
+
+void TstImportacao::precoEmTexto_data()
+{
+    // A text price cell is read by the pt-BR rules or refused; refused: null.
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QVariant>("preco");
+    QTest::newRow("milhar") << "1.234" << QVariant(1234.0);
+    QTest::newRow("milhar e centavos") << "1.234,50" << QVariant(1234.5);
+    QTest::newRow("vírgula") << " 12,5 " << QVariant(12.5);
+    QTest::newRow("ponto decimal") << "12.50" << QVariant();
+    QTest::newRow("grupos errados") << "1.2.3" << QVariant();
+    QTest::newRow("traço") << "-" << QVariant();
+    QTest::newRow("letras") << "abc" << QVariant();
+}
+
+void TstImportacao::precoEmTexto()
+{
+    QFETCH(QString, texto);
+    QFETCH(QVariant, preco);
+    Janela j;
+    j.importar({cabecalho(), {1000004, "FERVANTO", 15}, {1000003, "FERVANTO", 5, texto}});
+    if (preco.isNull()) {
+        QCOMPARE(j.erros, QStringList{u("Erro: Linha 3, coluna D: o preço '%1' não é um número (use vírgula nos centavos: 1.234,50)").arg(texto)});
+        QCOMPARE(j.codigos(), QList<int>{1000004});
+    } else {
+        QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+        QCOMPARE(j.lista().real(j.linhaDe(1000003), NovoPreco2), preco.toDouble());
+    }
+}
+
+void TstImportacao::numeroEmCampoDeTexto()
+{
+    // Numbers read into text fields are never written with an exponent.
+    Janela j;
+    j.importar({cabecalho(), {1000001, "FERVANTO", 10, N, 9, N, N, 100000.0, 1.0, N, N, 0.0000015, 100000.0}});
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    ListaLote &l = j.lista();
+    const int r = j.linhaDe(1000001), p50 = j.linhaDe(5000001);
+    QCOMPARE(l.inteiro(r, Flag6), 100000);
+    QCOMPARE(l.texto(r, Obs), QStringLiteral("0,0000015"));
+    QCOMPARE(l.inteiro(r, Origem), 1);
+    QCOMPARE(l.texto(p50, Quantidade), QStringLiteral("100000"));
+}
+
+void TstImportacao::codigoForaDaFaixa()
+{
+    // Beyond the INTEGER column a code is not found, as a text or a number; the walk goes on.
+    Janela j;
+    j.importar({cabecalho(), {"4295967297", "FERVANTO", 5}, {4295967297.0, "FERVANTO", 5}, {1e20, "FERVANTO", 5},
+                {1000004, "FERVANTO", 15}});
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QStringList mensagens;
+    for (const RegistroDialogo &d : j.dialogos.registros())
+        if (d.tipo == QLatin1String("erro"))
+            mensagens << d.texto;
+    QCOMPARE(mensagens, (QStringList{u("Código 4295967297 não encontrado"), u("Código 4295967297 não encontrado"),
+                                     u("Código 100000000000000000000 não encontrado")}));
+    QCOMPARE(j.codigos(), QList<int>{1000004});
 }
 
 QTEST_GUILESS_MAIN(TstImportacao)

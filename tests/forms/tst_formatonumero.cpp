@@ -18,6 +18,10 @@ private slots:
     void lerRecusa();
     void formatarRecusaInfinito();
     void inteiros();
+    void lerEstrito_data();
+    void lerEstrito();
+    void textoCurto_data();
+    void textoCurto();
 };
 
 void TstFormatoNumero::formatar_data()
@@ -172,7 +176,72 @@ void TstFormatoNumero::inteiros()
     QVERIFY(!FormatoNumero::inteiroPositivo(QStringLiteral("-5")));
     QVERIFY(!FormatoNumero::inteiroPositivo(QString()));
     QVERIFY(!FormatoNumero::inteiroPositivo(QStringLiteral("12a")));
+
+    // Codes beyond an INTEGER column.
+    QVERIFY(FormatoNumero::inteiroForaDaFaixa(QStringLiteral("4295967297")));
+    QVERIFY(FormatoNumero::inteiroForaDaFaixa(QStringLiteral("-2147483649")));
+    QVERIFY(!FormatoNumero::inteiroForaDaFaixa(QStringLiteral("2147483647")));
+    QVERIFY(!FormatoNumero::inteiroForaDaFaixa(QStringLiteral("12a")));
+    QVERIFY(!FormatoNumero::inteiroForaDaFaixa(QString()));
 }
 
 QTEST_GUILESS_MAIN(TstFormatoNumero)
 #include "tst_formatonumero.moc"
+
+void TstFormatoNumero::lerEstrito_data()
+{
+    // Refused: null.
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QVariant>("valor");
+    QTest::newRow("inteiro") << "1234" << QVariant(1234.0);
+    QTest::newRow("milhar") << "1.234" << QVariant(1234.0);
+    QTest::newRow("milhões e centavos") << "1.234.567,89" << QVariant(1234567.89);
+    QTest::newRow("vírgula") << "12,5" << QVariant(12.5);
+    QTest::newRow("zero vírgula") << "0,05" << QVariant(0.05);
+    QTest::newRow("negativo") << "-1.234,50" << QVariant(-1234.5);
+    QTest::newRow("espaços em volta") << " 7,25 " << QVariant(7.25);
+    QTest::newRow("ponto decimal") << "12.50" << QVariant();
+    QTest::newRow("grupos de um") << "1.2.3" << QVariant();
+    QTest::newRow("grupo de quatro") << "1.2345" << QVariant();
+    QTest::newRow("milhar com zero à frente") << "0.123" << QVariant();
+    QTest::newRow("ponto depois da vírgula") << "1,234.5" << QVariant();
+    QTest::newRow("duas vírgulas") << "1,2,3" << QVariant();
+    QTest::newRow("vírgula no fim") << "12," << QVariant();
+    QTest::newRow("vírgula no início") << ",5" << QVariant();
+    QTest::newRow("traço") << "-" << QVariant();
+    QTest::newRow("vazio") << "" << QVariant();
+    QTest::newRow("letras") << "abc" << QVariant();
+    QTest::newRow("expoente") << "1e5" << QVariant();
+    QTest::newRow("sinal de mais") << "+5" << QVariant();
+    QTest::newRow("fora de double") << QString(400, QLatin1Char('9')) << QVariant();
+}
+
+void TstFormatoNumero::lerEstrito()
+{
+    QFETCH(QString, texto);
+    QFETCH(QVariant, valor);
+    const std::optional<double> lido = FormatoNumero::lerEstrito(texto);
+    QCOMPARE(lido.has_value(), !valor.isNull());
+    if (lido)
+        QCOMPARE(*lido, valor.toDouble());
+}
+
+void TstFormatoNumero::textoCurto_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("inteiro") << 100000.0 << "100000";
+    QTest::newRow("grande") << 1e21 << "1000000000000000000000";
+    QTest::newRow("decimal") << 1.5 << "1,5";
+    QTest::newRow("pequeno") << 0.0000015 << "0,0000015";
+    QTest::newRow("sem ruído binário") << 0.1 << "0,1";
+    QTest::newRow("negativo") << -2.25 << "-2,25";
+    QTest::newRow("zero") << 0.0 << "0";
+}
+
+void TstFormatoNumero::textoCurto()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(FormatoNumero::textoCurto(valor), texto);
+}

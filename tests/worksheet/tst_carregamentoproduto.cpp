@@ -30,6 +30,7 @@ class TstCarregamentoProduto : public QObject {
 private slots:
     void codigoInvalidoNaoConsulta_data();
     void codigoInvalidoNaoConsulta();
+    void codigoInexistente_data();
     void codigoInexistente();
     void semLojaEscolhida();
     void teclasDoCodigo();
@@ -118,11 +119,21 @@ void TstCarregamentoProduto::codigoInvalidoNaoConsulta()
     QVERIFY(j->dialogos.registros().empty());
 }
 
+void TstCarregamentoProduto::codigoInexistente_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::newRow("sem produto") << "1234567";
+    // 1000001 + 2^32: beyond the INTEGER column, never cut down to a product's code.
+    QTest::newRow("além do INTEGER") << "4295967297";
+    QTest::newRow("além de 64 bits") << "99999999999999999999";
+}
+
 void TstCarregamentoProduto::codigoInexistente()
 {
+    QFETCH(QString, codigo);
     auto j = janela();
     TFormPrincipal &f = *j->f;
-    j->carregar(QStringLiteral("1234567"));
+    j->carregar(codigo);
     semErros(*j);
     QCOMPARE(j->dialogos.textos(), QStringList{"Código não encontrado"});
     QCOMPARE(j->dialogos.registros().front().tipo, QStringLiteral("bip"));
