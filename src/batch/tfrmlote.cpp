@@ -277,6 +277,8 @@ void TFrmLote::importarPlanilha()
         }
     } progresso(barra, rotulo);
     const auto contar = [this] { csDadosAfterPost(); };
+    // A new list: no preview ran on it.
+    parametrosLista.clear();
     try {
         importacao.importar(nome);
     } catch (...) {
@@ -419,6 +421,7 @@ void TFrmLote::inserirCodigo()
         codigo.selecionarTudo();
         return;
     }
+    parametrosLista.clear();
     const int linha = csDados.acrescentar();
     csDados.definir(linha, Codigo, r.value(QStringLiteral("Codigo")));
     csDados.definir(linha, Produto,
@@ -448,8 +451,10 @@ void TFrmLote::aposTeclaCodigo()
 void TFrmLote::Button6Click()
 {
     const int linha = DBGrid1().linhaAtual();
-    if (linha >= 0)
+    if (linha >= 0) {
+        parametrosLista.clear();
         csDados.excluir(linha);
+    }
     botao(QStringLiteral("btCalcular")).setEnabled(csDados.quantidade() > 0);
 }
 
@@ -458,6 +463,7 @@ void TFrmLote::Button2Click()
     if (!aplicacao().dialogs().pergunta(QStringLiteral("Confirma limpar lista ativa?"), u("Confirmação")))
         return;
     csDados.limpar();
+    parametrosLista.clear();
     botao(QStringLiteral("btCalcular")).setEnabled(false);
 }
 

@@ -31,6 +31,7 @@ struct Opcoes {
     bool comPrecos = true;
     bool lucroNegativo = true;
     QString abrir; // a list file "Abrir" reads instead of the items
+    std::function<void(TFrmLote &)> aposAbrir; // what the user does to the list opened
 };
 
 // One batch operation: the window is filled with the items, closed with "Executar", the
@@ -54,6 +55,8 @@ struct Execucao {
             if (!o.abrir.isEmpty()) {
                 b.d().responderArquivo(o.abrir);
                 j.Button4Click();
+                if (o.aposAbrir)
+                    o.aposAbrir(j);
             }
             for (const Valores &v : itens) {
                 const int l = j.csDados.acrescentar();
@@ -135,6 +138,8 @@ private slots:
     void falhaNoMeio();
     void simulacao();
     void execucaoRealAposSimulacao();
+    void marcasSoDaListaDaSimulacao_data();
+    void marcasSoDaListaDaSimulacao();
 };
 
 void TstExecucaoLote::modoCalculo()
@@ -476,6 +481,56 @@ void TstExecucaoLote::execucaoRealAposSimulacao()
     // The list file of a real run carries no preview marks.
     ListaLote l;
     QVERIFY(ArquivoLista::ler(l, ArquivoLista::arquivoPadrao()).isEmpty());
+}
+
+// The preview's marks come back only for the list it ran on: a list changed since, or a
+// file written before lists carried a fingerprint, runs as it now stands.
+void TstExecucaoLote::marcasSoDaListaDaSimulacao_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("a mesma lista") << "" << "SIM";
+    QTest::newRow("lista mudada depois, o mesmo número de itens") << "mudada" << Nao;
+    QTest::newRow("arquivo sem impressão da lista") << "semImpressao" << Nao;
+}
+
+void TstExecucaoLote::marcasSoDaListaDaSimulacao()
+{
+    QFETCH(QString, mudanca);
+    QFETCH(QString, esperado);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    BancosTeste::inserir(b.db(), QStringLiteral("Calculo"),
+                         {{"Codigo", 1000001}, {"Nota_Fiscal", 1000.0}, {"Pedido", 1000.0}, {"Vlr_Filial", 130.0},
+                          {"Novo_Calculo", "S"}});
+    Execucao e(b);
+    Opcoes o;
+    o.simular = true;
+    o.lucroNegativo = false;
+    e.executar({item(1000001, 1000001, {{NovoPreco1, 0.01}})}, o);
+    QCOMPARE(e.calculado(), QStringList{Nao});
+    const QString copia = e.pasta.filePath(QStringLiteral("previa.xml"));
+    QVERIFY(QFile::copy(e.pasta.filePath(QStringLiteral("ListaCalculo/CalcTemp.xml")), copia));
+    if (mudanca == QLatin1String("semImpressao")) {
+        ListaLote l;
+        const auto p = ArquivoLista::ler(l, copia);
+        QVERIFY(p.contains(QStringLiteral("CalculadoAntes")));
+        ArquivoLista::gravar(l, copia, {{QStringLiteral("Simulacao"), p.value(QStringLiteral("Simulacao"))},
+                                        {QStringLiteral("CalculadoAntes"), p.value(QStringLiteral("CalculadoAntes"))}});
+    }
+
+    o.simular = false;
+    o.lucroNegativo = true;
+    o.abrir = copia;
+    if (mudanca == QLatin1String("mudada"))
+        o.aposAbrir = [](TFrmLote &j) {
+            j.csDados.definir(0, Produto, QStringLiteral("INEXISTENTE"));
+            j.csDados.postar(0);
+        };
+    Execucao real(b);
+    real.executar({}, o);
+    QCOMPARE(real.calculado(), QStringList{esperado});
+    QCOMPARE(precos(b, 1000001)[0] == 0.01, esperado == QLatin1String("SIM"));
 }
 
 QTEST_GUILESS_MAIN(TstExecucaoLote)
