@@ -48,6 +48,7 @@ private slots:
     void falhaVoltaALojaAntesDoAviso();
     void rodapeGeral();
     void totalGeral();
+    void totalGeralComLojaQueFalha();
     void outraLojaDepoisDaCargaNaoMexeNaTabela();
 
 private:
@@ -400,8 +401,13 @@ void TstResumoLoja::totalGeral()
         BancosTeste::inserirProduto(tarmelo, 5000001, Familia, {{"Dunmir1", 7.5}});
     }
 
+    // The worksheet's entry date is the loaded product's store's, whatever the total reads.
+    const QDate entrada = QDate(2026, 3, 14);
+    f().data(Campo::eDataEntrada).setData(entrada);
+
     clicarLoja(Campo::cTotal);
     semErros();
+    QCOMPARE(f().data(Campo::eDataEntrada).data(), entrada);
     QCOMPARE(celula(Campo::Label32), QStringLiteral("15"));
     QCOMPARE(celula(Campo::Label37), QStringLiteral("15"));
     QCOMPARE(celula(Campo::Label53), QStringLiteral("15"));
@@ -416,6 +422,34 @@ void TstResumoLoja::totalGeral()
     QCOMPARE(celula(Campo::Label84), QStringLiteral("5000001"));
     QCOMPARE(f().edit(Campo::eVlr50).texto(), QStringLiteral("4,50"));
     QCOMPARE(j_->bancoConectado(), JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO"))));
+}
+
+// A store that fails ends "TOTAL GERAL" with no partial total in the cells, and the message
+// names that store.
+void TstResumoLoja::totalGeralComLojaQueFalha()
+{
+    QStringList lojas = Lojas::nomes();
+    lojas.removeOne(QStringLiteral("FERVANTO"));
+    abrir(lojas);
+    for (const char *l : {"DUNMIR", "KALVERIN"}) {
+        QSqlDatabase db = j_->abrirLoja(QLatin1String(l));
+        venda(db, 10, "VENDA", 1000001, 3, 1.25, 0, 1);
+        entrada(db, 1, 20, 3, QStringLiteral("LANCAMENTO NF"), QLatin1String(l), 101);
+        ultimaChegada(db, 20, 3, 1);
+    }
+    j_->escreverDbconfig(QStringLiteral("FERVANTO=%1/nao-existe.fdb\r\n").arg(j_->pasta()));
+    f().locais.LerConfiguracaoBanco(j_->pasta());
+    QStringList mensagens;
+    f().aplicacao().setTratadorErros([&](const std::exception &e) { mensagens << mensagemErro(e); });
+
+    clicarLoja(Campo::cTotal);
+    QCOMPARE(mensagens.size(), 1);
+    QVERIFY2(mensagens[0].contains(QStringLiteral("FERVANTO")), qPrintable(mensagens[0]));
+    for (const QString &c : celulasGrade())
+        QCOMPARE(celula(c), QStringLiteral("0"));
+    for (NomeCampo c : TFormPrincipal::celulasChegada())
+        QCOMPARE(f().rotulo(c).caption(), QString());
+    QCOMPARE(j_->bancoConectado(), JanelaTeste::canonico(j_->banco(QStringLiteral("DUNMIR"))));
 }
 
 // ---------------------------------------------------------------------------------------
