@@ -137,9 +137,8 @@ private slots:
     void falhaNoMeio_data();
     void falhaNoMeio();
     void simulacao();
+    void execucaoRealAposSimulacao_data();
     void execucaoRealAposSimulacao();
-    void marcasSoDaListaDaSimulacao_data();
-    void marcasSoDaListaDaSimulacao();
 };
 
 void TstExecucaoLote::modoCalculo()
@@ -450,10 +449,23 @@ void TstExecucaoLote::simulacao()
     }
 }
 
+// The preview refuses a negative margin; the real run of the same list, opened again,
+// allows it: the item runs, as it would have without the preview. The preview's marks come
+// back only for the list it ran on: a list changed since, or a file written before lists
+// carried a fingerprint, runs as it now stands.
+void TstExecucaoLote::execucaoRealAposSimulacao_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("a mesma lista") << "" << "SIM";
+    QTest::newRow("lista mudada depois, o mesmo número de itens") << "mudada" << Nao;
+    QTest::newRow("arquivo sem impressão da lista") << "semImpressao" << Nao;
+}
+
 void TstExecucaoLote::execucaoRealAposSimulacao()
 {
-    // The preview refuses a negative margin; the real run of the same list, opened again,
-    // allows it: the item runs, as it would have without the preview.
+    QFETCH(QString, mudanca);
+    QFETCH(QString, esperado);
     BancadaGravacao b;
     b.inserirFamilia(1000001, {});
     // A last calculation with a purchase cost, so a cash price of 0,01 sells at a loss.
@@ -470,47 +482,6 @@ void TstExecucaoLote::execucaoRealAposSimulacao()
     const QString arquivo = e.pasta.filePath(QStringLiteral("ListaCalculo/CalcTemp.xml"));
     const QString copia = e.pasta.filePath(QStringLiteral("previa.xml"));
     QVERIFY(QFile::copy(arquivo, copia));
-
-    o.simular = false;
-    o.lucroNegativo = true;
-    o.abrir = copia;
-    Execucao real(b);
-    real.executar({}, o);
-    QCOMPARE(real.calculado(), QStringList{"SIM"});
-    QCOMPARE(precos(b, 1000001)[0], 0.01);
-    // The list file of a real run carries no preview marks.
-    ListaLote l;
-    QVERIFY(ArquivoLista::ler(l, ArquivoLista::arquivoPadrao()).isEmpty());
-}
-
-// The preview's marks come back only for the list it ran on: a list changed since, or a
-// file written before lists carried a fingerprint, runs as it now stands.
-void TstExecucaoLote::marcasSoDaListaDaSimulacao_data()
-{
-    QTest::addColumn<QString>("mudanca");
-    QTest::addColumn<QString>("esperado");
-    QTest::newRow("a mesma lista") << "" << "SIM";
-    QTest::newRow("lista mudada depois, o mesmo número de itens") << "mudada" << Nao;
-    QTest::newRow("arquivo sem impressão da lista") << "semImpressao" << Nao;
-}
-
-void TstExecucaoLote::marcasSoDaListaDaSimulacao()
-{
-    QFETCH(QString, mudanca);
-    QFETCH(QString, esperado);
-    BancadaGravacao b;
-    b.inserirFamilia(1000001, {});
-    BancosTeste::inserir(b.db(), QStringLiteral("Calculo"),
-                         {{"Codigo", 1000001}, {"Nota_Fiscal", 1000.0}, {"Pedido", 1000.0}, {"Vlr_Filial", 130.0},
-                          {"Novo_Calculo", "S"}});
-    Execucao e(b);
-    Opcoes o;
-    o.simular = true;
-    o.lucroNegativo = false;
-    e.executar({item(1000001, 1000001, {{NovoPreco1, 0.01}})}, o);
-    QCOMPARE(e.calculado(), QStringList{Nao});
-    const QString copia = e.pasta.filePath(QStringLiteral("previa.xml"));
-    QVERIFY(QFile::copy(e.pasta.filePath(QStringLiteral("ListaCalculo/CalcTemp.xml")), copia));
     if (mudanca == QLatin1String("semImpressao")) {
         ListaLote l;
         const auto p = ArquivoLista::ler(l, copia);
@@ -531,6 +502,9 @@ void TstExecucaoLote::marcasSoDaListaDaSimulacao()
     real.executar({}, o);
     QCOMPARE(real.calculado(), QStringList{esperado});
     QCOMPARE(precos(b, 1000001)[0] == 0.01, esperado == QLatin1String("SIM"));
+    // The list file of a real run carries no preview marks.
+    ListaLote l;
+    QVERIFY(ArquivoLista::ler(l, ArquivoLista::arquivoPadrao()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstExecucaoLote)
