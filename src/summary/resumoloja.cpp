@@ -2,6 +2,7 @@
 #include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "stores/esquema.h"
 #include "stores/faixascodigo.h"
 #include "stores/lojas.h"
 #include "stores/trocatemporaria.h"
@@ -267,8 +268,13 @@ void ResumoLoja::NaLoja(const QString &loja, const std::function<void()> &ler)
     // open on that store's database already (the load's own summary) reads where it is.
     const QString destino = f_.locais.daLoja(loja);
     std::optional<TrocaTemporaria> troca;
-    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local())
+    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local()) {
         troca.emplace(f_.AIBZEK, destino);
+        // A database that names another store does not give this store's figures.
+        const QString recusa = Esquema::recusaLoja(loja, destino, Esquema::lojaDoBanco(f_.Qry_Geral));
+        if (!recusa.isEmpty())
+            throw EDatabaseError(recusa);
+    }
     ler();
     if (troca)
         troca->voltar();

@@ -62,7 +62,8 @@ private:
     void TotalGeral();
     // Status texts, the sales query and the accumulation into the grid.
     void ColherVendas(int referencia);
-    // Runs the reads with the connection on the store's database, and back.
+    // Runs the reads with the connection on the store's database, and back; a database
+    // that names another store is refused before anything is read there.
     void NaLoja(const QString &loja, const std::function<void()> &ler);
     // The last arrival; false, touching nothing, when the family has none. Only the
     // summary of one store moves the worksheet's entry date to it.

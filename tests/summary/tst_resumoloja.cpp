@@ -291,20 +291,26 @@ void TstResumoLoja::falhaVoltaALojaAntesDoAviso_data()
 {
     QTest::addColumn<bool>("bancoAbre");
     QTest::addColumn<bool>("semReferencia");
-    QTest::newRow("banco da loja não abre") << false << false;
-    QTest::newRow("consulta falha") << true << false;
-    QTest::newRow("código de referência vazio") << true << true;
+    QTest::addColumn<QString>("identidade"); // the store MIRTO's database names
+    QTest::newRow("banco da loja não abre") << false << false << "MIRTO";
+    QTest::newRow("consulta falha") << true << false << "MIRTO";
+    QTest::newRow("código de referência vazio") << true << true << "MIRTO";
+    QTest::newRow("banco de outra loja") << true << false << "DUNMIR";
 }
 
 void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
 {
     QFETCH(bool, bancoAbre);
     QFETCH(bool, semReferencia);
+    QFETCH(QString, identidade);
     abrir(bancoAbre ? QStringList{QStringLiteral("FERVANTO"), QStringLiteral("MIRTO")}
                     : QStringList{QStringLiteral("FERVANTO")});
     if (bancoAbre) {
         QSqlDatabase db = j_->abrirLoja(QStringLiteral("MIRTO"));
-        BancosTeste::executar(db, QStringLiteral("drop table entradaresumo"));
+        if (identidade == QLatin1String("MIRTO"))
+            BancosTeste::executar(db, QStringLiteral("drop table entradaresumo"));
+        else
+            BancosTeste::executar(db, QStringLiteral("update identidade_loja set loja = :l"), {{"l", identidade}});
         BancosTeste::fechar(db);
     } else {
         j_->escreverDbconfig(QStringLiteral("MIRTO=%1/nao-existe.fdb\r\n").arg(j_->pasta()));
@@ -312,11 +318,18 @@ void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
     }
     if (semReferencia)
         f().rotulo(Campo::lblCodigo).setCaption(QStringLiteral(" "));
-    QStringList bancoNoAviso;
-    f().aplicacao().setTratadorErros([&](const std::exception &) { bancoNoAviso << j_->bancoConectado(); });
+    QStringList bancoNoAviso, avisos;
+    f().aplicacao().setTratadorErros([&](const std::exception &e) {
+        bancoNoAviso << j_->bancoConectado();
+        avisos << mensagemErro(e);
+    });
 
     clicarLoja("cMirto");
     QCOMPARE(bancoNoAviso, QStringList{JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO")))});
+    if (identidade != QLatin1String("MIRTO")) {
+        QVERIFY2(avisos[0].contains(QStringLiteral("MIRTO")) && avisos[0].contains(identidade), qPrintable(avisos[0]));
+        QCOMPARE(celula(Campo::Label32), QStringLiteral("0"));
+    }
     QVERIFY(!j_->dialogos.cursorEsperaAtivo());
     QVERIFY(!f().painel(Campo::Panel1).visible());
     if (semReferencia)
