@@ -38,19 +38,30 @@ double precoMaior(double novo, double atual, bool maiorValor)
 
 QString ExecucaoLote::arquivoErro() { return QDir(ArquivoLista::pasta()).filePath(QStringLiteral("CalcTemp-erro.xml")); }
 
-QMap<QString, QString> ExecucaoLote::parametrosSimulacao(const ListaLote &antes)
+QString ExecucaoLote::letrasCalculado(const ListaLote &lista)
 {
     QString letras;
-    for (int i = 0; i < antes.total(); ++i) {
-        const QString c = antes.itens()[static_cast<size_t>(i)][Calculado].toString();
+    for (const ListaLote::Item &item : lista.itens()) {
+        const QString c = item[Calculado].toString();
         letras += c == Sim ? QLatin1Char('S') : c == nao() ? QLatin1Char('N') : QLatin1Char('-');
     }
-    return {{QStringLiteral("Simulacao"), QStringLiteral("S")}, {QStringLiteral("CalculadoAntes"), letras}};
+    return letras;
+}
+
+QMap<QString, QString> ExecucaoLote::parametrosSimulacao(const QString &calculadoAntes, const ListaLote &depois)
+{
+    return {{QStringLiteral("Simulacao"), QStringLiteral("S")},
+            {QStringLiteral("CalculadoAntes"), calculadoAntes},
+            {QStringLiteral("ImpressaoLista"), depois.impressaoDigital()}};
 }
 
 void ExecucaoLote::restaurarAntesDaSimulacao(ListaLote &lista, const QMap<QString, QString> &parametros)
 {
     if (parametros.value(QStringLiteral("Simulacao")) != QLatin1String("S"))
+        return;
+    // Marks of another list, or of a file with no fingerprint to tell, stay out.
+    const QString impressao = parametros.value(QStringLiteral("ImpressaoLista"));
+    if (impressao.isEmpty() || impressao != lista.impressaoDigital())
         return;
     const QString letras = parametros.value(QStringLiteral("CalculadoAntes"));
     if (letras.size() != lista.total() || lista.filtrada())
@@ -100,8 +111,7 @@ void ExecucaoLote::executar(TFrmLote &janela)
         return;
     }
 
-    // A preview's list file says so, and keeps where the preview started.
-    const QMap<QString, QString> parametros = o.simular ? parametrosSimulacao(lista_) : QMap<QString, QString>{};
+    const QString calculadoAntes = letrasCalculado(lista_);
 
     // Steps 7 to 9.
     f_.caixa(::Campo::eRodape).setChecked(false);
@@ -123,7 +133,9 @@ void ExecucaoLote::executar(TFrmLote &janela)
     f_.rotulo(::Campo::Label8).setCaption(QString());
     f_.FlagLote = false;
 
-    // Steps 10 to 12.
+    // Steps 10 to 12. A preview's list file says so, and keeps where the preview started.
+    const QMap<QString, QString> parametros =
+        o.simular ? parametrosSimulacao(calculadoAntes, lista_) : QMap<QString, QString>{};
     ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
     mostrarResultado(comPrecos, parametros);
     lista_.limpar();

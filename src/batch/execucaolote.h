@@ -63,12 +63,16 @@ public:
     // Called with the result window before it is shown (tests, scripted sessions).
     std::function<void(TFrmLote &)> aoCriarJanela;
 
-    // PARAMS of a list file written after a preview: Simulacao = "S", and CalculadoAntes
-    // with one letter per item ("S" SIM, "N" NÃO, "-" empty) for Calculado as it was before
-    // the preview, so a real run of the same list starts where the preview started.
-    static QMap<QString, QString> parametrosSimulacao(const ListaLote &antes);
-    // Puts back Calculado of a list read from a preview's file (nothing for another file,
-    // or when the items no longer match in number).
+    // Calculado of every item as one letter each: "S" SIM, "N" NÃO, "-" empty.
+    static QString letrasCalculado(const ListaLote &lista);
+    // PARAMS of a list file written after a preview: Simulacao = "S", CalculadoAntes (the
+    // letters of Calculado before the preview) and ImpressaoLista, the fingerprint of the
+    // list as the preview left it, so a real run of that same list starts where the
+    // preview started.
+    static QMap<QString, QString> parametrosSimulacao(const QString &calculadoAntes, const ListaLote &depois);
+    // Puts back Calculado of a list read from a preview's file when the list is still the
+    // one the preview left (its fingerprint matches); any other list, or a file without a
+    // fingerprint, keeps its Calculado as it is.
     static void restaurarAntesDaSimulacao(ListaLote &lista, const QMap<QString, QString> &parametros);
     // The file the list goes to when the run fails: CalcTemp-erro.xml in the list folder.
     static QString arquivoErro();

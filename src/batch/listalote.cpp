@@ -2,6 +2,9 @@
 #include "common/erros.h"
 #include "forms/formatonumero.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QIODevice>
 #include <QLocale>
 #include <cmath>
 #include <stdexcept>
@@ -148,6 +151,28 @@ void ListaLote::substituir(std::vector<Item> itens)
     itens_ = std::move(itens);
     refiltrar();
     endResetModel();
+}
+
+QString ListaLote::impressaoDigital() const
+{
+    // Each value with its kind, so an empty value, a 0 and a text "0" all differ.
+    QByteArray dados;
+    QDataStream s(&dados, QIODevice::WriteOnly);
+    s << quint64(itens_.size());
+    for (const Item &i : itens_)
+        for (int c = 0; c < NumeroCampos; ++c) {
+            const QVariant &v = i[static_cast<size_t>(c)];
+            if (v.isNull()) {
+                s << quint8(0);
+                continue;
+            }
+            switch (campos()[static_cast<size_t>(c)].tipo) {
+            case Tipo::Inteiro: s << quint8(1) << qint64(v.toLongLong()); break;
+            case Tipo::Real: s << quint8(2) << v.toDouble(); break;
+            case Tipo::Texto: s << quint8(3) << v.toString(); break;
+            }
+        }
+    return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
 }
 
 void ListaLote::setFiltro(Filtro f)

@@ -54,6 +54,11 @@ public:
     // Replaces every item (a list file read back).
     void substituir(std::vector<Item> itens);
 
+    // A fingerprint of every item (whatever the filter) and of each value in field order:
+    // equal for two lists only when they hold the same items, values and order. Values
+    // read back from the list file give the fingerprint of the list that was written.
+    QString impressaoDigital() const;
+
     void setFiltro(Filtro f);
     bool filtrada() const { return static_cast<bool>(filtro_); }
 

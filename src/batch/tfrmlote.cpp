@@ -278,6 +278,8 @@ void TFrmLote::importarPlanilha()
         }
     } progresso(barra, rotulo);
     const auto contar = [this] { csDadosAfterPost(); };
+    // A new list: no preview ran on it.
+    parametrosLista.clear();
     try {
         importacao.importar(nome);
     } catch (...) {
@@ -421,6 +423,7 @@ void TFrmLote::inserirCodigo()
         codigo.selecionarTudo();
         return;
     }
+    parametrosLista.clear();
     const int linha = csDados.acrescentar();
     csDados.definir(linha, Codigo, r.value(QStringLiteral("Codigo")));
     csDados.definir(linha, Produto,
@@ -450,8 +453,10 @@ void TFrmLote::aposTeclaCodigo()
 void TFrmLote::Button6Click()
 {
     const int linha = DBGrid1().linhaAtual();
-    if (linha >= 0)
+    if (linha >= 0) {
+        parametrosLista.clear();
         csDados.excluir(linha);
+    }
     botao(QStringLiteral("btCalcular")).setEnabled(csDados.quantidade() > 0);
 }
 
@@ -460,6 +465,7 @@ void TFrmLote::Button2Click()
     if (!aplicacao().dialogs().pergunta(QStringLiteral("Confirma limpar lista ativa?"), u("Confirmação")))
         return;
     csDados.limpar();
+    parametrosLista.clear();
     botao(QStringLiteral("btCalcular")).setEnabled(false);
 }
 

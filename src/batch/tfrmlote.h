@@ -46,7 +46,8 @@ public:
     // Where the list file of every close goes (the list folder's CalcTemp.xml).
     QString arquivoLista;
     // PARAMS of the list file: those of the file "Abrir" read (a preview's marks), written
-    // again by every close.
+    // again by every close; an import, "Limpar Lista", "Inserir Item" and "Deletar Item"
+    // drop them, since the list is no longer the one the preview ran on.
     QMap<QString, QString> parametrosLista;
 
     // "Importar Excel": the mapping dialog first (cancel stops), the mapping read again,

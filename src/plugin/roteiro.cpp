@@ -12,6 +12,23 @@ namespace {
 
 [[noreturn]] void falhar(const QString &mensagem) { throw std::runtime_error(mensagem.toStdString()); }
 
+// "responder modal ok": the window's Ok button (the button that closes it with Ok) is
+// pressed as the user would, its handler included; when the window stays open (a
+// disabled Ok) the script has nothing more for it, so it closes as its title bar would.
+// A window with no such button returns Ok.
+int pressionarOk(Form &f)
+{
+    for (Controle *c : f.controles())
+        if (c->tipo() == TipoControle::Botao && static_cast<Botao *>(c)->resultadoModal == ResultadoModal::Ok) {
+            f.clicar(*c);
+            if (f.resultadoModal() != ResultadoModal::Nenhum)
+                return f.resultadoModal();
+            f.fechar();
+            return ResultadoModal::Cancelar;
+        }
+    return ResultadoModal::Ok;
+}
+
 struct NomeTecla {
     const char *nome;
     int codigo;
@@ -261,7 +278,7 @@ void Roteiro::responder(const QString &resposta)
     } else if (tipo == QLatin1String("arquivo") && !valor.isEmpty()) {
         dialogos_.responderArquivo(valor);
     } else if (tipo == QLatin1String("modal") && valor == QLatin1String("ok")) {
-        dialogos_.responderModal(ResultadoModal::Ok);
+        dialogos_.responderModal([](Form &f) { return pressionarOk(f); });
     } else if (tipo == QLatin1String("modal") && valor == QLatin1String("cancelar")) {
         dialogos_.responderModal(ResultadoModal::Cancelar);
     } else if (tipo == QLatin1String("modal") && valor == QLatin1String("roteiro")) {

@@ -15,6 +15,23 @@ int versao(ParConsulta &q)
     return q.primeira(QStringLiteral("select coalesce(max(versao), 0) from versao_esquema")).value(0).toInt();
 }
 
+QString lojaDoBanco(ParConsulta &q)
+{
+    if (versao(q) < VersaoIdentidadeLoja)
+        return QString();
+    const auto linha = q.primeira(QStringLiteral("select loja from identidade_loja"));
+    return linha.count() == 0 ? QString() : linha.value(0).toString().trimmed();
+}
+
+QString recusaLoja(const QString &loja, const QString &local, const QString &lojaDoBanco)
+{
+    if (lojaDoBanco.isEmpty() || lojaDoBanco == loja)
+        return QString();
+    return QStringLiteral("O banco configurado para a loja %1 (%2) é o da loja %3: nada foi lido nem gravado. "
+                          "Corrija o dbconfig.ini e escolha a loja de novo.")
+        .arg(loja, local, lojaDoBanco);
+}
+
 QString aviso(const QString &local, int versao, int necessaria)
 {
     if (versao >= necessaria)

@@ -9,8 +9,10 @@ class ParConsulta;
 namespace Esquema {
 
 // The last migration of each kind of database this module relies on.
-inline constexpr int VersaoLoja = 2;    // 002: the indexes of the load and the save
+inline constexpr int VersaoLoja = 3;    // 003: the store's identity
 inline constexpr int VersaoSuporte = 1;
+// The migration that gives a store database its identity.
+inline constexpr int VersaoIdentidadeLoja = 3;
 
 // Version of the database the query pair's connection is on: 0 for a database that has
 // no version table yet.
@@ -18,5 +20,13 @@ int versao(ParConsulta &q);
 
 // The notice for a database older than the module needs, empty when it is not older.
 QString aviso(const QString &local, int versao, int necessaria);
+
+// The store the database the query pair's connection is on says it is (set by
+// migrar_banco --loja); empty for a database without it or older than migration 003.
+QString lojaDoBanco(ParConsulta &q);
+
+// The refusal of a store whose database names another store, empty when the database is
+// that store's or names none.
+QString recusaLoja(const QString &loja, const QString &local, const QString &lojaDoBanco);
 
 } // namespace Esquema

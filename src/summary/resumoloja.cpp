@@ -2,6 +2,7 @@
 #include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "stores/esquema.h"
 #include "stores/faixascodigo.h"
 #include "stores/lojas.h"
 #include "stores/trocatemporaria.h"
@@ -164,7 +165,7 @@ void ResumoLoja::ResumirLoja(const QString &loja)
     const int referencia = referenciaCarregada();
     NaLoja(loja, [&] {
         ColherVendas(referencia);
-        if (!ColherChegadas(referencia))
+        if (!ColherChegadas(referencia, DataEntrada::Mover))
             MostrarSemChegada();
         ColherChegadasAnteriores(referencia);
         TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
@@ -184,14 +185,24 @@ void ResumoLoja::TotalGeral()
         return;
     const int referencia = referenciaCarregada();
     bool chegada = false;
-    for (const Loja &l : Lojas::Tabela)
-        NaLoja(Lojas::nome(l), [&] {
-            ColherVendas(referencia);
-            if (ColherChegadas(referencia)) {
-                chegada = true;
-                ColherChegadasAnteriores(referencia);
-            }
-        });
+    for (const Loja &l : Lojas::Tabela) {
+        const QString loja = Lojas::nome(l);
+        try {
+            NaLoja(loja, [&] {
+                ColherVendas(referencia);
+                if (ColherChegadas(referencia, DataEntrada::Manter)) {
+                    chegada = true;
+                    ColherChegadasAnteriores(referencia);
+                }
+            });
+        } catch (const std::exception &e) {
+            // The sums so far are not the total: nothing of them stays on the screen.
+            TFormPrincipal::chamar(f_.acoes.LimparRodape);
+            throw ETotalGeral(u("Total geral não calculado: a loja %1 não pôde ser lida (%2). "
+                                "Verifique o banco dessa loja e tente de novo.")
+                                  .arg(loja, mensagemErro(e)));
+        }
+    }
     if (!chegada)
         MostrarSemChegada();
     // The promotion area and the stock of the store the worksheet works on.
@@ -257,8 +268,13 @@ void ResumoLoja::NaLoja(const QString &loja, const std::function<void()> &ler)
     // open on that store's database already (the load's own summary) reads where it is.
     const QString destino = f_.locais.daLoja(loja);
     std::optional<TrocaTemporaria> troca;
-    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local())
+    if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local()) {
         troca.emplace(f_.AIBZEK, destino);
+        // A database that names another store does not give this store's figures.
+        const QString recusa = Esquema::recusaLoja(loja, destino, Esquema::lojaDoBanco(f_.Qry_Geral));
+        if (!recusa.isEmpty())
+            throw EDatabaseError(recusa);
+    }
     ler();
     if (troca)
         troca->voltar();
@@ -271,7 +287,7 @@ void ResumoLoja::MostrarSemChegada()
     f_.rotulo(Campo::LblUltimaChegada).setCaption(QStringLiteral("Não houve lançamentos desse código"));
 }
 
-bool ResumoLoja::ColherChegadas(int referencia)
+bool ResumoLoja::ColherChegadas(int referencia, DataEntrada dataEntrada)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé... Última Chegada e estoque"));
     const QSqlRecord r =
@@ -280,7 +296,8 @@ bool ResumoLoja::ColherChegadas(int referencia)
         return false;
     const QDate dia = r.value(QStringLiteral("data")).toDate();
     f_.rotulo(Campo::Label12).setCaption(data(dia));
-    f_.data(Campo::eDataEntrada).setData(dia);
+    if (dataEntrada == DataEntrada::Mover)
+        f_.data(Campo::eDataEntrada).setData(dia);
     f_.rotulo(Campo::Label13).setCaption(QString::number(r.value(QStringLiteral("estoque_anterior")).toInt()));
     const QString fornecedor = r.value(QStringLiteral("fornecedor")).toString();
     f_.rotulo(Campo::LblUltimaChegada)

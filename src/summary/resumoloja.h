@@ -11,8 +11,11 @@
 // "TOTAL GERAL": the family's figures of every store of the registry, in registry order,
 // added into the same cells, one visit to each store's database (the store the connection
 // is on is read in place, as for the summary of one store); the arrival cells show
-// the last store (in that order) that has a last arrival; the promotion area and the stock
-// stay those of the selected store, the one the worksheet saves into.
+// the last store (in that order) that has a last arrival; the promotion area, the stock
+// and the worksheet's entry date stay those of the selected store, the one the worksheet
+// saves into. A store that fails leaves no partial total: the footer is cleared and the
+// error (ETotalGeral) names the store.
+#include "common/erros.h"
 #include "forms/nomecampo.h"
 
 #include <QString>
@@ -20,6 +23,13 @@
 
 class TFormPrincipal;
 struct SecaoGeral;
+
+// "TOTAL GERAL" stopped at a store whose figures could not be read.
+class ETotalGeral : public ErroModulo {
+public:
+    using ErroModulo::ErroModulo;
+    QString nomeClasse() const override { return QStringLiteral("ETotalGeral"); }
+};
 
 class ResumoLoja {
 public:
@@ -52,10 +62,13 @@ private:
     void TotalGeral();
     // Status texts, the sales query and the accumulation into the grid.
     void ColherVendas(int referencia);
-    // Runs the reads with the connection on the store's database, and back.
+    // Runs the reads with the connection on the store's database, and back; a database
+    // that names another store is refused before anything is read there.
     void NaLoja(const QString &loja, const std::function<void()> &ler);
-    // The last arrival; false, touching nothing, when the family has none.
-    bool ColherChegadas(int referencia);
+    // The last arrival; false, touching nothing, when the family has none. Only the
+    // summary of one store moves the worksheet's entry date to it.
+    enum class DataEntrada { Mover, Manter };
+    bool ColherChegadas(int referencia, DataEntrada dataEntrada);
     void MostrarSemChegada();
     // The two arrivals before the last one.
     void ColherChegadasAnteriores(int referencia);

@@ -1,5 +1,6 @@
 #include "worksheet/selecaoloja.h"
 #include "worksheet/camposplanilha.h"
+#include "common/erros.h"
 #include "stores/esquema.h"
 #include "stores/conexao.h"
 #include "stores/lojas.h"
@@ -55,7 +56,21 @@ void SelecaoLoja::TrocarLoja()
     const QString loja = lojas.texto();
     // The attachment left stays open for the next time the connection comes back to it.
     f_.AIBZEK.trocarPara(f_.locais.daLoja(loja));
+    ConferirLoja(loja);
     f_.FlagLojaBike = lojaBike(loja);
+}
+
+void SelecaoLoja::ConferirLoja(const QString &loja)
+{
+    Conexao &c = f_.AIBZEK;
+    const QString recusa = Esquema::recusaLoja(loja, c.local(), Esquema::lojaDoBanco(f_.Qry_Geral));
+    if (recusa.isEmpty())
+        return;
+    // Another store's database: closed before anything else reads or writes there, and
+    // the activation right after the error dialog does not attach to it again.
+    c.desconectar();
+    c.marcarFalha(c.local());
+    throw EDatabaseError(recusa);
 }
 
 void SelecaoLoja::eLojasClick()
@@ -84,8 +99,12 @@ void SelecaoLoja::LerSuporte()
 void SelecaoLoja::ReconectarLoja()
 {
     Conexao &c = f_.AIBZEK;
-    if (!c.conectado() && !c.local().trimmed().isEmpty())
-        c.conectar();
+    if (c.conectado() || c.local().trimmed().isEmpty())
+        return;
+    c.conectar();
+    const ListaSuspensa &lojas = f_.lista(Campo::eLojas);
+    if (lojas.itemIndex() >= 0 && c.local() == f_.locais.daLoja(lojas.texto()))
+        ConferirLoja(lojas.texto());
 }
 
 void SelecaoLoja::AplicarDireitos()

@@ -14,7 +14,8 @@ public:
 
     // Points AIBZEK at the database of the store selected in eLojas and sets
     // FlagLojaBike. Nothing without a selection. A database that does not open raises
-    // the database error and leaves the connection closed.
+    // the database error and leaves the connection closed; so does a database whose
+    // identity names another store (one without an identity is taken as it is).
     void TrocarLoja();
     // The user chose an item of eLojas: switch when the store changed, or when the
     // connection is closed (its database failed before).
@@ -31,6 +32,8 @@ private:
     void LerSuporte();
     // Connects again the location the connection is on, when its database failed before.
     void ReconectarLoja();
+    // Refuses the database the connection is on when it names a store other than `loja`.
+    void ConferirLoja(const QString &loja);
     // The save buttons follow PermissaoCalculo.
     void AplicarDireitos();
 

@@ -32,6 +32,7 @@ struct Opcoes {
     bool comPrecos = true;
     bool lucroNegativo = true;
     QString abrir; // a list file "Abrir" reads instead of the items
+    std::function<void(TFrmLote &)> aposAbrir; // what the user does to the list opened
 };
 
 // One batch operation: the window is filled with the items, closed with "Executar", the
@@ -55,6 +56,8 @@ struct Execucao {
             if (!o.abrir.isEmpty()) {
                 b.d().responderArquivo(o.abrir);
                 j.Button4Click();
+                if (o.aposAbrir)
+                    o.aposAbrir(j);
             }
             for (const Valores &v : itens) {
                 const int l = j.csDados.acrescentar();
@@ -139,6 +142,7 @@ private slots:
     void falhaNoMeio_data();
     void falhaNoMeio();
     void simulacao();
+    void execucaoRealAposSimulacao_data();
     void execucaoRealAposSimulacao();
 };
 
@@ -527,10 +531,23 @@ void TstExecucaoLote::simulacao()
     }
 }
 
+// The preview refuses a negative margin; the real run of the same list, opened again,
+// allows it: the item runs, as it would have without the preview. The preview's marks come
+// back only for the list it ran on: a list changed since, or a file written before lists
+// carried a fingerprint, runs as it now stands.
+void TstExecucaoLote::execucaoRealAposSimulacao_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("a mesma lista") << "" << "SIM";
+    QTest::newRow("lista mudada depois, o mesmo número de itens") << "mudada" << Nao;
+    QTest::newRow("arquivo sem impressão da lista") << "semImpressao" << Nao;
+}
+
 void TstExecucaoLote::execucaoRealAposSimulacao()
 {
-    // The preview refuses a negative margin; the real run of the same list, opened again,
-    // allows it: the item runs, as it would have without the preview.
+    QFETCH(QString, mudanca);
+    QFETCH(QString, esperado);
     BancadaGravacao b;
     b.inserirFamilia(1000001, {});
     // A last calculation with a purchase cost, so a cash price of 0,01 sells at a loss.
@@ -547,14 +564,26 @@ void TstExecucaoLote::execucaoRealAposSimulacao()
     const QString arquivo = e.pasta.filePath(QStringLiteral("ListaCalculo/CalcTemp.xml"));
     const QString copia = e.pasta.filePath(QStringLiteral("previa.xml"));
     QVERIFY(QFile::copy(arquivo, copia));
+    if (mudanca == QLatin1String("semImpressao")) {
+        ListaLote l;
+        const auto p = ArquivoLista::ler(l, copia);
+        QVERIFY(p.contains(QStringLiteral("CalculadoAntes")));
+        ArquivoLista::gravar(l, copia, {{QStringLiteral("Simulacao"), p.value(QStringLiteral("Simulacao"))},
+                                        {QStringLiteral("CalculadoAntes"), p.value(QStringLiteral("CalculadoAntes"))}});
+    }
 
     o.simular = false;
     o.lucroNegativo = true;
     o.abrir = copia;
+    if (mudanca == QLatin1String("mudada"))
+        o.aposAbrir = [](TFrmLote &j) {
+            j.csDados.definir(0, Produto, QStringLiteral("INEXISTENTE"));
+            j.csDados.postar(0);
+        };
     Execucao real(b);
     real.executar({}, o);
-    QCOMPARE(real.calculado(), QStringList{"SIM"});
-    QCOMPARE(precos(b, 1000001)[0], 0.01);
+    QCOMPARE(real.calculado(), QStringList{esperado});
+    QCOMPARE(precos(b, 1000001)[0] == 0.01, esperado == QLatin1String("SIM"));
     // The list file of a real run carries no preview marks.
     ListaLote l;
     QVERIFY(ArquivoLista::ler(l, ArquivoLista::arquivoPadrao()).isEmpty());

@@ -3,6 +3,7 @@
 // column visibility by mapping, and the worksheet's Button5 and Button1.
 #include "bancosteste.h"
 #include "batch/arquivolista.h"
+#include "batch/execucaolote.h"
 #include "batch/operacaolote.h"
 #include "batch/tfrmlote.h"
 #include "common/erros.h"
@@ -10,6 +11,7 @@
 #include "forms/dialogosroteiro.h"
 #include "stores/conexao.h"
 #include "stores/janelateste.h"
+#include "planilhaslote.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +72,8 @@ private slots:
     void fechamentos_data();
     void fechamentos();
     void abrir();
+    void marcasDaPreviaSaemComALista_data();
+    void marcasDaPreviaSaemComALista();
     void ocultarColunasPeloMapeamento();
     void opcoesDaExecucao();
     void editarNaGrade();
@@ -292,6 +296,55 @@ void TstFrmLote::abrir()
     // Cancelled: nothing happens.
     j.clicar("Button4");
     QCOMPARE(j.f().csDados.total(), 3);
+}
+
+// A preview's list opened again keeps its marks only until the list is replaced or an item
+// comes or goes.
+void TstFrmLote::marcasDaPreviaSaemComALista_data()
+{
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<bool>("ficam");
+    QTest::newRow("Limpar Lista") << "Button2" << false;
+    QTest::newRow("Limpar Lista, não confirmado") << "Button2 não" << true;
+    QTest::newRow("Inserir Item") << "Button8" << false;
+    QTest::newRow("Deletar Item") << "Button6" << false;
+    QTest::newRow("Importar Excel") << "Button1" << false;
+}
+
+void TstFrmLote::marcasDaPreviaSaemComALista()
+{
+    QFETCH(QString, acao);
+    QFETCH(bool, ficam);
+    Janela j;
+    ListaLote previa;
+    const int l = previa.acrescentar();
+    previa.definir(l, Codigo, 1000001);
+    previa.definir(l, Empresa, QStringLiteral("FERVANTO"));
+    const QString arquivo = j.pasta.filePath(QStringLiteral("previa.xml"));
+    ArquivoLista::gravar(previa, arquivo, ExecucaoLote::parametrosSimulacao(ExecucaoLote::letrasCalculado(previa), previa));
+    j.dialogos.responderArquivo(arquivo);
+    j.clicar("Button4");
+    QVERIFY(!j.f().parametrosLista.isEmpty());
+
+    if (acao.startsWith(QLatin1String("Button2"))) {
+        j.dialogos.responderPergunta(!acao.endsWith(QString::fromUtf8("não")));
+        j.clicar("Button2");
+    } else if (acao == QLatin1String("Button8")) {
+        j.inserir(QStringLiteral("5000001"));
+    } else if (acao == QLatin1String("Button6")) {
+        j.f().DBGrid1().setLinhaAtual(0);
+        j.clicar("Button6");
+    } else {
+        gravarMapeamentoLote(j.pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B", "NORMAL/Preco1=C"});
+        const QString planilha = j.pasta.filePath(QStringLiteral("lista.xlsx"));
+        gravarPlanilhaLote(planilha, {{"Código", "Empresa", "P1"}, {1000001, "FERVANTO", 60}});
+        j.dialogos.responderModal(ResultadoModal::Ok);
+        j.dialogos.responderArquivo(planilha);
+        j.clicar("Button1");
+        QCOMPARE(j.f().csDados.total(), 1);
+    }
+    QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+    QCOMPARE(!j.f().parametrosLista.isEmpty(), ficam);
 }
 
 void TstFrmLote::ocultarColunasPeloMapeamento()

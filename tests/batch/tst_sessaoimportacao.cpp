@@ -8,6 +8,8 @@
 #include "hostteste.h"
 #include "planilhaslote.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -61,10 +63,13 @@ void TstSessaoImportacao::initTestCase()
 void TstSessaoImportacao::importarFiltrarExportar()
 {
     // A code, B store, C/D NORMAL prices 1/2, E/F 50000 prices 1/2, G 50000 S/N,
-    // H 70000 price 1, I 80000 price 1, J flag 1.
+    // H 70000 price 1, I 80000 price 1, J flag 1. Prices 2 are kept by the rule
+    // "Individual" only: the dialog's Ok clears them under "Cálculo".
     gravarMapeamentoLote(pasta_.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
-                                         "COLUNA/Flag1=J", "NORMAL/Preco1=C", "NORMAL/Preco2=D", "50000/Preco1=E",
-                                         "50000/Preco2=F", "50000/EntraSaiTabela=G", "70000/Preco1=H", "80000/Preco1=I"});
+                                         "COLUNA/Flag1=J", "NORMAL/Preco1=C", "NORMAL/Preco2=D",
+                                         "NORMAL/RegraPrecoCalculo=1", "50000/Preco1=E", "50000/Preco2=F",
+                                         "50000/EntraSaiTabela=G", "50000/RegraPrecoCalculo=1", "70000/Preco1=H",
+                                         "80000/Preco1=I"});
     const QString entrada = pasta_.filePath(QStringLiteral("precos.xlsx"));
     const QString saida = pasta_.filePath(QStringLiteral("nao-calculados"));
     const QVariant N;
@@ -119,6 +124,12 @@ clicar btFechar
         }
         return r;
     };
+
+    // "responder modal ok" confirmed the mapping dialog through its Ok: the file was
+    // written again from the dialog, every key of it.
+    QFile mapeamento(QDir(pasta_.path()).filePath(QStringLiteral("config_columns.ini")));
+    QVERIFY(mapeamento.open(QIODevice::ReadOnly));
+    QVERIFY(mapeamento.readAll().contains("[COMPRAS]"));
 
     const QStringList importada = secoes.value(QStringLiteral("importada"));
     const auto itens = porCodigo(importada);

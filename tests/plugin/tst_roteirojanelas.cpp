@@ -42,6 +42,7 @@ struct Sessao {
     Form terceira{app, QStringLiteral("FrmTerceira")};
     Tabela tabela;
     QStringList log;
+    bool okFalha = false;
 
     Sessao()
     {
@@ -51,6 +52,10 @@ struct Sessao {
         p.botao(QStringLiteral("btLista"), nullptr, 0, 60, 80, QStringLiteral("Lista")).onClick = [this] {
             log << QStringLiteral("lista fechou: %1").arg(app.dialogs().executarModal(lista));
         };
+        p.botao(QStringLiteral("btTerceira"), nullptr, 90, 60, 80, QStringLiteral("Terceira")).onClick = [this] {
+            log << QStringLiteral("terceira fechou: %1").arg(app.dialogs().executarModal(terceira));
+        };
+        app.setTratadorErros([this](const std::exception &e) { log << QStringLiteral("erro: ") + QString::fromUtf8(e.what()); });
         lista.setCaption(QStringLiteral("Lista"));
         Montador l(lista);
         l.texto(Campo::eCodigo, nullptr, 0, 0, 80);
@@ -60,7 +65,13 @@ struct Sessao {
                 {{QStringLiteral("Codigo"), QStringLiteral("Código"), true, true, 50},
                  {QStringLiteral("Nome"), QStringLiteral("Nome"), false, true, 50}})
             .setModelo(&tabela);
-        l.botao(QStringLiteral("btOk"), nullptr, 0, 140, 80, QStringLiteral("Ok")).resultadoModal = ResultadoModal::Ok;
+        auto &ok = l.botao(QStringLiteral("btOk"), nullptr, 0, 140, 80, QStringLiteral("Ok"));
+        ok.resultadoModal = ResultadoModal::Ok;
+        ok.onClick = [this] {
+            log << QStringLiteral("btOkClick");
+            if (okFalha)
+                throw std::runtime_error("valor inválido");
+        };
         l.botao(QStringLiteral("btMais"), nullptr, 90, 140, 80, QStringLiteral("Mais")).onClick = [this] {
             app.dialogs().executarModal(terceira);
         };
@@ -80,6 +91,8 @@ private slots:
     void fecharEFimDoRoteiro_data();
     void fecharEFimDoRoteiro();
     void gradeLinhasECelulas();
+    void respostaOkApertaOBotaoOk_data();
+    void respostaOkApertaOBotaoOk();
 };
 
 void TstRoteiroJanelas::modalComRoteiro()
@@ -117,7 +130,7 @@ void TstRoteiroJanelas::modalComRoteiro()
     // A qualified focus move reaches the worksheet, but typing goes to the window the
     // script is in: the list.
     QCOMPARE(s.principal.obter<EditTexto>(Campo::eCodigo).texto(), QString());
-    QCOMPARE(s.log, QStringList{QStringLiteral("lista fechou: 1")});
+    QCOMPARE(s.log, (QStringList{QStringLiteral("btOkClick"), QStringLiteral("lista fechou: 1")}));
 }
 
 void TstRoteiroJanelas::fecharEFimDoRoteiro_data()
@@ -126,7 +139,7 @@ void TstRoteiroJanelas::fecharEFimDoRoteiro_data()
     QTest::addColumn<QStringList>("log");
     QTest::newRow("fechar") << "fechar\neco depois" << QStringList{"onClose", "lista fechou: 2"};
     QTest::newRow("fim do roteiro") << "eco depois" << QStringList{"onClose", "lista fechou: 2"};
-    QTest::newRow("botão Ok") << "clicar btOk\neco depois" << QStringList{"lista fechou: 1"};
+    QTest::newRow("botão Ok") << "clicar btOk\neco depois" << QStringList{"btOkClick", "lista fechou: 1"};
 }
 
 void TstRoteiroJanelas::fecharEFimDoRoteiro()
@@ -171,6 +184,39 @@ void TstRoteiroJanelas::gradeLinhasECelulas()
                                    "erro na linha 14: eRegra não tem o item Nenhum\n"
                                    "erro na linha 15: eCodigo não é uma lista\n"
                                    "foco = eRegra\n"));
+}
+
+// "responder modal ok" closes a window as its Ok button does: the button's handler runs
+// and the window closes with Ok as the user's click closes it; an Ok that cannot be
+// pressed leaves the window to be closed as by its title bar. A window without an Ok
+// button just returns Ok.
+void TstRoteiroJanelas::respostaOkApertaOBotaoOk_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<bool>("okFalha");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("o Ok fecha") << "btLista" << false << QStringList{"btOkClick", "lista fechou: 1"};
+    QTest::newRow("o Ok falha, e fecha como o do usuário")
+        << "btLista" << true << QStringList{"btOkClick", QString::fromUtf8("erro: valor inválido"), "lista fechou: 1"};
+    QTest::newRow("Ok desabilitado") << "btLista desabilitado" << false << QStringList{"onClose", "lista fechou: 2"};
+    QTest::newRow("janela sem Ok") << "btTerceira" << false << QStringList{"terceira fechou: 1"};
+}
+
+void TstRoteiroJanelas::respostaOkApertaOBotaoOk()
+{
+    QFETCH(QString, botao);
+    QFETCH(bool, okFalha);
+    QFETCH(QStringList, log);
+    Sessao s;
+    s.okFalha = okFalha;
+    if (botao.endsWith(QLatin1String(" desabilitado"))) {
+        s.lista.obter<Botao>(QStringLiteral("btOk")).setEnabled(false);
+        botao = botao.section(QLatin1Char(' '), 0, 0);
+    }
+    QCOMPARE(s.rodar(QStringLiteral("responder modal ok\nclicar ") + botao + QStringLiteral("\neco depois")),
+             QStringLiteral("depois\n"));
+    QCOMPARE(s.log, log);
+    QVERIFY(!s.lista.visible() && !s.terceira.visible());
 }
 
 QTEST_GUILESS_MAIN(TstRoteiroJanelas)

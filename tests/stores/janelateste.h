@@ -30,8 +30,13 @@ public:
                          bool comDbconfig = true)
         : app_(dialogos)
     {
-        for (const QString &l : lojas)
+        for (const QString &l : lojas) {
             bancos_.insert(l, BancosTeste::novaLoja(l == QLatin1String(Lojas::Matriz)));
+            // Each database says which store it is, as migrar_banco --loja leaves it.
+            QSqlDatabase db = BancosTeste::abrir(bancos_.value(l));
+            BancosTeste::executar(db, QStringLiteral("insert into identidade_loja (loja) values (:loja)"), {{"loja", l}});
+            BancosTeste::fechar(db);
+        }
         suporte = BancosTeste::novoSuporte();
         sessao = BancosTeste::novaLoja();
         if (comDbconfig)

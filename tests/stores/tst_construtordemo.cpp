@@ -86,6 +86,10 @@ void TstConstrutorDemo::dbconfigApontaParaCadaBanco()
         arquivos << QFileInfo(local).fileName();
         QSqlDatabase db = BancosTeste::abrir(local);
         QVERIFY(BancosTeste::contar(db, QStringLiteral("Produtos")) > 0);
+        // Each database says which store it is.
+        const auto identidade = BancosTeste::linhas(db, QStringLiteral("select loja from identidade_loja"));
+        QCOMPARE(identidade.size(), 1);
+        QCOMPARE(identidade.front().value(QStringLiteral("LOJA")).toString(), Lojas::nome(l));
     }
     arquivos.removeDuplicates();
     QCOMPARE(arquivos.size(), Lojas::Quantidade);

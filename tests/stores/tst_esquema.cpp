@@ -98,6 +98,7 @@ void TstEsquema::tabelasTemAsColunasDosComandos_data()
            "cod_fornecedor integer";
     QTest::newRow("entradaresumo") << false << "entradaresumo"
         << "id integer, data date, quantidade float, estoque_anterior integer";
+    QTest::newRow("identidade_loja") << false << "identidade_loja" << "loja text";
     QTest::newRow("Propriedade") << true << "Propriedade" << "ID integer, NOME text, VALOR text";
     QTest::newRow("VALORES_PADRAO") << true << "VALORES_PADRAO" << "VALOR float";
 }
@@ -262,6 +263,7 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("promotion membership") << Banco::Loja
         << "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000')"
            " and Codigo = :Codigo";
+    QTest::newRow("store identity") << Banco::Loja << "select loja from identidade_loja";
     QTest::newRow("standard prices") << Banco::Suporte << "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
     QTest::newRow("right") << Banco::Suporte
         << "select ID, VALOR from Propriedade where NOME = :nome and VALOR like :padrao";

@@ -60,6 +60,8 @@ private slots:
     void bancoExistenteSemTabelaDeVersao();
     void recusas_data();
     void recusas();
+    void identidadeDaLoja_data();
+    void identidadeDaLoja();
     void ferramentaDeLinhaDeComando();
     void ativacaoAvisaBancoAntigo_data();
     void ativacaoAvisaBancoAntigo();
@@ -158,6 +160,49 @@ void TstMigracoes::recusas()
     QCOMPARE(migrador(TipoBanco::Loja).versao(banco), futura);
 }
 
+// The store's identity: written by name from the registry (an accented one, a name with a
+// quote that is no store), only into a store database that has migration 003.
+void TstMigracoes::identidadeDaLoja_data()
+{
+    QTest::addColumn<QString>("loja");
+    QTest::addColumn<int>("versao");
+    QTest::addColumn<bool>("suporte");
+    QTest::addColumn<QString>("gravada"); // empty: refused, the database as it was
+    QTest::newRow("loja do registro") << QString::fromUtf8("LUÇENTRA") << 3 << false << QString::fromUtf8("LUÇENTRA");
+    QTest::newRow("nome fora do registro") << QStringLiteral("DUNMIR' or '1'='1") << 3 << false << QString();
+    QTest::newRow("caixa diferente do registro") << QStringLiteral("Dunmir") << 3 << false << QString();
+    QTest::newRow("banco anterior à 003") << QStringLiteral("DUNMIR") << 2 << false << QString();
+    QTest::newRow("banco de suporte") << QStringLiteral("DUNMIR") << 1 << true << QString();
+}
+
+void TstMigracoes::identidadeDaLoja()
+{
+    QFETCH(QString, loja);
+    QFETCH(int, versao);
+    QFETCH(bool, suporte);
+    QFETCH(QString, gravada);
+    const TipoBanco tipo = suporte ? TipoBanco::Suporte : TipoBanco::Loja;
+    const QString banco = arquivo(QStringLiteral("identidade-%1.fdb").arg(QTest::currentDataTag()).replace(' ', '-'));
+    migrador(tipo).criar(banco, versao);
+    QStringList relatorio;
+    if (gravada.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(RecusaMigracao, migrador(tipo, &relatorio).definirLoja(banco, loja));
+        if (!suporte && versao >= Esquema::VersaoIdentidadeLoja)
+            QCOMPARE(contar(banco, QStringLiteral("select * from identidade_loja")), 0);
+        QCOMPARE(migrador(tipo).versao(banco), versao);
+        return;
+    }
+    migrador(tipo, &relatorio).definirLoja(banco, loja);
+    QVERIFY2(relatorio.join('\n').contains(loja), qPrintable(relatorio.join('\n')));
+    // Written again: still one row, now naming the other store.
+    migrador(tipo).definirLoja(banco, QStringLiteral("FERVANTO"));
+    QSqlDatabase db = BancosTeste::abrir(banco);
+    const auto linhas = BancosTeste::linhas(db, QStringLiteral("select loja from identidade_loja"));
+    BancosTeste::fechar(db);
+    QCOMPARE(linhas.size(), 1);
+    QCOMPARE(linhas.front().value(QStringLiteral("LOJA")).toString(), QStringLiteral("FERVANTO"));
+}
+
 void TstMigracoes::ferramentaDeLinhaDeComando()
 {
     const QString banco = arquivo(QStringLiteral("linha.fdb"));
@@ -179,10 +224,20 @@ void TstMigracoes::ferramentaDeLinhaDeComando()
     QCOMPARE(rodar({QStringLiteral("--criar"), QStringLiteral("--tipo"), QStringLiteral("loja"), QStringLiteral("--ate"),
                     QStringLiteral("1"), banco}),
              0);
-    QCOMPARE(rodar({QStringLiteral("--tipo"), QStringLiteral("loja"), banco}, &saida), 0);
+    // An unknown store is refused before any migration runs.
+    QCOMPARE(rodar({QStringLiteral("--loja"), QStringLiteral("NENHUMA"), banco}, &saida), 3);
+    QVERIFY2(saida.contains(QLatin1String("loja desconhecida")), qPrintable(saida));
+    QCOMPARE(migrador(TipoBanco::Loja).versao(banco), 1);
+    QCOMPARE(rodar({QStringLiteral("--tipo"), QStringLiteral("loja"), QStringLiteral("--loja"), QString::fromUtf8("LUÇENTRA"),
+                    banco},
+                   &saida),
+             0);
     QVERIFY2(saida.contains(QLatin1String("aplicada 002_indices"))
-                 && saida.contains(QStringLiteral("versão 1 → %1").arg(Esquema::VersaoLoja)),
+                 && saida.contains(QStringLiteral("versão 1 → %1").arg(Esquema::VersaoLoja))
+                 && saida.contains(QString::fromUtf8("identidade da loja LUÇENTRA")),
              qPrintable(saida));
+    QCOMPARE(contar(banco, QString::fromUtf8("select * from identidade_loja where loja = 'LUÇENTRA'")), 1);
+    QCOMPARE(rodar({QStringLiteral("--loja"), banco}), 2);
     executar(banco, {QStringLiteral("insert into versao_esquema (versao, descricao) values (99, 'futura')")});
     QCOMPARE(rodar({QStringLiteral("--tipo"), QStringLiteral("loja"), banco}, &saida), 3);
     QVERIFY2(saida.contains(QLatin1String("mais nova")), qPrintable(saida));

@@ -21,6 +21,8 @@ private slots:
     void mesmaLojaNaoReconecta();
     void semDbconfigAJanelaFicaNaSessaoEATrocaFalha();
     void lojaQueNaoAbreFicaDesconectadaEAAtivacaoNaoInsiste();
+    void bancoDeOutraLojaERecusado_data();
+    void bancoDeOutraLojaERecusado();
     void ativacaoLeDireitosEPrecosEVoltaAoBanco_data();
     void ativacaoLeDireitosEPrecosEVoltaAoBanco();
     void ativacaoReleArquivoEDireitos();
@@ -161,6 +163,57 @@ void TstSelecaoLoja::lojaQueNaoAbreFicaDesconectadaEAAtivacaoNaoInsiste()
     j.escolherLoja(QStringLiteral("FERVANTO"));
     QCOMPARE(j.erros.size(), 1);
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+}
+
+// dbconfig.ini points FERVANTO at a database that names DUNMIR: the choice is refused and
+// the connection stays off it, also through the activations that follow. A database that
+// names no store, or is older than its identity, is taken as it is.
+void TstSelecaoLoja::bancoDeOutraLojaERecusado_data()
+{
+    QTest::addColumn<QString>("identidade"); // "-": no row; "antigo": before migration 003
+    QTest::addColumn<bool>("recusado");
+    QTest::newRow("banco de outra loja") << "DUNMIR" << true;
+    QTest::newRow("banco da própria loja") << "FERVANTO" << false;
+    QTest::newRow("banco sem identidade") << "-" << false;
+    QTest::newRow("banco anterior à identidade") << "antigo" << false;
+}
+
+void TstSelecaoLoja::bancoDeOutraLojaERecusado()
+{
+    QFETCH(QString, identidade);
+    QFETCH(bool, recusado);
+    JanelaTeste j;
+    {
+        QSqlDatabase db = j.abrirLoja(QStringLiteral("FERVANTO"));
+        BancosTeste::executar(db, QStringLiteral("delete from identidade_loja"));
+        if (identidade == QLatin1String("antigo")) {
+            BancosTeste::executar(db, QStringLiteral("drop table identidade_loja"));
+            BancosTeste::executar(db, QStringLiteral("delete from versao_esquema where versao >= 3"));
+        } else if (identidade != QLatin1String("-")) {
+            BancosTeste::executar(db, QStringLiteral("insert into identidade_loja (loja) values (:l)"), {{"l", identidade}});
+        }
+        BancosTeste::fechar(db);
+    }
+    SelecaoLoja::instalar(*j.f);
+    j.f->ativar();
+    j.escolherLoja(QStringLiteral("FERVANTO"));
+    if (!recusado) {
+        QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
+        QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
+        return;
+    }
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY2(j.erros[0].contains(QStringLiteral("FERVANTO")) && j.erros[0].contains(QStringLiteral("DUNMIR"))
+                 && j.erros[0].contains(QStringLiteral("dbconfig.ini")),
+             qPrintable(j.erros[0]));
+    QVERIFY(!j.f->AIBZEK.conectado());
+    for (int i = 0; i < 2; ++i) {
+        j.f->ativar();
+        QVERIFY(!j.f->AIBZEK.conectado());
+    }
+    QCOMPARE(j.erros.size(), 2); // the second activation tried again, and was refused again
+    j.escolherLoja(QStringLiteral("DUNMIR"));
+    QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("DUNMIR"))));
 }
 
 void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco_data()

@@ -48,6 +48,7 @@ private slots:
     void falhaVoltaALojaAntesDoAviso();
     void rodapeGeral();
     void totalGeral();
+    void totalGeralComLojaQueFalha();
     void outraLojaDepoisDaCargaNaoMexeNaTabela();
 
 private:
@@ -290,20 +291,26 @@ void TstResumoLoja::falhaVoltaALojaAntesDoAviso_data()
 {
     QTest::addColumn<bool>("bancoAbre");
     QTest::addColumn<bool>("semReferencia");
-    QTest::newRow("banco da loja não abre") << false << false;
-    QTest::newRow("consulta falha") << true << false;
-    QTest::newRow("código de referência vazio") << true << true;
+    QTest::addColumn<QString>("identidade"); // the store MIRTO's database names
+    QTest::newRow("banco da loja não abre") << false << false << "MIRTO";
+    QTest::newRow("consulta falha") << true << false << "MIRTO";
+    QTest::newRow("código de referência vazio") << true << true << "MIRTO";
+    QTest::newRow("banco de outra loja") << true << false << "DUNMIR";
 }
 
 void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
 {
     QFETCH(bool, bancoAbre);
     QFETCH(bool, semReferencia);
+    QFETCH(QString, identidade);
     abrir(bancoAbre ? QStringList{QStringLiteral("FERVANTO"), QStringLiteral("MIRTO")}
                     : QStringList{QStringLiteral("FERVANTO")});
     if (bancoAbre) {
         QSqlDatabase db = j_->abrirLoja(QStringLiteral("MIRTO"));
-        BancosTeste::executar(db, QStringLiteral("drop table entradaresumo"));
+        if (identidade == QLatin1String("MIRTO"))
+            BancosTeste::executar(db, QStringLiteral("drop table entradaresumo"));
+        else
+            BancosTeste::executar(db, QStringLiteral("update identidade_loja set loja = :l"), {{"l", identidade}});
         BancosTeste::fechar(db);
     } else {
         j_->escreverDbconfig(QStringLiteral("MIRTO=%1/nao-existe.fdb\r\n").arg(j_->pasta()));
@@ -311,11 +318,18 @@ void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
     }
     if (semReferencia)
         f().rotulo(Campo::lblCodigo).setCaption(QStringLiteral(" "));
-    QStringList bancoNoAviso;
-    f().aplicacao().setTratadorErros([&](const std::exception &) { bancoNoAviso << j_->bancoConectado(); });
+    QStringList bancoNoAviso, avisos;
+    f().aplicacao().setTratadorErros([&](const std::exception &e) {
+        bancoNoAviso << j_->bancoConectado();
+        avisos << mensagemErro(e);
+    });
 
     clicarLoja("cMirto");
     QCOMPARE(bancoNoAviso, QStringList{JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO")))});
+    if (identidade != QLatin1String("MIRTO")) {
+        QVERIFY2(avisos[0].contains(QStringLiteral("MIRTO")) && avisos[0].contains(identidade), qPrintable(avisos[0]));
+        QCOMPARE(celula(Campo::Label32), QStringLiteral("0"));
+    }
     QVERIFY(!j_->dialogos.cursorEsperaAtivo());
     QVERIFY(!f().painel(Campo::Panel1).visible());
     if (semReferencia)
@@ -400,8 +414,13 @@ void TstResumoLoja::totalGeral()
         BancosTeste::inserirProduto(tarmelo, 5000001, Familia, {{"Dunmir1", 7.5}});
     }
 
+    // The worksheet's entry date is the loaded product's store's, whatever the total reads.
+    const QDate entrada = QDate(2026, 3, 14);
+    f().data(Campo::eDataEntrada).setData(entrada);
+
     clicarLoja(Campo::cTotal);
     semErros();
+    QCOMPARE(f().data(Campo::eDataEntrada).data(), entrada);
     QCOMPARE(celula(Campo::Label32), QStringLiteral("15"));
     QCOMPARE(celula(Campo::Label37), QStringLiteral("15"));
     QCOMPARE(celula(Campo::Label53), QStringLiteral("15"));
@@ -416,6 +435,34 @@ void TstResumoLoja::totalGeral()
     QCOMPARE(celula(Campo::Label84), QStringLiteral("5000001"));
     QCOMPARE(f().edit(Campo::eVlr50).texto(), QStringLiteral("4,50"));
     QCOMPARE(j_->bancoConectado(), JanelaTeste::canonico(j_->banco(QStringLiteral("FERVANTO"))));
+}
+
+// A store that fails ends "TOTAL GERAL" with no partial total in the cells, and the message
+// names that store.
+void TstResumoLoja::totalGeralComLojaQueFalha()
+{
+    QStringList lojas = Lojas::nomes();
+    lojas.removeOne(QStringLiteral("FERVANTO"));
+    abrir(lojas);
+    for (const char *l : {"DUNMIR", "KALVERIN"}) {
+        QSqlDatabase db = j_->abrirLoja(QLatin1String(l));
+        venda(db, 10, "VENDA", 1000001, 3, 1.25, 0, 1);
+        entrada(db, 1, 20, 3, QStringLiteral("LANCAMENTO NF"), QLatin1String(l), 101);
+        ultimaChegada(db, 20, 3, 1);
+    }
+    j_->escreverDbconfig(QStringLiteral("FERVANTO=%1/nao-existe.fdb\r\n").arg(j_->pasta()));
+    f().locais.LerConfiguracaoBanco(j_->pasta());
+    QStringList mensagens;
+    f().aplicacao().setTratadorErros([&](const std::exception &e) { mensagens << mensagemErro(e); });
+
+    clicarLoja(Campo::cTotal);
+    QCOMPARE(mensagens.size(), 1);
+    QVERIFY2(mensagens[0].contains(QStringLiteral("FERVANTO")), qPrintable(mensagens[0]));
+    for (const QString &c : celulasGrade())
+        QCOMPARE(celula(c), QStringLiteral("0"));
+    for (NomeCampo c : TFormPrincipal::celulasChegada())
+        QCOMPARE(f().rotulo(c).caption(), QString());
+    QCOMPARE(j_->bancoConectado(), JanelaTeste::canonico(j_->banco(QStringLiteral("DUNMIR"))));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -992,6 +992,7 @@ void ConstrutorDemo::construirLoja(int indice)
     {
         LojaDemo dados(indice, hoje_);
         Gravador g(temporario, Lojas::nome(loja));
+        g.inserir("identidade_loja", {{"loja", Lojas::nome(loja)}});
         dados.gravar(g);
         g.confirmar();
         produtos = g.linhas("Produtos");

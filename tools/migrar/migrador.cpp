@@ -1,4 +1,9 @@
 #include "migrador.h"
+#include "common/erros.h"
+#include "stores/conexao.h"
+#include "stores/esquema.h"
+#include "stores/lojas.h"
+#include "stores/parconsulta.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,4 +275,44 @@ void Migrador::criar(const QString &arquivo, int ate)
         QFile::remove(temporario);
         throw FalhaMigracao(QStringLiteral("não foi possível mover o banco para %1").arg(arquivo).toStdString());
     }
+}
+
+void Migrador::conferirLoja(const QString &loja)
+{
+    if (!Lojas::porNome(loja))
+        throw RecusaMigracao(QStringLiteral("loja desconhecida: %1 (as lojas são %2): nada foi alterado")
+                                 .arg(loja, Lojas::nomes().join(QStringLiteral(", ")))
+                                 .toStdString());
+}
+
+void Migrador::definirLoja(const QString &banco, const QString &loja) const
+{
+    conferirLoja(loja);
+    if (tipo_ == TipoBanco::Suporte)
+        throw RecusaMigracao(QStringLiteral("%1: só um banco de loja tem identidade de loja: nada foi alterado")
+                                 .arg(banco)
+                                 .toStdString());
+    Conexao conexao(QStringLiteral("migrador-loja-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    conexao.adicionarParametro(QStringLiteral("user_name=")
+                               + (opcoes_.usuario.isEmpty() ? QStringLiteral("SYSDBA") : opcoes_.usuario));
+    if (!opcoes_.senha.isEmpty())
+        conexao.adicionarParametro(QStringLiteral("password=") + opcoes_.senha);
+    conexao.setLocal(banco);
+    try {
+        conexao.conectar();
+        ParConsulta q(conexao, QStringLiteral("identidade"));
+        const int versao = Esquema::versao(q);
+        if (versao < Esquema::VersaoIdentidadeLoja)
+            throw RecusaMigracao(QStringLiteral("%1 está na versão %2, sem a identidade da loja (migração %3): "
+                                                "aplique as migrações antes; nada foi alterado")
+                                     .arg(banco)
+                                     .arg(versao)
+                                     .arg(Esquema::VersaoIdentidadeLoja)
+                                     .toStdString());
+        q.executar(QStringLiteral("update or insert into identidade_loja (id, loja) values (1, :loja) matching (id)"),
+                   {{QStringLiteral("loja"), loja}});
+    } catch (const ErroModulo &e) {
+        throw FalhaMigracao(QStringLiteral("identidade da loja em %1: %2").arg(banco, e.mensagem()).toStdString());
+    }
+    avisar(QStringLiteral("%1: identidade da loja %2").arg(banco, loja));
 }

@@ -5,7 +5,7 @@
 //
 // Call order: construct with the scripts folder and the kind of database; then either
 // criar(file) for a new database file (never over an existing one) or migrar(location)
-// for an existing database. Each migration runs through isql in one script that ends by
+// for an existing database, then definirLoja(location, store) to name its store. Each migration runs through isql in one script that ends by
 // recording its number in versao_esquema, so a migration that fails is not recorded and
 // the next run starts again from it.
 //
@@ -66,6 +66,13 @@ public:
     // A new database file with every migration up to `ate`; an existing file is refused.
     // The file is built beside the destination and moved in only when complete.
     void criar(const QString &arquivo, int ate = INT_MAX);
+
+    // Writes which store a store database is (its identity, migration 003 on): `loja`
+    // exactly as the store registry spells it, bound into the statement. An unknown name,
+    // a support database or one older than 003 is refused and left untouched.
+    void definirLoja(const QString &banco, const QString &loja) const;
+    // Refuses (RecusaMigracao) a store name the registry does not know.
+    static void conferirLoja(const QString &loja);
 
     // One line per thing done, for the report.
     std::function<void(const QString &)> reportar;
