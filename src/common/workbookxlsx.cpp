@@ -313,12 +313,17 @@ public:
                    const LimitesPlanilha &limites)
         : xml_(zip, parte, limites.bytesPlanilha, limites), textos_(textos), limites_(limites)
     {
-        // Up to the rows: the recorded dimension comes before them.
+        // Up to the rows: the recorded dimension comes before them. A part that is no
+        // worksheet (a relationship pointing at the wrong part) is a damaged workbook, not
+        // an empty sheet.
         for (auto t = xml_.proximo(); t != QXmlStreamReader::EndDocument; t = xml_.proximo()) {
             if (t != QXmlStreamReader::StartElement)
                 continue;
             const auto nome = xml_.xml().name();
-            if (nome == u"dimension") {
+            if (xml_.profundidade() == 1) {
+                if (nome != u"worksheet")
+                    falhar(danificada(QStringLiteral("a parte %1 não é uma planilha.").arg(parte)));
+            } else if (nome == u"dimension") {
                 const auto ref = xml_.xml().attributes().value(QLatin1String("ref"));
                 const auto doisPontos = ref.lastIndexOf(u':');
                 linhasDimensao_ = std::clamp(linhaDaReferencia(ref.mid(doisPontos + 1)), 0, kMaxLinhaPlanilha);
@@ -327,7 +332,7 @@ public:
                 return;
             }
         }
-        fim_ = true;
+        falhar(danificada(QStringLiteral("a parte %1 está sem os dados das linhas.").arg(parte)));
     }
 
     int linhasDimensao() const { return linhasDimensao_; }
