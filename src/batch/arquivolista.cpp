@@ -53,13 +53,30 @@ QString pasta()
 
 QString arquivoPadrao() { return QDir(pasta()).filePath(QStringLiteral("CalcTemp.xml")); }
 
+bool criarPasta(const QString &pasta)
+{
+    const QString absoluta = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    if (QFileInfo(absoluta).isDir())
+        return true;
+    const QString mae = QFileInfo(absoluta).absolutePath();
+    if (mae != absoluta && !criarPasta(mae))
+        return false;
+    return QDir().mkdir(absoluta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+           || QFileInfo(absoluta).isDir();
+}
+
+bool abrirSoDono(QSaveFile &f)
+{
+    return f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 void gravar(const ListaLote &lista, const QString &caminho, const QMap<QString, QString> &parametros)
 {
     const QString pastaArquivo = QFileInfo(caminho).absolutePath();
-    if (!QDir().mkpath(pastaArquivo))
+    if (!criarPasta(pastaArquivo))
         throw EArquivoLista(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaArquivo));
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!abrirSoDono(f))
         throw EArquivoLista(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, f.errorString()));
     f.write("<?xml version=\"1.0\" standalone=\"yes\"?>\n");
     QXmlStreamWriter x(&f);

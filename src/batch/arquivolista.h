@@ -7,6 +7,7 @@
 #include "common/erros.h"
 
 #include <QMap>
+#include <QSaveFile>
 #include <QString>
 
 // A file that is not a list file, or one that cannot be written.
@@ -23,6 +24,13 @@ namespace ArquivoLista {
 QString pasta();
 // pasta() + "/CalcTemp.xml".
 QString arquivoPadrao();
+
+// The list and the journal hold user names, the database location and prices: their
+// files are the owner's only, and so are the folders created for them.
+// Creates the folder with its missing parents (0700); false when it cannot.
+bool criarPasta(const QString &pasta);
+// Opens a QSaveFile for writing with the file the owner's only (0600).
+bool abrirSoDono(QSaveFile &f);
 
 // Writes every item of the list (whatever its filter) into a temporary file beside the
 // target and renames it over the target, so the old list stays whole until the new one

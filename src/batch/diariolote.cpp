@@ -240,10 +240,10 @@ void escreverItem(QXmlStreamWriter &x, const Item &i)
 void gravarInteiro(const Diario &d, const QString &caminho, bool fechado)
 {
     const QString pastaArquivo = QFileInfo(caminho).absolutePath();
-    if (!QDir().mkpath(pastaArquivo))
+    if (!ArquivoLista::criarPasta(pastaArquivo))
         throw EDiarioLote(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaArquivo));
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!ArquivoLista::abrirSoDono(f))
         naoGravou(caminho, f.errorString());
     f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     QXmlStreamWriter x(&f);

@@ -2,11 +2,14 @@
 // XML of a small list and of an empty one, the exact round trip of floats, and files
 // that are not list files leaving the list as it was.
 #include "batch/arquivolista.h"
+#include "batch/diariolote.h"
 #include "batch/listalote.h"
 #include "common/erros.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace Lote;
 
@@ -26,6 +29,7 @@ private slots:
     void naoEListaDeixaAListaComoEstava();
     void gravarSubstituiInteiroSemSobras();
     void pastaPorVariavelDeAmbiente();
+    void arquivosSoDoDono();
 
 private:
     QTemporaryDir pasta_;
@@ -266,6 +270,29 @@ void TstListaLote::pastaPorVariavelDeAmbiente()
     QCOMPARE(ArquivoLista::arquivoPadrao(), pasta_.filePath(QStringLiteral("CalcTemp.xml")));
     qunsetenv("CALCULOS_PASTA_LISTA");
     QCOMPARE(ArquivoLista::pasta(), QDir::home().filePath(QStringLiteral("ListaCalculo")));
+}
+
+// The list and the journal hold user names, the database location and prices: under the
+// usual umask they are still the owner's only, and so is the folder the module creates.
+void TstListaLote::arquivosSoDoDono()
+{
+    const mode_t anterior = ::umask(022);
+    const QString pasta = pasta_.filePath(QStringLiteral("nova/ListaCalculo"));
+    const QString lista = pasta + QStringLiteral("/CalcTemp.xml");
+    const QString diario = pasta + QStringLiteral("/CalcTemp-desfazer.xml");
+    ListaLote l;
+    ArquivoLista::gravar(l, lista);
+    ArquivoLista::gravar(l, lista); // over an existing file too
+    DiarioLote::gravar(DiarioLote::Diario{}, diario);
+    ::umask(anterior);
+    const auto modo = [](const QString &c) {
+        struct stat s{};
+        return ::stat(QFile::encodeName(c).constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
+    };
+    QCOMPARE(modo(lista), 0600);
+    QCOMPARE(modo(diario), 0600);
+    QCOMPARE(modo(pasta), 0700);
+    QCOMPARE(modo(pasta_.filePath(QStringLiteral("nova"))), 0700);
 }
 
 QTEST_GUILESS_MAIN(TstListaLote)
