@@ -207,6 +207,7 @@ void abrirDiario(QXmlStreamWriter &x, const Diario &d)
         x.writeAttribute(QStringLiteral("Fim"), dataHora(d.fim));
     x.writeAttribute(QStringLiteral("Planilha"), d.planilha);
     x.writeAttribute(QStringLiteral("Lista"), d.lista);
+    x.writeAttribute(QStringLiteral("Itens"), QString::number(d.itensLista));
     x.writeAttribute(QStringLiteral("Estado"), d.estaDesfeito ? QStringLiteral("DESFEITO") : QStringLiteral("GRAVADO"));
     if (d.estaDesfeito)
         x.writeAttribute(QStringLiteral("Desfeito"), dataHora(d.desfeito));
@@ -217,8 +218,11 @@ void escreverItem(QXmlStreamWriter &x, const Item &i)
     x.writeStartElement(QStringLiteral("ITEM"));
     x.writeAttribute(QStringLiteral("Linha"), QString::number(i.linha));
     x.writeAttribute(QStringLiteral("Codigo"), QString::number(i.codigo));
+    x.writeAttribute(QStringLiteral("Referencia"), QString::number(i.referencia));
     x.writeAttribute(QStringLiteral("Hora"), dataHora(i.hora));
     x.writeAttribute(QStringLiteral("Confirmado"), i.confirmado ? QStringLiteral("S") : QStringLiteral("N"));
+    if (i.desfazer)
+        x.writeAttribute(QStringLiteral("Desfazer"), QStringLiteral("S"));
     for (const Registro &r : i.registros) {
         x.writeStartElement(QStringLiteral("REGISTRO"));
         x.writeAttribute(QStringLiteral("Tabela"), r.tabela);
@@ -281,6 +285,7 @@ Diario ler(const QString &caminho)
     d.usuario = a.value(QLatin1String("Usuario")).toString();
     d.planilha = a.value(QLatin1String("Planilha")).toString();
     d.lista = a.value(QLatin1String("Lista")).toString();
+    d.itensLista = a.value(QLatin1String("Itens")).toInt();
     d.inicio = dataHora(a.value(QLatin1String("Inicio")).toString());
     d.fim = dataHora(a.value(QLatin1String("Fim")).toString());
     d.estaDesfeito = a.value(QLatin1String("Estado")) == QLatin1String("DESFEITO");
@@ -291,6 +296,8 @@ Diario ler(const QString &caminho)
         Item item;
         item.linha = x.attributes().value(QLatin1String("Linha")).toInt();
         item.codigo = x.attributes().value(QLatin1String("Codigo")).toInt();
+        item.referencia = x.attributes().value(QLatin1String("Referencia")).toInt();
+        item.desfazer = x.attributes().value(QLatin1String("Desfazer")) == QLatin1String("S");
         item.confirmado = x.attributes().value(QLatin1String("Confirmado")) == QLatin1String("S");
         item.hora = dataHora(x.attributes().value(QLatin1String("Hora")).toString());
         while (x.readNextStartElement()) {
@@ -336,6 +343,38 @@ Diario ler(const QString &caminho)
     return d;
 }
 
+std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
+{
+    for (auto i = codigos.begin(); i != codigos.end();)
+        i = *i > 0 ? std::next(i) : codigos.erase(i);
+    if (codigos.empty())
+        return {};
+    {
+        const std::vector<qlonglong> base(codigos.begin(), codigos.end());
+        Parametros p;
+        const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
+        for (const QSqlRecord &r : q.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
+            if (!r.value(0).isNull())
+                codigos.insert(r.value(0).toLongLong());
+    }
+    // Two plain lists, not a subquery: each side of the condition goes by its index.
+    const std::vector<qlonglong> base(codigos.begin(), codigos.end());
+    Parametros p;
+    const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
+    std::map<qlonglong, Linha> linhasProdutos;
+    lerOnde(q, tabelas().front(), QStringLiteral("Codigo in %1 or Codigo_Referencia in %1").arg(lista1), p, linhasProdutos);
+    const QString referencia = QStringLiteral("CODIGO_REFERENCIA");
+    for (const auto &[k, l] : linhasProdutos) {
+        codigos.insert(k);
+        for (const Coluna &c : l)
+            if (c.nome == referencia && !c.nulo)
+                codigos.insert(c.valor.toLongLong());
+    }
+    if (produtos)
+        *produtos = std::move(linhasProdutos);
+    return {codigos.begin(), codigos.end()};
+}
+
 // The rows an item can reach: the family of its code and reference code in every table,
 // the Tabela rows of the family by reference code and every row of the "90000" and
 // "NULO" tables (a save deletes those); plus `extra` keys. `produtos`: the family's
@@ -379,45 +418,22 @@ void Gravador::antes(const ListaLote &lista, int linha)
         diario_.usuario = c.usuario;
         diario_.planilha = c.planilha;
         diario_.lista = ArquivoLista::arquivoPadrao();
+        diario_.itensLista = lista.total();
         diario_.inicio = QDateTime::currentDateTime();
         gravou_ = false;
         arquivo_.reset();
     }
 
-    // The family: the codes of the item, their reference codes, and every code under
-    // those; its Produtos rows come with it, as the first before-images.
+    // The family's Produtos rows come with it, as the first before-images.
     std::set<qlonglong> codigos;
     for (Campo c : {Codigo, CodRef})
-        if (!lista.vazio(linha, c) && lista.inteiro(linha, c) > 0)
+        if (!lista.vazio(linha, c))
             codigos.insert(lista.inteiro(linha, c));
-    familia_.clear();
-    antes_.clear();
-    if (codigos.empty())
-        return;
-    {
-        const std::vector<qlonglong> base(codigos.begin(), codigos.end());
-        Parametros p;
-        const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-        for (const QSqlRecord &r : q_.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
-            if (!r.value(0).isNull())
-                codigos.insert(r.value(0).toLongLong());
-    }
-    // Two plain lists, not a subquery: each side of the condition goes by its index.
-    const std::vector<qlonglong> base(codigos.begin(), codigos.end());
-    Parametros p;
-    const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-    const TabelaDiario &produtos = tabelas().front();
     std::map<qlonglong, Linha> linhasProdutos;
-    lerOnde(q_, produtos, QStringLiteral("Codigo in %1 or Codigo_Referencia in %1").arg(lista1), p, linhasProdutos);
-    const QString referencia = QStringLiteral("CODIGO_REFERENCIA");
-    for (const auto &[k, l] : linhasProdutos) {
-        codigos.insert(k);
-        for (const Coluna &c : l)
-            if (c.nome == referencia && !c.nulo)
-                codigos.insert(c.valor.toLongLong());
-    }
-    familia_.assign(codigos.begin(), codigos.end());
-    antes_ = lerEscopo({}, &linhasProdutos);
+    familia_ = familia(q_, codigos, &linhasProdutos);
+    antes_.clear();
+    if (!familia_.empty())
+        antes_ = lerEscopo({}, &linhasProdutos);
 }
 
 void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
@@ -425,6 +441,8 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
     Item item;
     item.linha = linha;
     item.codigo = lista.inteiro(linha, Codigo);
+    if (!lista.vazio(linha, CodRef))
+        item.referencia = lista.inteiro(linha, CodRef);
     if (!familia_.empty()) {
         std::map<QString, std::vector<qlonglong>> chavesAntes;
         for (const auto &[tabela, linhas] : antes_)
