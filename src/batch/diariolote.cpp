@@ -273,6 +273,13 @@ Diario ler(const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EDiarioLote(QStringLiteral("Não foi possível abrir %1: %2").arg(caminho, f.errorString()));
+    // Before-images of whole rows: wider tags than the list's, and nesting of five.
+    LimitesXml limites = ArquivoLista::limitesXml();
+    limites.atributos = 32;
+    limites.elementos = -1; // bounded by the file's size
+    const QString foraDosLimites = verificarArquivoXml(caminho, limites, ArquivoLista::MaximoBytes);
+    if (!foraDosLimites.isEmpty())
+        invalido(caminho, foraDosLimites);
     QXmlStreamReader x(&f);
     if (!x.readNextStartElement() || x.name() != QLatin1String("DIARIOLOTE"))
         invalido(caminho, QStringLiteral("falta o elemento DIARIOLOTE"));
@@ -293,6 +300,8 @@ Diario ler(const QString &caminho)
     while (x.readNextStartElement()) {
         if (x.name() != QLatin1String("ITEM"))
             invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
+        if (d.itens.size() == size_t(ArquivoLista::MaximoItens))
+            invalido(caminho, QStringLiteral("mais de %1 itens").arg(ArquivoLista::MaximoItens));
         Item item;
         item.linha = x.attributes().value(QLatin1String("Linha")).toInt();
         item.codigo = x.attributes().value(QLatin1String("Codigo")).toInt();

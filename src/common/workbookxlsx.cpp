@@ -2,6 +2,7 @@
 // through QXmlStreamReader in chunks, with the bytes read from each part counted against a
 // limit (the sizes a zip declares are not trusted).
 #include "common/erros.h"
+#include "common/verificadorxml.h"
 #include "common/workbookfonte.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ class ParteXml {
 public:
     ParteXml(const Zip &zip, const QString &nome, qint64 limiteBytes, const LimitesPlanilha &limites)
         : nome_(nome), limite_(limiteBytes), limiteTrecho_(limites.bytesTrechoXml),
-          profundidadeMaxima_(limites.profundidadeXml)
+          profundidadeMaxima_(limites.profundidadeXml), verificador_(limitesXml(limites))
     {
         arquivo_ = zip_fopen(zip.zip(), nome.toUtf8().constData(), ZIP_FL_ENC_GUESS);
         if (!arquivo_)
@@ -122,13 +123,28 @@ private:
             falhar(QStringLiteral("A planilha é grande demais: a parte %1 passa de %2 MB descompactada.")
                        .arg(nome_)
                        .arg(limite_ / (1024 * 1024)));
+        const QString foraDosLimites = verificador_.verificar(bloco, n);
+        if (!foraDosLimites.isEmpty())
+            falhar(danificada(QStringLiteral("%1 em %2.").arg(foraDosLimites, nome_)));
         xml_.addData(QByteArray(bloco, int(n)));
+    }
+
+    // Tags and texts are bounded by the token check above; the attributes of an element
+    // and the nesting are checked before the XML reader sees them.
+    static LimitesXml limitesXml(const LimitesPlanilha &limites)
+    {
+        LimitesXml l;
+        l.profundidade = limites.profundidadeXml;
+        l.atributos = limites.atributosXml;
+        l.bytesMarca = l.bytesTexto = std::numeric_limits<qint64>::max();
+        return l;
     }
 
     QString nome_;
     qint64 limite_;
     qint64 limiteTrecho_;
     int profundidadeMaxima_;
+    VerificadorXml verificador_;
     zip_file_t *arquivo_ = nullptr;
     QXmlStreamReader xml_;
     qint64 lidos_ = 0;

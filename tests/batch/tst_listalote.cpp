@@ -30,6 +30,8 @@ private slots:
     void gravarSubstituiInteiroSemSobras();
     void pastaPorVariavelDeAmbiente();
     void arquivosSoDoDono();
+    void limitesDosArquivos_data();
+    void limitesDosArquivos();
 
 private:
     QTemporaryDir pasta_;
@@ -270,6 +272,60 @@ void TstListaLote::pastaPorVariavelDeAmbiente()
     QCOMPARE(ArquivoLista::arquivoPadrao(), pasta_.filePath(QStringLiteral("CalcTemp.xml")));
     qunsetenv("CALCULOS_PASTA_LISTA");
     QCOMPARE(ArquivoLista::pasta(), QDir::home().filePath(QStringLiteral("ListaCalculo")));
+}
+
+void TstListaLote::limitesDosArquivos_data()
+{
+    QTest::addColumn<bool>("diario"); // the journal's reader, or the list file's
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<QString>("mensagem"); // a fragment of the refusal; empty: read
+    const QByteArray campos = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"Codigo\" fieldtype=\"i4\"/>"
+                              "</FIELDS>";
+    const auto lista = [&campos](const QByteArray &params, const QByteArray &linhas) {
+        return campos + "<PARAMS" + params + "/></METADATA><ROWDATA>" + linhas + "</ROWDATA></DATAPACKET>";
+    };
+    const auto atributos = [](int n, const QByteArray &valor = "x") {
+        QByteArray a;
+        for (int i = 0; i < n; ++i)
+            a += " a" + QByteArray::number(i) + "=\"" + valor + "\"";
+        return a;
+    };
+    const QByteArray diario = "<DIARIOLOTE Versao=\"1\" Itens=\"2\">";
+    QTest::newRow("lista no limite") << false << lista(atributos(255), QByteArray("<ROW Codigo=\"1\"/>").repeated(1000)) << QString();
+    QTest::newRow("PARAMS com atributos demais") << false << lista(atributos(80000), "") << "mais de 256 atributos";
+    QTest::newRow("linhas demais") << false << lista("", QByteArray("<ROW Codigo=\"1\"/>").repeated(65537)) << "mais de 65536 itens";
+    QTest::newRow("atributo grande demais") << false << lista(atributos(1, QByteArray(2 << 20, 'x')), "") << "passa de";
+    QTest::newRow("texto grande demais") << false << lista("", QByteArray(1 << 20, ' ')) << "texto";
+    QTest::newRow("aninhado demais") << false << lista("", QByteArray("<x>").repeated(100)) << "aninhados";
+    QTest::newRow("DOCTYPE") << false << "<!DOCTYPE DATAPACKET [<!ENTITY e \"x\">]>" + lista("", "") << QString::fromUtf8("declaração");
+    QTest::newRow("diário no limite") << true << diario + "<ITEM Linha=\"0\" Codigo=\"1\"/></DIARIOLOTE>" << QString();
+    QTest::newRow("ITEM com atributos demais") << true << diario + "<ITEM" + atributos(80000) + "/></DIARIOLOTE>"
+                                               << "mais de 32 atributos";
+    QTest::newRow("itens demais") << true << diario + QByteArray("<ITEM Linha=\"0\"/>").repeated(65537) + "</DIARIOLOTE>"
+                                  << "mais de 65536 itens";
+    QTest::newRow("diário aninhado demais") << true << diario + QByteArray("<ITEM>").repeated(20) << "aninhados";
+}
+
+void TstListaLote::limitesDosArquivos()
+{
+    QFETCH(bool, diario);
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, mensagem);
+    const QString arquivo = pasta_.filePath(QStringLiteral("limites.xml"));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+    f.close();
+    ListaLote l;
+    try {
+        if (diario)
+            DiarioLote::ler(arquivo);
+        else
+            ArquivoLista::ler(l, arquivo);
+        QVERIFY2(mensagem.isEmpty(), "read");
+    } catch (const ErroModulo &e) {
+        QVERIFY2(!mensagem.isEmpty() && e.mensagem().contains(mensagem) && e.mensagem().contains(arquivo), qPrintable(e.mensagem()));
+    }
 }
 
 // The list and the journal hold user names, the database location and prices: under the

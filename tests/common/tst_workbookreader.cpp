@@ -435,6 +435,11 @@ void TstWorkbookReader::erros_data()
     QTest::newRow("worksheet without its data")
         << QByteArray("xlsx:<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>") << 1
         << padrao << "sem os dados das linhas";
+    QByteArray atributos;
+    for (int i = 0; i < 80000; ++i)
+        atributos += " a" + QByteArray::number(i) + "=\"1\"";
+    QTest::newRow("row with too many attributes") << celulas("<row r=\"1\"" + atributos + "><c r=\"A1\"><v>1</v></c></row>")
+                                                 << 1 << padrao << "mais de 256 atributos";
     QTest::newRow("xls cut short") << QByteArray("xls-cortado") << 1 << padrao << "danificada";
     // Two cells whose dimensions claim 65536 rows by 256 columns.
     // Files on which FreeXL itself reads outside its memory or sets aside gigabytes (found

@@ -1,5 +1,6 @@
 // The workbook reader on any file: it reads cells or refuses with EPlanilhaError, within
-// bounded memory (the limits below, checked against the process's peak when asked).
+// bounded memory (the limits below, checked against the process's peak when asked) and
+// linear time.
 #include "alvos.h"
 #include "common/erros.h"
 #include "common/workbookreader.h"
@@ -25,6 +26,7 @@ int alvoPlanilha(const uint8_t *dados, size_t tamanho)
     limites.bytesArquivoXls = 4 << 20;
     limites.celulasXls = 1 << 20;
     limites.bytesValoresXls = 32 << 20;
+    const MedidaXml medida;
     try {
         WorkbookReader leitor(caminho, limites);
         const int planilhas = leitor.quantidadePlanilhas();
@@ -45,5 +47,6 @@ int alvoPlanilha(const uint8_t *dados, size_t tamanho)
         }
     } catch (const EPlanilhaError &) {
     }
+    medida.conferir("planilha", limites.atributosXml);
     return 0;
 }
