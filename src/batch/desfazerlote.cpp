@@ -150,7 +150,9 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
         return {};
     }
     if (d.usuario != usuario_
-        && !dialogos_.pergunta(u("O lote foi gravado por %1. Desfazer mesmo assim?").arg(d.usuario), titulo, true))
+        && !dialogos_.pergunta(u("O lote foi gravado por %1. Desfazer mesmo assim?")
+                                      .arg(d.usuario.isEmpty() ? u("um usuário que o diário não registra") : d.usuario),
+                                  titulo, true))
         return {};
     if (!dialogos_.pergunta(u("Desfazer as alterações do lote em %1 itens?").arg(d.itens.size()), titulo, true))
         return {};

@@ -302,33 +302,37 @@ Diario ler(const QString &caminho)
             invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
         if (d.itens.size() == size_t(ArquivoLista::MaximoItens))
             invalido(caminho, QStringLiteral("mais de %1 itens").arg(ArquivoLista::MaximoItens));
+        // Each element's attributes are taken once.
+        const QXmlStreamAttributes ai = x.attributes();
         Item item;
-        item.linha = x.attributes().value(QLatin1String("Linha")).toInt();
-        item.codigo = x.attributes().value(QLatin1String("Codigo")).toInt();
-        item.referencia = x.attributes().value(QLatin1String("Referencia")).toInt();
-        item.desfazer = x.attributes().value(QLatin1String("Desfazer")) == QLatin1String("S");
-        item.confirmado = x.attributes().value(QLatin1String("Confirmado")) == QLatin1String("S");
-        item.hora = dataHora(x.attributes().value(QLatin1String("Hora")).toString());
+        item.linha = ai.value(QLatin1String("Linha")).toInt();
+        item.codigo = ai.value(QLatin1String("Codigo")).toInt();
+        item.referencia = ai.value(QLatin1String("Referencia")).toInt();
+        item.desfazer = ai.value(QLatin1String("Desfazer")) == QLatin1String("S");
+        item.confirmado = ai.value(QLatin1String("Confirmado")) == QLatin1String("S");
+        item.hora = dataHora(ai.value(QLatin1String("Hora")).toString());
         while (x.readNextStartElement()) {
             if (x.name() != QLatin1String("REGISTRO"))
                 invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
+            const QXmlStreamAttributes ar = x.attributes();
             Registro r;
-            r.tabela = x.attributes().value(QLatin1String("Tabela")).toString();
+            r.tabela = ar.value(QLatin1String("Tabela")).toString();
             bool ok = false;
-            r.chave = x.attributes().value(QLatin1String("Chave")).toLongLong(&ok);
+            r.chave = ar.value(QLatin1String("Chave")).toLongLong(&ok);
             if (!tabela(r.tabela) || !ok)
-                invalido(caminho, QStringLiteral("registro %1 %2").arg(r.tabela, x.attributes().value(QLatin1String("Chave"))));
+                invalido(caminho, QStringLiteral("registro %1 %2").arg(r.tabela, ar.value(QLatin1String("Chave"))));
             while (x.readNextStartElement()) {
                 const bool antes = x.name() == QLatin1String("ANTES");
                 if (!antes && x.name() != QLatin1String("DEPOIS"))
                     invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
                 Linha l;
                 while (x.readNextStartElement()) {
+                    const QXmlStreamAttributes ac = x.attributes();
                     Coluna c;
-                    c.nome = x.attributes().value(QLatin1String("n")).toString();
-                    c.tipo = x.attributes().value(QLatin1String("t")).toString();
-                    c.nulo = !x.attributes().hasAttribute(QLatin1String("v"));
-                    c.valor = x.attributes().value(QLatin1String("v")).toString();
+                    c.nome = ac.value(QLatin1String("n")).toString();
+                    c.tipo = ac.value(QLatin1String("t")).toString();
+                    c.nulo = !ac.hasAttribute(QLatin1String("v"));
+                    c.valor = ac.value(QLatin1String("v")).toString();
                     l.push_back(std::move(c));
                     x.skipCurrentElement();
                 }
