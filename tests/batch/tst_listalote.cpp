@@ -34,6 +34,16 @@ private slots:
     void limitesDosArquivos();
 
 private:
+    // A file of the test folder holding these bytes.
+    QString arquivoCom(const QByteArray &conteudo)
+    {
+        const QString arquivo = pasta_.filePath(QStringLiteral("lido.xml"));
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size())
+            qFatal("arquivo não gravado");
+        return arquivo;
+    }
+
     QTemporaryDir pasta_;
 };
 
@@ -232,11 +242,7 @@ void TstListaLote::naoEListaDeixaAListaComoEstava_data()
 void TstListaLote::naoEListaDeixaAListaComoEstava()
 {
     QFETCH(QByteArray, conteudo);
-    const QString arquivo = pasta_.filePath(QStringLiteral("ruim.xml"));
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(conteudo);
-    f.close();
+    const QString arquivo = arquivoCom(conteudo);
     ListaLote l;
     l.definir(l.acrescentar(), Codigo, 42);
     try {
@@ -311,11 +317,7 @@ void TstListaLote::limitesDosArquivos()
     QFETCH(bool, diario);
     QFETCH(QByteArray, conteudo);
     QFETCH(QString, mensagem);
-    const QString arquivo = pasta_.filePath(QStringLiteral("limites.xml"));
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(conteudo);
-    f.close();
+    const QString arquivo = arquivoCom(conteudo);
     ListaLote l;
     try {
         if (diario)

@@ -6,8 +6,8 @@
 #include "batch/arquivolista.h"
 #include "batch/listalote.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -44,15 +44,10 @@ bool mesmosItens(const std::vector<ListaLote::Item> &a, const std::vector<ListaL
 
 int alvoArquivoLista(const uint8_t *dados, size_t tamanho)
 {
-    static QTemporaryDir dir;
-    const QString entrada = dir.filePath(QStringLiteral("entrada.xml"));
-    const QString saida = dir.filePath(QStringLiteral("CalcTemp.xml"));
-    {
-        QFile f(entrada);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(dados), qint64(tamanho));
-    }
+    const QString entrada = arquivoDeEntrada("entrada.xml", dados, tamanho);
+    if (entrada.isEmpty())
+        return 0;
+    const QString saida = QFileInfo(entrada).dir().filePath(QStringLiteral("CalcTemp.xml"));
     // A list with an item already in it, so that a refusal has something to keep.
     ListaLote lista;
     const int linha = lista.acrescentar();

@@ -4,8 +4,6 @@
 #include "batch/arquivolista.h"
 #include "batch/diariolote.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -29,14 +27,9 @@ bool mesmos(const DiarioLote::Diario &a, const DiarioLote::Diario &b)
 
 int alvoDiario(const uint8_t *dados, size_t tamanho)
 {
-    static QTemporaryDir dir;
-    const QString entrada = dir.filePath(QStringLiteral("entrada.xml"));
-    {
-        QFile f(entrada);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(dados), qint64(tamanho));
-    }
+    const QString entrada = arquivoDeEntrada("diario.xml", dados, tamanho);
+    if (entrada.isEmpty())
+        return 0;
     DiarioLote::Diario d;
     const MedidaXml medida;
     try {
@@ -48,7 +41,7 @@ int alvoDiario(const uint8_t *dados, size_t tamanho)
     medida.conferir("diario", ArquivoLista::limitesXml().atributos);
     if (d.itens.size() > size_t(ArquivoLista::MaximoItens))
         propriedadeQuebrada("diario", "more items than the bound");
-    const QString saida = dir.filePath(QStringLiteral("saida.xml"));
+    const QString saida = entrada + QStringLiteral(".gravado");
     DiarioLote::gravar(d, saida);
     if (!mesmos(DiarioLote::ler(saida), d))
         propriedadeQuebrada("diario", "a journal written does not read back as written");

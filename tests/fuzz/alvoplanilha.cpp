@@ -5,19 +5,12 @@
 #include "common/erros.h"
 #include "common/workbookreader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 int alvoPlanilha(const uint8_t *dados, size_t tamanho)
 {
-    static QTemporaryDir dir;
-    const QString caminho = dir.filePath(QStringLiteral("fuzz.planilha"));
-    {
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(dados), qint64(tamanho));
-    }
+    const QString caminho = arquivoDeEntrada("fuzz.planilha", dados, tamanho);
+    if (caminho.isEmpty())
+        return 0;
     // Smaller than the module's bounds so that a run stays quick; the shapes are the same.
     LimitesPlanilha limites;
     limites.bytesPlanilha = 16 << 20;

@@ -4,6 +4,8 @@
 // aborts with a message, so libFuzzer and the corpus run both report it as a failure.
 #include "common/verificadorxml.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +29,10 @@ inline constexpr AlvoFuzz kAlvosFuzz[] = {
     {"roteiro", alvoRoteiro},
     {"diario", alvoDiario},
 };
+
+// The bytes as a file of a temporary folder kept for the process, named `nome`; empty when
+// it cannot be written.
+QString arquivoDeEntrada(const char *nome, const uint8_t *dados, size_t tamanho);
 
 // Ends the run with the broken property's description.
 [[noreturn]] void propriedadeQuebrada(const char *alvo, const char *descricao);
