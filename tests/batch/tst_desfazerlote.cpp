@@ -32,6 +32,13 @@ Valores item(int codigo, int referencia, Valores extra = {})
     return v;
 }
 
+// Three items of three families, each writing a flag and a price.
+std::vector<Valores> tresItens()
+{
+    return {item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}}),
+            item(1000003, 1000003, {{Flag1, "3"}, {NovoPreco1, 70.0}})};
+}
+
 void preencher(TFrmLote &j, const std::vector<Valores> &itens)
 {
     for (const Valores &v : itens) {
@@ -388,9 +395,7 @@ void TstDesfazerLote::diarioAdulterado()
     for (int c : {1000001, 1000002, 1000003})
         b.inserirFamilia(c, {}, {{"ultima_chegada", QDate(2024, 2, 29)}});
     Sessao s(b);
-    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}}),
-                item(1000003, 1000003, {{Flag1, "3"}, {NovoPreco1, 70.0}})},
-               {true, false});
+    s.executar(tresItens(), {true, false});
     QVERIFY(s.resultadoMostrado);
     const QStringList depois = tudo(b.db());
 
@@ -496,9 +501,7 @@ void TstDesfazerLote::interrompidoERepetido()
         b.inserirFamilia(c, {});
     const QStringList antes = tudo(b.db());
     Sessao s(b);
-    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}}),
-                item(1000003, 1000003, {{Flag1, "3"}, {NovoPreco1, 70.0}})},
-               {true, false});
+    s.executar(tresItens(), {true, false});
     QVERIFY(s.resultadoMostrado);
     BancosTeste::executar(b.db(), QStringLiteral("create exception e_parada 'conexao perdida'"));
     BancosTeste::executar(b.db(), QStringLiteral("create trigger t_parada for produtos before update as begin "
