@@ -3,7 +3,6 @@
 #include "stores/parconsulta.h"
 #include "stores/permissoes.h"
 
-#include <QSqlRecord>
 #include <cmath>
 #include <limits>
 
@@ -73,7 +72,7 @@ Colunas lerColunas(ParConsulta &q, const TabelaDiario &t)
                        "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                        "where rf.rdb$relation_name = :tabela"),
         {{QStringLiteral("tabela"), QString::fromLatin1(t.nome).toUpper()}});
-    for (const QSqlRecord &l : linhas)
+    for (const auto &l : linhas)
         r[l.value(0).toString()] = declarada(l.value(1).toInt(), l.value(2).toInt(), l.value(3).toInt(),
                                              l.value(4).toInt(), l.value(5).toInt() != 0);
     return r;

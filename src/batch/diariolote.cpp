@@ -366,7 +366,7 @@ std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std:
         const std::vector<qlonglong> base(codigos.begin(), codigos.end());
         Parametros p;
         const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-        for (const QSqlRecord &r : q.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
+        for (const auto &r : q.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
             if (!r.value(0).isNull())
                 codigos.insert(r.value(0).toLongLong());
     }
