@@ -53,13 +53,41 @@ QString pasta()
 
 QString arquivoPadrao() { return QDir(pasta()).filePath(QStringLiteral("CalcTemp.xml")); }
 
+LimitesXml limitesXml()
+{
+    LimitesXml l;
+    l.profundidade = 8;
+    l.atributos = 256;            // a ROW's fields, PARAMS
+    l.bytesMarca = 1 << 20;       // a ROW's texts; PARAMS's letter per item
+    l.bytesTexto = 64 << 10;      // only blanks between the elements
+    l.elementos = MaximoItens + 1024;
+    return l;
+}
+
+bool criarPasta(const QString &pasta)
+{
+    const QString absoluta = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    if (QFileInfo(absoluta).isDir())
+        return true;
+    const QString mae = QFileInfo(absoluta).absolutePath();
+    if (mae != absoluta && !criarPasta(mae))
+        return false;
+    return QDir().mkdir(absoluta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+           || QFileInfo(absoluta).isDir();
+}
+
+bool abrirSoDono(QSaveFile &f)
+{
+    return f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 void gravar(const ListaLote &lista, const QString &caminho, const QMap<QString, QString> &parametros)
 {
     const QString pastaArquivo = QFileInfo(caminho).absolutePath();
-    if (!QDir().mkpath(pastaArquivo))
+    if (!criarPasta(pastaArquivo))
         throw EArquivoLista(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaArquivo));
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!abrirSoDono(f))
         throw EArquivoLista(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, f.errorString()));
     f.write("<?xml version=\"1.0\" standalone=\"yes\"?>\n");
     QXmlStreamWriter x(&f);
@@ -100,6 +128,9 @@ QMap<QString, QString> ler(ListaLote &lista, const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EArquivoLista(QStringLiteral("Não foi possível abrir %1: %2").arg(caminho, f.errorString()));
+    const QString foraDosLimites = verificarArquivoXml(caminho, limitesXml(), MaximoBytes);
+    if (!foraDosLimites.isEmpty())
+        naoELista(caminho, foraDosLimites);
     QXmlStreamReader x(&f);
     if (!x.readNextStartElement() || x.name() != QLatin1String("DATAPACKET"))
         naoELista(caminho, x.hasError() ? x.errorString() : QStringLiteral("falta o elemento DATAPACKET"));
@@ -138,6 +169,8 @@ QMap<QString, QString> ler(ListaLote &lista, const QString &caminho)
             while (x.readNextStartElement()) {
                 if (x.name() != QLatin1String("ROW"))
                     naoELista(caminho, QStringLiteral("elemento %1 em ROWDATA").arg(x.name()));
+                if (itens.size() == size_t(MaximoItens))
+                    naoELista(caminho, QStringLiteral("a lista tem mais de %1 itens").arg(MaximoItens));
                 ListaLote::Item item(NumeroCampos);
                 for (const QXmlStreamAttribute &a : x.attributes()) {
                     const int i = indice(a.name().toString());

@@ -1,4 +1,5 @@
 #include "batch/desfazerlote.h"
+#include "batch/conferenciadiario.h"
 #include "batch/diariolote.h"
 #include "forms/dialogs.h"
 #include "stores/conexao.h"
@@ -79,6 +80,30 @@ void restaurar(ParConsulta &q, const TabelaDiario &t, const Registro &r)
     }
 }
 
+// The rows of an item as they are now: whether each equals its after-image (the item can
+// be restored) or its before-image (it never committed, or was restored already).
+struct Estado {
+    bool comoDepois = true, comoAntes = true;
+    QStringList diferencas;
+};
+
+Estado estadoAtual(ParConsulta &q, const Item &item)
+{
+    Estado e;
+    for (const Registro &reg : item.registros) {
+        const auto atuais = lerChaves(q, *tabela(reg.tabela), {reg.chave});
+        Imagem atual;
+        if (!atuais.empty())
+            atual = atuais.begin()->second;
+        if (atual != reg.depois) {
+            e.comoDepois = false;
+            e.diferencas << diferenca(reg, atual);
+        }
+        e.comoAntes = e.comoAntes && atual == reg.antes;
+    }
+    return e;
+}
+
 } // namespace
 
 std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquivoDiario)
@@ -88,7 +113,16 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
         dialogos_.mensagem(TipoMensagem::Informacao, u("Não há lote gravado para desfazer."), titulo);
         return {};
     }
-    Diario d = ler(arquivoDiario);
+    const auto recusar = [this, &titulo](const QString &motivo) {
+        dialogos_.mensagem(TipoMensagem::Erro, u("O lote não pode ser desfeito: %1\r\nNada foi desfeito.").arg(motivo), titulo);
+    };
+    Diario d;
+    try {
+        d = ler(arquivoDiario);
+    } catch (const EDiarioLote &e) {
+        recusar(e.mensagem());
+        return {};
+    }
     if (d.estaDesfeito) {
         dialogos_.mensagem(TipoMensagem::Informacao,
                            u("Este lote já foi desfeito em %1; ele não pode ser desfeito de novo.")
@@ -108,55 +142,76 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
         dialogos_.mensagem(TipoMensagem::Informacao, u("O lote não alterou nenhum item."), titulo);
         return {};
     }
+    ParConsulta q(conexao_, QStringLiteral("qryDesfazer"));
+    try {
+        conferir(d, q, direitos_);
+    } catch (const EDiarioLote &e) {
+        recusar(e.mensagem());
+        return {};
+    }
+    if (d.usuario != usuario_
+        && !dialogos_.pergunta(u("O lote foi gravado por %1. Desfazer mesmo assim?")
+                                      .arg(d.usuario.isEmpty() ? u("um usuário que o diário não registra") : d.usuario),
+                                  titulo, true))
+        return {};
     if (!dialogos_.pergunta(u("Desfazer as alterações do lote em %1 itens?").arg(d.itens.size()), titulo, true))
         return {};
 
-    ParConsulta q(conexao_, QStringLiteral("qryDesfazer"));
+    // The items that can be restored are marked before the first write.
+    bool marcou = false;
+    for (Item &item : d.itens)
+        if (!item.desfazer && estadoAtual(q, item).comoDepois)
+            item.desfazer = marcou = true;
+    if (marcou)
+        gravar(d, arquivoDiario);
+
     std::vector<Desfecho> desfechos(d.itens.size());
+    int feitos = 0;
     for (size_t n = d.itens.size(); n-- > 0;) {
         const Item &item = d.itens[n];
         Desfecho &r = desfechos[n];
         r.linha = item.linha;
         r.codigo = item.codigo;
-        Transacao transacao(conexao_);
-        bool comoDepois = true, comoAntes = true;
-        for (const Registro &reg : item.registros) {
-            const TabelaDiario &t = *tabela(reg.tabela);
-            const auto atuais = lerChaves(q, t, {reg.chave});
-            Imagem atual;
-            if (!atuais.empty())
-                atual = atuais.begin()->second;
-            if (atual != reg.depois) {
-                comoDepois = false;
-                r.diferencas << diferenca(reg, atual);
+        try {
+            Transacao transacao(conexao_);
+            Estado e = estadoAtual(q, item);
+            if (!e.comoDepois) {
+                r.antes = e.comoAntes && item.desfazer;
+                r.texto = r.antes ? Desfeito : e.comoAntes ? naoGravado() : Alterado;
+                if (!e.comoAntes)
+                    r.diferencas = e.diferencas;
+                continue;
             }
-            comoAntes = comoAntes && atual == reg.antes;
+            for (const Registro &reg : item.registros)
+                restaurar(q, *tabela(reg.tabela), reg);
+            transacao.commit();
+        } catch (const EDatabaseError &e) {
+            throw EDatabaseError(u("\"Desfazer lote\" parou no item %1 (linha %2 da lista): %3\r\n"
+                                   "%4 itens já foram desfeitos; use \"Desfazer lote\" de novo para desfazer os outros.")
+                                     .arg(item.codigo)
+                                     .arg(item.linha + 1)
+                                     .arg(e.mensagem())
+                                     .arg(feitos));
         }
-        if (!comoDepois) {
-            r.texto = comoAntes ? naoGravado() : Alterado;
-            if (comoAntes)
-                r.diferencas.clear();
-            continue;
-        }
-        for (const Registro &reg : item.registros)
-            restaurar(q, *tabela(reg.tabela), reg);
-        transacao.commit();
         r.texto = Desfeito;
+        ++feitos;
     }
 
     d.estaDesfeito = true;
     d.desfeito = QDateTime::currentDateTime();
     gravar(d, arquivoDiario);
 
-    int desfeitos = 0;
+    int desfeitos = 0, desfeitosAntes = 0;
     QStringList mantidos;
     for (const Desfecho &r : desfechos) {
         if (r.texto == Desfeito)
-            ++desfeitos;
+            ++desfeitos, desfeitosAntes += r.antes;
         else if (r.texto == Alterado)
             mantidos << u("%1: %2").arg(QString::number(r.codigo), r.diferencas.join(QStringLiteral("; ")));
     }
     QString texto = u("Lote desfeito em %1 de %2 itens.").arg(desfeitos).arg(desfechos.size());
+    if (desfeitosAntes)
+        texto.insert(texto.size() - 1, u("; %1 já tinham sido desfeitos na tentativa anterior").arg(desfeitosAntes));
     if (!mantidos.isEmpty())
         texto += u("\r\nItens mantidos porque foram alterados depois do lote:\r\n") + mantidos.join(QStringLiteral("\r\n"));
     dialogos_.mensagem(mantidos.isEmpty() ? TipoMensagem::Informacao : TipoMensagem::Erro, texto, titulo);

@@ -8,6 +8,16 @@
 // message). Rows that still equal the before-image belong to an item that never
 // committed ("NÃO GRAVADO": nothing to undo). After the undo the journal is kept,
 // marked undone, and a second undo refuses.
+//
+// Nothing is written before the whole journal passed its checks (conferenciadiario.h):
+// any fault refuses the undo with what is wrong and where. A journal another user's run
+// wrote is undone only after the question "O lote foi gravado por <usuário>. Desfazer
+// mesmo assim?". The items about to be restored are marked in the journal before the
+// first write: an undo stopped part way (a lost connection) says how many items it had
+// restored, and when it is run again, a marked item whose rows are back as before counts
+// as "DESFEITO" by the earlier attempt, not as "NÃO GRAVADO".
+#include "stores/permissoes.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -22,11 +32,14 @@ public:
         int codigo = 0;
         QString texto;          // "DESFEITO", "ALTERADO", "NÃO GRAVADO"
         QStringList diferencas; // the rows changed since the run, for "ALTERADO"
+        bool antes = false;     // "DESFEITO" by an earlier attempt that stopped
     };
 
-    // `loja` is the store of the worksheet (the batch store name).
-    DesfazerLote(Conexao &conexao, Dialogs &dialogos, QString loja)
-        : conexao_(conexao), dialogos_(dialogos), loja_(std::move(loja))
+    // `loja` is the store of the worksheet (the batch store name); `usuario` and
+    // `direitos` those of the session.
+    DesfazerLote(Conexao &conexao, Dialogs &dialogos, QString loja, QString usuario, Direitos direitos)
+        : conexao_(conexao), dialogos_(dialogos), loja_(std::move(loja)), usuario_(std::move(usuario)),
+          direitos_(std::move(direitos))
     {
     }
 
@@ -39,4 +52,6 @@ private:
     Conexao &conexao_;
     Dialogs &dialogos_;
     QString loja_;
+    QString usuario_;
+    Direitos direitos_;
 };

@@ -207,6 +207,7 @@ void abrirDiario(QXmlStreamWriter &x, const Diario &d)
         x.writeAttribute(QStringLiteral("Fim"), dataHora(d.fim));
     x.writeAttribute(QStringLiteral("Planilha"), d.planilha);
     x.writeAttribute(QStringLiteral("Lista"), d.lista);
+    x.writeAttribute(QStringLiteral("Itens"), QString::number(d.itensLista));
     x.writeAttribute(QStringLiteral("Estado"), d.estaDesfeito ? QStringLiteral("DESFEITO") : QStringLiteral("GRAVADO"));
     if (d.estaDesfeito)
         x.writeAttribute(QStringLiteral("Desfeito"), dataHora(d.desfeito));
@@ -217,8 +218,11 @@ void escreverItem(QXmlStreamWriter &x, const Item &i)
     x.writeStartElement(QStringLiteral("ITEM"));
     x.writeAttribute(QStringLiteral("Linha"), QString::number(i.linha));
     x.writeAttribute(QStringLiteral("Codigo"), QString::number(i.codigo));
+    x.writeAttribute(QStringLiteral("Referencia"), QString::number(i.referencia));
     x.writeAttribute(QStringLiteral("Hora"), dataHora(i.hora));
     x.writeAttribute(QStringLiteral("Confirmado"), i.confirmado ? QStringLiteral("S") : QStringLiteral("N"));
+    if (i.desfazer)
+        x.writeAttribute(QStringLiteral("Desfazer"), QStringLiteral("S"));
     for (const Registro &r : i.registros) {
         x.writeStartElement(QStringLiteral("REGISTRO"));
         x.writeAttribute(QStringLiteral("Tabela"), r.tabela);
@@ -240,10 +244,10 @@ void escreverItem(QXmlStreamWriter &x, const Item &i)
 void gravarInteiro(const Diario &d, const QString &caminho, bool fechado)
 {
     const QString pastaArquivo = QFileInfo(caminho).absolutePath();
-    if (!QDir().mkpath(pastaArquivo))
+    if (!ArquivoLista::criarPasta(pastaArquivo))
         throw EDiarioLote(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaArquivo));
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!ArquivoLista::abrirSoDono(f))
         naoGravou(caminho, f.errorString());
     f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     QXmlStreamWriter x(&f);
@@ -269,6 +273,13 @@ Diario ler(const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EDiarioLote(QStringLiteral("Não foi possível abrir %1: %2").arg(caminho, f.errorString()));
+    // Before-images of whole rows: wider tags than the list's, and nesting of five.
+    LimitesXml limites = ArquivoLista::limitesXml();
+    limites.atributos = 32;
+    limites.elementos = -1; // bounded by the file's size
+    const QString foraDosLimites = verificarArquivoXml(caminho, limites, ArquivoLista::MaximoBytes);
+    if (!foraDosLimites.isEmpty())
+        invalido(caminho, foraDosLimites);
     QXmlStreamReader x(&f);
     if (!x.readNextStartElement() || x.name() != QLatin1String("DIARIOLOTE"))
         invalido(caminho, QStringLiteral("falta o elemento DIARIOLOTE"));
@@ -281,6 +292,7 @@ Diario ler(const QString &caminho)
     d.usuario = a.value(QLatin1String("Usuario")).toString();
     d.planilha = a.value(QLatin1String("Planilha")).toString();
     d.lista = a.value(QLatin1String("Lista")).toString();
+    d.itensLista = a.value(QLatin1String("Itens")).toInt();
     d.inicio = dataHora(a.value(QLatin1String("Inicio")).toString());
     d.fim = dataHora(a.value(QLatin1String("Fim")).toString());
     d.estaDesfeito = a.value(QLatin1String("Estado")) == QLatin1String("DESFEITO");
@@ -288,31 +300,39 @@ Diario ler(const QString &caminho)
     while (x.readNextStartElement()) {
         if (x.name() != QLatin1String("ITEM"))
             invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
+        if (d.itens.size() == size_t(ArquivoLista::MaximoItens))
+            invalido(caminho, QStringLiteral("mais de %1 itens").arg(ArquivoLista::MaximoItens));
+        // Each element's attributes are taken once.
+        const QXmlStreamAttributes ai = x.attributes();
         Item item;
-        item.linha = x.attributes().value(QLatin1String("Linha")).toInt();
-        item.codigo = x.attributes().value(QLatin1String("Codigo")).toInt();
-        item.confirmado = x.attributes().value(QLatin1String("Confirmado")) == QLatin1String("S");
-        item.hora = dataHora(x.attributes().value(QLatin1String("Hora")).toString());
+        item.linha = ai.value(QLatin1String("Linha")).toInt();
+        item.codigo = ai.value(QLatin1String("Codigo")).toInt();
+        item.referencia = ai.value(QLatin1String("Referencia")).toInt();
+        item.desfazer = ai.value(QLatin1String("Desfazer")) == QLatin1String("S");
+        item.confirmado = ai.value(QLatin1String("Confirmado")) == QLatin1String("S");
+        item.hora = dataHora(ai.value(QLatin1String("Hora")).toString());
         while (x.readNextStartElement()) {
             if (x.name() != QLatin1String("REGISTRO"))
                 invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
+            const QXmlStreamAttributes ar = x.attributes();
             Registro r;
-            r.tabela = x.attributes().value(QLatin1String("Tabela")).toString();
+            r.tabela = ar.value(QLatin1String("Tabela")).toString();
             bool ok = false;
-            r.chave = x.attributes().value(QLatin1String("Chave")).toLongLong(&ok);
+            r.chave = ar.value(QLatin1String("Chave")).toLongLong(&ok);
             if (!tabela(r.tabela) || !ok)
-                invalido(caminho, QStringLiteral("registro %1 %2").arg(r.tabela, x.attributes().value(QLatin1String("Chave"))));
+                invalido(caminho, QStringLiteral("registro %1 %2").arg(r.tabela, ar.value(QLatin1String("Chave"))));
             while (x.readNextStartElement()) {
                 const bool antes = x.name() == QLatin1String("ANTES");
                 if (!antes && x.name() != QLatin1String("DEPOIS"))
                     invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
                 Linha l;
                 while (x.readNextStartElement()) {
+                    const QXmlStreamAttributes ac = x.attributes();
                     Coluna c;
-                    c.nome = x.attributes().value(QLatin1String("n")).toString();
-                    c.tipo = x.attributes().value(QLatin1String("t")).toString();
-                    c.nulo = !x.attributes().hasAttribute(QLatin1String("v"));
-                    c.valor = x.attributes().value(QLatin1String("v")).toString();
+                    c.nome = ac.value(QLatin1String("n")).toString();
+                    c.tipo = ac.value(QLatin1String("t")).toString();
+                    c.nulo = !ac.hasAttribute(QLatin1String("v"));
+                    c.valor = ac.value(QLatin1String("v")).toString();
                     l.push_back(std::move(c));
                     x.skipCurrentElement();
                 }
@@ -334,6 +354,38 @@ Diario ler(const QString &caminho)
     if (!d.fim.isValid() && !d.itens.empty())
         d.fim = d.itens.back().hora;
     return d;
+}
+
+std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
+{
+    for (auto i = codigos.begin(); i != codigos.end();)
+        i = *i > 0 ? std::next(i) : codigos.erase(i);
+    if (codigos.empty())
+        return {};
+    {
+        const std::vector<qlonglong> base(codigos.begin(), codigos.end());
+        Parametros p;
+        const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
+        for (const auto &r : q.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
+            if (!r.value(0).isNull())
+                codigos.insert(r.value(0).toLongLong());
+    }
+    // Two plain lists, not a subquery: each side of the condition goes by its index.
+    const std::vector<qlonglong> base(codigos.begin(), codigos.end());
+    Parametros p;
+    const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
+    std::map<qlonglong, Linha> linhasProdutos;
+    lerOnde(q, tabelas().front(), QStringLiteral("Codigo in %1 or Codigo_Referencia in %1").arg(lista1), p, linhasProdutos);
+    const QString referencia = QStringLiteral("CODIGO_REFERENCIA");
+    for (const auto &[k, l] : linhasProdutos) {
+        codigos.insert(k);
+        for (const Coluna &c : l)
+            if (c.nome == referencia && !c.nulo)
+                codigos.insert(c.valor.toLongLong());
+    }
+    if (produtos)
+        *produtos = std::move(linhasProdutos);
+    return {codigos.begin(), codigos.end()};
 }
 
 // The rows an item can reach: the family of its code and reference code in every table,
@@ -379,45 +431,22 @@ void Gravador::antes(const ListaLote &lista, int linha)
         diario_.usuario = c.usuario;
         diario_.planilha = c.planilha;
         diario_.lista = ArquivoLista::arquivoPadrao();
+        diario_.itensLista = lista.total();
         diario_.inicio = QDateTime::currentDateTime();
         gravou_ = false;
         arquivo_.reset();
     }
 
-    // The family: the codes of the item, their reference codes, and every code under
-    // those; its Produtos rows come with it, as the first before-images.
+    // The family's Produtos rows come with it, as the first before-images.
     std::set<qlonglong> codigos;
     for (Campo c : {Codigo, CodRef})
-        if (!lista.vazio(linha, c) && lista.inteiro(linha, c) > 0)
+        if (!lista.vazio(linha, c))
             codigos.insert(lista.inteiro(linha, c));
-    familia_.clear();
-    antes_.clear();
-    if (codigos.empty())
-        return;
-    {
-        const std::vector<qlonglong> base(codigos.begin(), codigos.end());
-        Parametros p;
-        const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-        for (const QSqlRecord &r : q_.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
-            if (!r.value(0).isNull())
-                codigos.insert(r.value(0).toLongLong());
-    }
-    // Two plain lists, not a subquery: each side of the condition goes by its index.
-    const std::vector<qlonglong> base(codigos.begin(), codigos.end());
-    Parametros p;
-    const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-    const TabelaDiario &produtos = tabelas().front();
     std::map<qlonglong, Linha> linhasProdutos;
-    lerOnde(q_, produtos, QStringLiteral("Codigo in %1 or Codigo_Referencia in %1").arg(lista1), p, linhasProdutos);
-    const QString referencia = QStringLiteral("CODIGO_REFERENCIA");
-    for (const auto &[k, l] : linhasProdutos) {
-        codigos.insert(k);
-        for (const Coluna &c : l)
-            if (c.nome == referencia && !c.nulo)
-                codigos.insert(c.valor.toLongLong());
-    }
-    familia_.assign(codigos.begin(), codigos.end());
-    antes_ = lerEscopo({}, &linhasProdutos);
+    familia_ = familia(q_, codigos, &linhasProdutos);
+    antes_.clear();
+    if (!familia_.empty())
+        antes_ = lerEscopo({}, &linhasProdutos);
 }
 
 void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
@@ -425,6 +454,8 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
     Item item;
     item.linha = linha;
     item.codigo = lista.inteiro(linha, Codigo);
+    if (!lista.vazio(linha, CodRef))
+        item.referencia = lista.inteiro(linha, CodRef);
     if (!familia_.empty()) {
         std::map<QString, std::vector<qlonglong>> chavesAntes;
         for (const auto &[tabela, linhas] : antes_)

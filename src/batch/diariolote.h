@@ -14,14 +14,17 @@
 // time: its rows still equal the before-image.
 //
 // File (CalcTemp-desfazer.xml in the list folder):
-//   <DIARIOLOTE Versao="1" Loja Local Usuario Inicio Fim Planilha Lista Estado [Desfeito]>
-//     <ITEM Linha Codigo Hora Confirmado="S|N">
+//   <DIARIOLOTE Versao="1" Loja Local Usuario Inicio Fim Planilha Lista Itens Estado [Desfeito]>
+//     <ITEM Linha Codigo Referencia Hora Confirmado="S|N" [Desfazer="S"]>
 //       <REGISTRO Tabela Chave>
 //         <ANTES><C n="COLUNA" t="tipo" [v="valor"]/>...</ANTES>    (absent: no row)
 //         <DEPOIS>...</DEPOIS>
 //       </REGISTRO>
 //     </ITEM>
 //   </DIARIOLOTE>
+// Usuario is the session user of the run; Itens the number of items of its list. Desfazer
+// marks the items an undo set out to restore, written before its first write, so an undo
+// stopped part way and repeated knows which items it had already restored.
 // Until the run ends the root element stays open and Fim is missing. Estado is
 // "GRAVADO" or "DESFEITO"; Confirmado "S" once the item is known committed (the run
 // ended, or a later entry follows it); a column without v is null; t is int, int64,
@@ -38,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class Conexao;
@@ -76,7 +80,9 @@ struct Registro {
 struct Item {
     int linha = 0;
     int codigo = 0;
+    int referencia = 0;
     bool confirmado = false;
+    bool desfazer = false; // an undo set out to restore it
     QDateTime hora; // when its entry was written
     std::vector<Registro> registros;
 };
@@ -85,6 +91,7 @@ struct Diario {
     QString loja, local, usuario, planilha, lista;
     QDateTime inicio, fim, desfeito;
     bool estaDesfeito = false;
+    int itensLista = 0; // items of the run's list
     std::vector<Item> itens;
 };
 
@@ -110,6 +117,11 @@ QVariant valor(const Coluna &c);
 // The rows of `tabela` under the keys, read through the query object (so inside the
 // transaction open on its connection).
 std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, const std::vector<qlonglong> &chaves);
+
+// The family of the codes (those above 0): the codes, their reference codes, every
+// product under those and its reference code, sorted. `produtos` receives the family's
+// Produtos rows.
+std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos = nullptr);
 
 // Records the journal of the run on the per-item hooks.
 class Gravador {

@@ -1,4 +1,5 @@
 #include "batch/importacaoplanilha.h"
+#include "batch/arquivolista.h"
 #include "batch/listalote.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
@@ -162,6 +163,11 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
     int linha = m_.Cabecalho;
     do {
         ++linha;
+        // The list must read back from its file, which holds at most that many items.
+        if (lista_.total() >= ArquivoLista::MaximoItens)
+            throw EImportacaoError(QStringLiteral("Erro: a planilha tem mais de %1 itens, mais do que uma lista comporta; "
+                                                  "divida-a em planilhas menores.")
+                                       .arg(ArquivoLista::MaximoItens));
         try {
             processarLinha(planilha, linha);
         } catch (const std::exception &e) {

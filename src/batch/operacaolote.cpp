@@ -16,7 +16,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     // Every run keeps its journal, so "Desfazer lote" can put its rows back.
     auto diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
         return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(Campo::eLojas).texto()), f.AIBZEK.local(),
-                                               f.AIBZEK.usuario(), f.PlanilhaLote};
+                                               f.UsuarioSessao, f.PlanilhaLote};
     });
     op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
     op->ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
@@ -25,8 +25,10 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     OperacaoLote *self = op.get();
     op->ExecutarLista = [self, diario, &f](TFrmLote &janela) {
         ExecucaoLote execucao(f, self->estado, self->ganchos);
-        execucao.aoCriarJanela = [self, diario](TFrmLote &resultado) {
+        execucao.aoCriarJanela = [self, diario, &f](TFrmLote &resultado) {
             diario->concluir();
+            resultado.UsuarioSessao = f.UsuarioSessao;
+            resultado.direitos = f.direitos;
             // A preview wrote no journal: nothing of it to undo here.
             resultado.botao(QStringLiteral("btDesfazer")).setEnabled(diario->gravou());
             if (self->aoCriarJanela)
@@ -65,6 +67,8 @@ void OperacaoLote::Button5Click()
     } fim{f_};
     TFrmLote janela(f_.aplicacao(), estado, f_.AIBZEK, f_.ambiente().pastaExecutavel);
     janela.LojaLote = nomeLojaLote(f_.lista(Campo::eLojas).texto());
+    janela.UsuarioSessao = f_.UsuarioSessao;
+    janela.direitos = f_.direitos;
     janela.botao(QStringLiteral("btCalcular")).setEnabled(false);
     estado.ListaComPrecos = false;
     // Only "Executar" of this window runs the list, not one of an earlier window.

@@ -511,7 +511,7 @@ void TFrmLote::btCalcularClick()
 
 void TFrmLote::btDesfazerClick()
 {
-    const auto desfechos = DesfazerLote(Qry_Geral.conexao(), aplicacao().dialogs(), LojaLote).executar(DiarioLote::arquivo());
+    const auto desfechos = DesfazerLote(Qry_Geral.conexao(), aplicacao().dialogs(), LojaLote, UsuarioSessao, direitos).executar(DiarioLote::arquivo());
     if (desfechos.empty())
         return;
     QStringList textos;

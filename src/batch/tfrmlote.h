@@ -13,6 +13,7 @@
 #include "forms/form.h"
 #include "forms/grade.h"
 #include "stores/parconsulta.h"
+#include "stores/permissoes.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ public:
 
     EstadoLote &estado() const { return estado_; }
     QString LojaLote;
+    // The session's user and rights, for "Desfazer lote".
+    QString UsuarioSessao;
+    Direitos direitos;
     ListaLote csDados;
     MapeamentoColunas mapeamento;
     ParConsulta Qry_Geral;
@@ -82,8 +86,8 @@ public:
     void Button1111Click();
     void Button4Click();
     void btCalcularClick();
-    // "Desfazer lote": the last run's journal undone on this window's store; each item's
-    // outcome in lblDesfazer.
+    // "Desfazer lote": the last run's journal undone on this window's store, with the
+    // session's user and rights; each item's outcome in lblDesfazer.
     void btDesfazerClick();
     void btFecharClick();
     void eNaoCalcularClick();

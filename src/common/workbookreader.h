@@ -37,6 +37,7 @@ struct LimitesPlanilha {
     qint64 bytesTextos = 64LL << 20;          // uncompressed shared-strings part, held
     qint64 bytesEstrutura = 4LL << 20;        // workbook, relationships
     int profundidadeXml = 64;                 // nesting of XML elements
+    int atributosXml = 256;                   // attributes of one XML element
     qint64 bytesTrechoXml = 4LL << 20;        // XML read without one token ending (held whole)
     int caracteresCelula = 32767;             // the longest text a cell may hold
     qint64 caracteresLinha = 4LL << 20;       // texts held for the row being read

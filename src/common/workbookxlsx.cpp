@@ -2,6 +2,7 @@
 // through QXmlStreamReader in chunks, with the bytes read from each part counted against a
 // limit (the sizes a zip declares are not trusted).
 #include "common/erros.h"
+#include "common/verificadorxml.h"
 #include "common/workbookfonte.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ class ParteXml {
 public:
     ParteXml(const Zip &zip, const QString &nome, qint64 limiteBytes, const LimitesPlanilha &limites)
         : nome_(nome), limite_(limiteBytes), limiteTrecho_(limites.bytesTrechoXml),
-          profundidadeMaxima_(limites.profundidadeXml)
+          profundidadeMaxima_(limites.profundidadeXml), verificador_(limitesXml(limites))
     {
         arquivo_ = zip_fopen(zip.zip(), nome.toUtf8().constData(), ZIP_FL_ENC_GUESS);
         if (!arquivo_)
@@ -122,13 +123,28 @@ private:
             falhar(QStringLiteral("A planilha é grande demais: a parte %1 passa de %2 MB descompactada.")
                        .arg(nome_)
                        .arg(limite_ / (1024 * 1024)));
+        const QString foraDosLimites = verificador_.verificar(bloco, n);
+        if (!foraDosLimites.isEmpty())
+            falhar(danificada(QStringLiteral("%1 em %2.").arg(foraDosLimites, nome_)));
         xml_.addData(QByteArray(bloco, int(n)));
+    }
+
+    // Tags and texts are bounded by the token check above; the attributes of an element
+    // and the nesting are checked before the XML reader sees them.
+    static LimitesXml limitesXml(const LimitesPlanilha &limites)
+    {
+        LimitesXml l;
+        l.profundidade = limites.profundidadeXml;
+        l.atributos = limites.atributosXml;
+        l.bytesMarca = l.bytesTexto = std::numeric_limits<qint64>::max();
+        return l;
     }
 
     QString nome_;
     qint64 limite_;
     qint64 limiteTrecho_;
     int profundidadeMaxima_;
+    VerificadorXml verificador_;
     zip_file_t *arquivo_ = nullptr;
     QXmlStreamReader xml_;
     qint64 lidos_ = 0;
@@ -313,12 +329,17 @@ public:
                    const LimitesPlanilha &limites)
         : xml_(zip, parte, limites.bytesPlanilha, limites), textos_(textos), limites_(limites)
     {
-        // Up to the rows: the recorded dimension comes before them.
+        // Up to the rows: the recorded dimension comes before them. A part that is no
+        // worksheet (a relationship pointing at the wrong part) is a damaged workbook, not
+        // an empty sheet.
         for (auto t = xml_.proximo(); t != QXmlStreamReader::EndDocument; t = xml_.proximo()) {
             if (t != QXmlStreamReader::StartElement)
                 continue;
             const auto nome = xml_.xml().name();
-            if (nome == u"dimension") {
+            if (xml_.profundidade() == 1) {
+                if (nome != u"worksheet")
+                    falhar(danificada(QStringLiteral("a parte %1 não é uma planilha.").arg(parte)));
+            } else if (nome == u"dimension") {
                 const auto ref = xml_.xml().attributes().value(QLatin1String("ref"));
                 const auto doisPontos = ref.lastIndexOf(u':');
                 linhasDimensao_ = std::clamp(linhaDaReferencia(ref.mid(doisPontos + 1)), 0, kMaxLinhaPlanilha);
@@ -327,7 +348,7 @@ public:
                 return;
             }
         }
-        fim_ = true;
+        falhar(danificada(QStringLiteral("a parte %1 está sem os dados das linhas.").arg(parte)));
     }
 
     int linhasDimensao() const { return linhasDimensao_; }

@@ -32,6 +32,13 @@ Valores item(int codigo, int referencia, Valores extra = {})
     return v;
 }
 
+// Three items of three families, each writing a flag and a price.
+std::vector<Valores> tresItens()
+{
+    return {item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}}),
+            item(1000003, 1000003, {{Flag1, "3"}, {NovoPreco1, 70.0}})};
+}
+
 void preencher(TFrmLote &j, const std::vector<Valores> &itens)
 {
     for (const Valores &v : itens) {
@@ -72,6 +79,8 @@ struct Sessao {
     explicit Sessao(BancadaGravacao &bancada) : b(bancada)
     {
         qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+        if (b.f().UsuarioSessao.isEmpty())
+            b.f().UsuarioSessao = QStringLiteral("ANA");
     }
 
     void executar(const std::vector<Valores> &itens, const Opcoes &o = {})
@@ -97,12 +106,14 @@ struct Sessao {
         b.f().clicar(b.f().botao(QStringLiteral("Button5")));
     }
 
-    // "Desfazer lote" in a batch window opened by Button5, answered `sim`.
-    void desfazer(bool sim = true)
+    // "Desfazer lote" in a batch window opened by Button5, its questions answered in turn.
+    void desfazer(bool sim = true) { desfazer(std::vector<bool>{sim}); }
+    void desfazer(const std::vector<bool> &respostas)
     {
-        b.d().responderModal([this, sim](Form &form) {
+        b.d().responderModal([this, respostas](Form &form) {
             auto &j = static_cast<TFrmLote &>(form);
-            b.d().responderPergunta(sim);
+            for (bool sim : respostas)
+                b.d().responderPergunta(sim);
             j.clicar(j.botao(QStringLiteral("btDesfazer")));
             const Rotulo &r = j.obter<Rotulo>(QStringLiteral("lblDesfazer"));
             desfechos = r.visible() ? r.caption() : QString();
@@ -127,6 +138,11 @@ private slots:
     void falhaNoMeio();
     void paradaAposConfirmar();
     void outraLoja();
+    void diarioAdulterado_data();
+    void diarioAdulterado();
+    void direitos_data();
+    void direitos();
+    void interrompidoERepetido();
 };
 
 void TstDesfazerLote::desfazTudo_data()
@@ -273,11 +289,12 @@ void TstDesfazerLote::paradaAposConfirmar()
     qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
 
     TFormPrincipal &f = b.f();
+    f.UsuarioSessao = QStringLiteral("ANA");
     EstadoLote estado;
     QStringList noDisco;
     {
         DiarioLote::Gravador gravador(f.qryGeral, [&f] {
-            return DiarioLote::Gravador::Cabecalho{QStringLiteral("FERVANTO"), f.AIBZEK.local(), f.AIBZEK.usuario(), {}};
+            return DiarioLote::Gravador::Cabecalho{QStringLiteral("FERVANTO"), f.AIBZEK.local(), f.UsuarioSessao, {}};
         });
         struct Parada {};
         GanchosItemLote ganchos;
@@ -348,6 +365,161 @@ void TstDesfazerLote::outraLoja()
     QVERIFY(p.resultadoMostrado);
     QVERIFY(!p.desfazerHabilitado);
     QVERIFY(!QFile::exists(DiarioLote::arquivo()));
+}
+
+void TstDesfazerLote::diarioAdulterado_data()
+{
+    QTest::addColumn<QString>("alteracao");
+    QTest::addColumn<QString>("mensagem"); // a fragment of the refusal
+    // Each changes the first item, the one undone last, so a check made item by item
+    // would already have written the other two.
+    QTest::newRow("nan in a double") << "DUNMIR1=double:nan" << "DUNMIR1";
+    QTest::newRow("text into an integer") << "CODIGO_REFERENCIA=string:abc" << "CODIGO_REFERENCIA";
+    QTest::newRow("integer out of range") << "CODIGO_REFERENCIA=int:4294967297" << "4294967297";
+    QTest::newRow("date that does not exist") << "ULTIMA_CHEGADA=date:2024-02-30" << "2024-02-30";
+    QTest::newRow("double of the wrong type") << "DUNMIR1=int:5" << "DUNMIR1";
+    QTest::newRow("text too long") << "UNIDADE=string:UNIDADES" << "UNIDADE";
+    QTest::newRow("column the table has not") << "NAOEXISTE=int:1" << "NAOEXISTE";
+    QTest::newRow("column twice") << "DUNMIR1+" << "DUNMIR1";
+    QTest::newRow("key column other than the key") << "CODIGO=int:1000002" << "CODIGO";
+    QTest::newRow("row outside the item's family") << "chave:1000002" << "1000002";
+    QTest::newRow("more items than the list had") << "itensLista:2" << "3";
+    QTest::newRow("item beyond the list") << "linha:7" << "linha 8 da lista";
+}
+
+void TstDesfazerLote::diarioAdulterado()
+{
+    QFETCH(QString, alteracao);
+    QFETCH(QString, mensagem);
+    BancadaGravacao b;
+    for (int c : {1000001, 1000002, 1000003})
+        b.inserirFamilia(c, {}, {{"ultima_chegada", QDate(2024, 2, 29)}});
+    Sessao s(b);
+    s.executar(tresItens(), {true, false});
+    QVERIFY(s.resultadoMostrado);
+    const QStringList depois = tudo(b.db());
+
+    DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
+    QCOMPARE(d.itens.size(), size_t(3));
+    DiarioLote::Item &primeiro = d.itens[0];
+    auto produtos = std::find_if(primeiro.registros.begin(), primeiro.registros.end(),
+                                 [](const DiarioLote::Registro &r) { return r.tabela == QLatin1String("Produtos"); });
+    QVERIFY(produtos != primeiro.registros.end() && produtos->antes && produtos->depois);
+    DiarioLote::Linha &linha = *produtos->antes;
+    const auto colunaDe = [&linha](const QString &nome) {
+        return std::find_if(linha.begin(), linha.end(), [&](const DiarioLote::Coluna &c) { return c.nome == nome; });
+    };
+    if (alteracao.startsWith(QLatin1String("chave:"))) {
+        produtos->chave = alteracao.mid(6).toLongLong();
+        for (DiarioLote::Linha *l : {&*produtos->antes, &*produtos->depois})
+            for (DiarioLote::Coluna &c : *l)
+                if (c.nome == QLatin1String("CODIGO"))
+                    c.valor = alteracao.mid(6);
+    } else if (alteracao.startsWith(QLatin1String("itensLista:"))) {
+        d.itensLista = alteracao.mid(11).toInt();
+    } else if (alteracao.startsWith(QLatin1String("linha:"))) {
+        d.itens.back().linha = alteracao.mid(6).toInt();
+    } else if (alteracao.endsWith(QLatin1Char('+'))) {
+        const auto c = colunaDe(alteracao.chopped(1));
+        QVERIFY(c != linha.end());
+        linha.push_back(*c);
+    } else {
+        const QString nome = alteracao.section(QLatin1Char('='), 0, 0);
+        const QString tipoValor = alteracao.section(QLatin1Char('='), 1);
+        auto c = colunaDe(nome);
+        if (c == linha.end())
+            c = linha.insert(linha.end(), DiarioLote::Coluna{nome, {}, true, {}});
+        c->tipo = tipoValor.section(QLatin1Char(':'), 0, 0);
+        c->valor = tipoValor.section(QLatin1Char(':'), 1);
+        c->nulo = false;
+    }
+    DiarioLote::gravar(d, DiarioLote::arquivo());
+
+    s.desfazer();
+    QVERIFY(s.desfechos.isEmpty());
+    const QString m = s.ultimaMensagem();
+    QVERIFY2(m.contains(QString::fromUtf8("Nada foi desfeito")) && m.contains(mensagem), qPrintable(m));
+    QCOMPARE(tudo(b.db()), depois);
+    QVERIFY(!DiarioLote::ler(DiarioLote::arquivo()).estaDesfeito);
+}
+
+void TstDesfazerLote::direitos_data()
+{
+    QTest::addColumn<bool>("calcular");
+    QTest::addColumn<bool>("calcular50000");
+    QTest::addColumn<QString>("usuario"); // who undoes; JOSE ran the batch
+    QTest::addColumn<bool>("resposta");   // to the question about the other user
+    QTest::addColumn<QString>("mensagem"); // a fragment of the last message; empty: undone
+    QTest::newRow("without the calculate right") << false << true << "JOSE" << true << QString::fromUtf8("permissão para calcular");
+    QTest::newRow("without the 50000 right") << true << false << "JOSE" << true << "5000001";
+    QTest::newRow("another user, No") << true << true << "ANA" << false << "O lote foi gravado por JOSE. Desfazer mesmo assim?";
+    QTest::newRow("another user, Yes") << true << true << "ANA" << true << QString();
+    QTest::newRow("the same user") << true << true << "JOSE" << true << QString();
+}
+
+void TstDesfazerLote::direitos()
+{
+    QFETCH(bool, calcular);
+    QFETCH(bool, calcular50000);
+    QFETCH(QString, usuario);
+    QFETCH(bool, resposta);
+    QFETCH(QString, mensagem);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {5000001});
+    const QStringList antes = tudo(b.db());
+    b.f().UsuarioSessao = QStringLiteral("JOSE");
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(5000001, 1000001, {{NovoPreco1, 40.0}})}, {true, false});
+    QVERIFY(s.resultadoMostrado);
+    QCOMPARE(DiarioLote::ler(DiarioLote::arquivo()).usuario, QStringLiteral("JOSE"));
+    const QStringList depois = tudo(b.db());
+
+    b.f().UsuarioSessao = usuario;
+    b.f().direitos.PermissaoCalculo = calcular;
+    b.f().direitos.PermissaoCalculo50000 = calcular50000;
+    b.d().limpar();
+    if (usuario == QLatin1String("JOSE"))
+        s.desfazer();
+    else
+        s.desfazer(std::vector<bool>{resposta, true});
+    if (mensagem.isEmpty()) {
+        QCOMPARE(tudo(b.db()), antes);
+        QVERIFY(b.d().textos().contains(QStringLiteral("O lote foi gravado por JOSE. Desfazer mesmo assim?")) == (usuario != "JOSE"));
+    } else {
+        QVERIFY2(b.d().textos().join('\n').contains(mensagem), qPrintable(b.d().textos().join('\n')));
+        QCOMPARE(tudo(b.db()), depois);
+    }
+}
+
+// An undo stopped after some items committed (here a trigger refuses the last write, as a
+// lost connection would stop it) says so; run again, it counts the items the first attempt
+// restored as undone.
+void TstDesfazerLote::interrompidoERepetido()
+{
+    BancadaGravacao b;
+    for (int c : {1000001, 1000002, 1000003})
+        b.inserirFamilia(c, {});
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar(tresItens(), {true, false});
+    QVERIFY(s.resultadoMostrado);
+    BancosTeste::executar(b.db(), QStringLiteral("create exception e_parada 'conexao perdida'"));
+    BancosTeste::executar(b.db(), QStringLiteral("create trigger t_parada for produtos before update as begin "
+                                                 "if (new.codigo = 1000001) then exception e_parada; end"));
+    s.desfazer();
+    QVERIFY(s.desfechos.isEmpty());
+    const QString parada = b.d().textos().join('\n');
+    QVERIFY2(parada.contains(QStringLiteral("1000001")) && parada.contains(QString::fromUtf8("2 itens já foram desfeitos")),
+             qPrintable(parada));
+    QVERIFY(!DiarioLote::ler(DiarioLote::arquivo()).estaDesfeito);
+
+    BancosTeste::executar(b.db(), QStringLiteral("drop trigger t_parada"));
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO; 1000002: DESFEITO; 1000003: DESFEITO"));
+    QVERIFY2(s.ultimaMensagem().startsWith(QStringLiteral("Lote desfeito em 3 de 3 itens"))
+                 && s.ultimaMensagem().contains(QString::fromUtf8("2 já tinham sido desfeitos")),
+             qPrintable(s.ultimaMensagem()));
+    QCOMPARE(tudo(b.db()), antes);
 }
 
 QTEST_GUILESS_MAIN(TstDesfazerLote)

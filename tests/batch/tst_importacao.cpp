@@ -2,6 +2,7 @@
 // promotion members, rows of another store, unknown codes, the blank code row that ends
 // the walk, the header line, previous prices, minimum prices, bad cells, and cancelling.
 #include "bancosteste.h"
+#include "batch/arquivolista.h"
 #include "batch/importacaoplanilha.h"
 #include "batch/tfrmlote.h"
 #include "common/erros.h"
@@ -113,6 +114,7 @@ private slots:
     void celulaRuim();
     void cancelarOuArquivoRuim();
     void progresso();
+    void maisItensQueUmaListaComporta();
     void codigoDaCelula_data();
     void codigoDaCelula();
     void precoEmTexto_data();
@@ -318,6 +320,20 @@ void TstImportacao::cancelarOuArquivoRuim()
     QVERIFY(!j.erros[0].startsWith(QLatin1String("Erro: ")));
     QCOMPARE(j.codigos(), QList<int>{1234});
     QCOMPARE(j.estado.UltimaPlanilha, j.planilha);
+}
+
+// A list the import builds must read back from its file: a workbook with more items than
+// the list file's bound ends the import with a message.
+void TstImportacao::maisItensQueUmaListaComporta()
+{
+    Janela j;
+    QList<QVariantList> linhas{cabecalho()};
+    for (int i = 0; i <= ArquivoLista::MaximoItens; ++i)
+        linhas.append(QVariantList{1000001, "FERVANTO", 100});
+    j.importar(linhas);
+    QCOMPARE(j.erros.size(), 1);
+    QVERIFY2(j.erros[0].startsWith(QLatin1String("Erro: ")) && j.erros[0].contains(QString::number(ArquivoLista::MaximoItens)),
+             qPrintable(j.erros[0]));
 }
 
 void TstImportacao::progresso()

@@ -427,6 +427,19 @@ void TstWorkbookReader::erros_data()
         largos += "<c t=\"inlineStr\"><is><t>" + QByteArray(999, 'x') + "</t></is></c>";
     QTest::newRow("row texts too long") << celulas("<row r=\"1\">" + largos + "</row>") << 1 << pequenos
                                         << "textos demais";
+    // A sheet whose relationship names a part that is no worksheet reads no rows from it.
+    QTest::newRow("sheet pointing at the relationships part") << QByteArray("alvo:_rels/workbook.xml.rels") << 1 << padrao
+                                                              << "não é uma planilha";
+    QTest::newRow("sheet pointing at the workbook") << QByteArray("alvo:workbook.xml") << 1 << padrao
+                                                    << "não é uma planilha";
+    QTest::newRow("worksheet without its data")
+        << QByteArray("xlsx:<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>") << 1
+        << padrao << "sem os dados das linhas";
+    QByteArray atributos;
+    for (int i = 0; i < 80000; ++i)
+        atributos += " a" + QByteArray::number(i) + "=\"1\"";
+    QTest::newRow("row with too many attributes") << celulas("<row r=\"1\"" + atributos + "><c r=\"A1\"><v>1</v></c></row>")
+                                                 << 1 << padrao << "mais de 256 atributos";
     QTest::newRow("xls cut short") << QByteArray("xls-cortado") << 1 << padrao << "danificada";
     // Two cells whose dimensions claim 65536 rows by 256 columns.
     // Files on which FreeXL itself reads outside its memory or sets aside gigabytes (found
@@ -465,6 +478,12 @@ void TstWorkbookReader::erros()
     } else if (conteudo == "bomba-textos") {
         xlsx(QStringLiteral("ruim.xlsx"),
              pacoteXlsx({umaCelula}, "<sst>" + QByteArray("<si><t>x</t></si>").repeated(1 << 20) + "</sst>"));
+    } else if (conteudo.startsWith("alvo:")) {
+        Partes partes = pacoteXlsx({umaCelula});
+        for (auto &p : partes)
+            if (p.first == QLatin1String("xl/_rels/workbook.xml.rels"))
+                p.second.replace("worksheets/sheet1.xml", conteudo.mid(5));
+        xlsx(QStringLiteral("ruim.xlsx"), partes);
     } else if (conteudo == "xls-cortado") {
         conteudo = conteudoXls({{QStringLiteral("P"), {{1, 1, 1.0}}}}).left(700);
     } else if (conteudo.startsWith("arquivo:")) {

@@ -1,12 +1,13 @@
 // The list file reader on any file: what it accepts writes and reads back as the same
 // list (floats to the bit, empties as empties, texts within their sizes, the same
-// parameters); what it refuses leaves the list it was reading into as it was.
+// parameters); what it refuses leaves the list it was reading into as it was. It holds no
+// more items and parameters than its bounds, and reads in linear time.
 #include "alvos.h"
 #include "batch/arquivolista.h"
 #include "batch/listalote.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -43,15 +44,10 @@ bool mesmosItens(const std::vector<ListaLote::Item> &a, const std::vector<ListaL
 
 int alvoArquivoLista(const uint8_t *dados, size_t tamanho)
 {
-    static QTemporaryDir dir;
-    const QString entrada = dir.filePath(QStringLiteral("entrada.xml"));
-    const QString saida = dir.filePath(QStringLiteral("CalcTemp.xml"));
-    {
-        QFile f(entrada);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(dados), qint64(tamanho));
-    }
+    const QString entrada = arquivoDeEntrada("entrada.xml", dados, tamanho);
+    if (entrada.isEmpty())
+        return 0;
+    const QString saida = QFileInfo(entrada).dir().filePath(QStringLiteral("CalcTemp.xml"));
     // A list with an item already in it, so that a refusal has something to keep.
     ListaLote lista;
     const int linha = lista.acrescentar();
@@ -61,13 +57,23 @@ int alvoArquivoLista(const uint8_t *dados, size_t tamanho)
     const std::vector<ListaLote::Item> antes = lista.itens();
 
     QMap<QString, QString> parametros;
+    const MedidaXml medida;
     try {
         parametros = ArquivoLista::ler(lista, entrada);
     } catch (const EArquivoLista &) {
+        medida.conferir("arquivolista", ArquivoLista::limitesXml().atributos);
         if (!mesmosItens(lista.itens(), antes))
             propriedadeQuebrada("arquivolista", "a refused file changed the list");
         return 0;
     }
+    medida.conferir("arquivolista", ArquivoLista::limitesXml().atributos);
+    if (lista.total() > ArquivoLista::MaximoItens)
+        propriedadeQuebrada("arquivolista", "more items than the bound");
+    if (parametros.size() > ArquivoLista::limitesXml().atributos)
+        propriedadeQuebrada("arquivolista", "more parameters than the bound");
+    for (const QString &v : parametros)
+        if (v.size() > ArquivoLista::limitesXml().bytesMarca)
+            propriedadeQuebrada("arquivolista", "a parameter longer than the bound");
     for (const ListaLote::Item &item : lista.itens())
         for (int c = 0; c < Lote::NumeroCampos; ++c) {
             const QVariant &v = item[size_t(c)];

@@ -1,22 +1,16 @@
 // The workbook reader on any file: it reads cells or refuses with EPlanilhaError, within
-// bounded memory (the limits below, checked against the process's peak when asked).
+// bounded memory (the limits below, checked against the process's peak when asked) and
+// linear time.
 #include "alvos.h"
 #include "common/erros.h"
 #include "common/workbookreader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 int alvoPlanilha(const uint8_t *dados, size_t tamanho)
 {
-    static QTemporaryDir dir;
-    const QString caminho = dir.filePath(QStringLiteral("fuzz.planilha"));
-    {
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(dados), qint64(tamanho));
-    }
+    const QString caminho = arquivoDeEntrada("fuzz.planilha", dados, tamanho);
+    if (caminho.isEmpty())
+        return 0;
     // Smaller than the module's bounds so that a run stays quick; the shapes are the same.
     LimitesPlanilha limites;
     limites.bytesPlanilha = 16 << 20;
@@ -25,6 +19,7 @@ int alvoPlanilha(const uint8_t *dados, size_t tamanho)
     limites.bytesArquivoXls = 4 << 20;
     limites.celulasXls = 1 << 20;
     limites.bytesValoresXls = 32 << 20;
+    const MedidaXml medida;
     try {
         WorkbookReader leitor(caminho, limites);
         const int planilhas = leitor.quantidadePlanilhas();
@@ -45,5 +40,6 @@ int alvoPlanilha(const uint8_t *dados, size_t tamanho)
         }
     } catch (const EPlanilhaError &) {
     }
+    medida.conferir("planilha", limites.atributosXml);
     return 0;
 }
