@@ -31,7 +31,7 @@ struct ColunaLote {
 };
 
 const ColunaLote ColunasGrade[] = {
-    {Codigo, "Código", true, 62},       {CodRef, "Cod Ref", false, 62},    {Produto, "Produto", true, 400},
+    {Codigo, "Código", true, 62},       {CodRef, "Cod Ref", false, 62},    {Produto, "Produto", true, 440},
     {Empresa, "Empresa", false, 80},    {Perc, "Perc", true, 40},          {CustoSaida, "Custo", true, 60},
     {Lucro, "Lucro", true, 60},         {Origem, "Origem", false, 48},     {Flag1, "Flag 1", false, 44},
     {Flag2, "Flag 2", false, 44},       {Flag3, "Flag 3", false, 44},      {Flag4, "Flag 4", false, 44},
