@@ -133,6 +133,7 @@ void TstVistaLote::tecladoAlcancaTudo()
 {
     LoteNaTela t;
     t.vista.show();
+    t.vista.activateWindow(); // a display without a window manager activates nothing itself
     QVERIFY(QTest::qWaitForWindowActive(&t.vista));
     t.lote.botao(QStringLiteral("btCalcular")).setEnabled(true);
     t.lote.setFocus(t.lote.controle(QStringLiteral("Button1")));
