@@ -134,7 +134,7 @@ public:
     }
     void cercar(QWidget *w)
     {
-        if (!w || !w->isVisible()) {
+        if (!w || !w->isVisibleTo(w->window())) {
             hide();
             return;
         }
@@ -178,7 +178,7 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
 
     criarWidgets();
     moldura_ = new MolduraFoco(this);
-    connect(qApp, &QApplication::focusChanged, this, [this] { mostrarMolduraFoco(); });
+    mostrarMolduraFoco();
     form_.setObservador(this);
     resize(form_.width(), form_.height());
     setMinimumSize(form_.width(), form_.height());
@@ -510,8 +510,10 @@ void VistaForm::espelhar(Controle &c)
     }
 
     espelharGeometria(c, w);
-    if (w->isHidden() == c.visible())
+    if (w->isHidden() == c.visible()) {
         w->setVisible(c.visible());
+        mostrarMolduraFoco();
+    }
     if (QLabel *r = rotulos_.value(&c)) {
         if (r->text() != c.caption())
             r->setText(c.caption());
@@ -565,12 +567,11 @@ void VistaForm::espelharGeometria(Controle &c, QWidget *w)
 
 void VistaForm::mostrarMolduraFoco()
 {
-    // The control whose widget holds the focus; a grid's cell editor lies inside its grid.
-    QWidget *alvo = nullptr;
-    for (QWidget *w = QApplication::focusWidget(); w && !alvo; w = w->parentWidget())
-        if (controlePorWidget_.contains(w))
-            alvo = w;
-    static_cast<MolduraFoco *>(moldura_)->cercar(alvo && alvo->window() == window() ? alvo : nullptr);
+    // Around the model's focus, which a grid keeps while its cell editor has Qt's.
+    if (!moldura_)
+        return;
+    Controle *f = form_.foco();
+    static_cast<MolduraFoco *>(moldura_)->cercar(f ? widgets_.value(f) : nullptr);
 }
 
 // The widget shows the model's text and its selection: all selected means the next key
@@ -596,6 +597,7 @@ void VistaForm::espelharSelecao(Controle &c)
 void VistaForm::focoMudou(Controle *novo)
 {
     sincronizarFoco();
+    mostrarMolduraFoco();
     // The model tells the view before it marks the fields: the one that loses the focus
     // keeps its caret at the end, the one that gets it has everything selected.
     if (focoMostrado_ && focoMostrado_ != novo)

@@ -121,6 +121,10 @@ void TstVistaLote::janelaCresce()
 
     // CALCULOS_CAPTURA_LOTE: where to keep a picture of the maximised window.
     if (const QString arquivo = qEnvironmentVariable("CALCULOS_CAPTURA_LOTE"); !arquivo.isEmpty()) {
+        // With the import's progress, then without.
+        t.lote.obter<BarraProgresso>(QStringLiteral("pbImportacao")).setPosicao(30);
+        QTest::qWait(100);
+        QVERIFY(t.vista.capturar(QString(arquivo).replace(QStringLiteral(".png"), QStringLiteral("-importacao.png"))));
         t.lote.controle(QStringLiteral("pbImportacao"))->setVisible(false);
         t.lote.controle(QStringLiteral("lblImportacao"))->setVisible(false);
         QTest::qWait(100);
