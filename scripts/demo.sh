@@ -18,13 +18,15 @@ bash scripts/instalar.sh
 BUILD_DIR=${BUILD_DIR:-build}
 BIN="$BUILD_DIR/bin"
 DEMO="$BUILD_DIR/demo"
-if [ ! -f "$DEMO/dbconfig.ini" ] || [ ! -f "$DEMO/dunmir.fdb" ]; then
+if [ ! -f "$DEMO/dbconfig.ini" ] || [ ! -f "$DEMO/dunmir.fdb" ] || [ ! -f "$DEMO/precos.xlsx" ]; then
   echo "Construindo as bases de demonstração em $DEMO ..."
   rm -rf "$DEMO"
   "$BIN/construir_demo" "$DEMO" "$BUILD_DIR/templates"
 fi
 # The module reads dbconfig.ini from the folder of the host executable.
 cp "$DEMO/dbconfig.ini" "$BIN/dbconfig.ini"
+# So is the column mapping of the batch import, written with the demo workbook.
+cp "$DEMO/config_columns.ini" "$BIN/config_columns.ini"
 
 # The demo databases open in-process, where Firebird does not check the password; the
 # host still takes it the safe way, from the environment, never from the command line.

@@ -203,6 +203,7 @@ void TFormConfig::criarComponentes()
     Botao &ok = m.botao(QStringLiteral("btOk"), nullptr, 684, 424, 88, QStringLiteral("Ok"));
     ok.resultadoModal = ResultadoModal::Ok;
     ok.onClick = [this] { btOkClick(); };
+    ok.padrao = true; // Ctrl+Enter confirms from any field
     Botao &cancelar = m.botao(QStringLiteral("Button2"), nullptr, 780, 424, 88, QStringLiteral("Cancelar"));
     cancelar.resultadoModal = ResultadoModal::Cancelar;
 }
@@ -214,7 +215,8 @@ void TFormConfig::FormKeyPress(Tecla &t)
         setResultadoModal(ResultadoModal::Cancelar);
         return;
     }
-    if (t.caractere != Enter || !foco())
+    // Enter on a button is left to the button, which it presses.
+    if (t.caractere != Enter || !foco() || foco()->tipo() == TipoControle::Botao)
         return;
     t.caractere = QChar(); // Enter types nothing here; outside the table it does nothing
     const QString de = foco()->nome();

@@ -32,7 +32,7 @@ struct ColunaLote {
 };
 
 const ColunaLote ColunasGrade[] = {
-    {Codigo, "Código", true, 62},       {CodRef, "Cod Ref", false, 62},    {Produto, "Produto", true, 230},
+    {Codigo, "Código", true, 62},       {CodRef, "Cod Ref", false, 62},    {Produto, "Produto", true, 440},
     {Empresa, "Empresa", false, 80},    {Perc, "Perc", true, 40},          {CustoSaida, "Custo", true, 60},
     {Lucro, "Lucro", true, 60},         {Origem, "Origem", false, 48},     {Flag1, "Flag 1", false, 44},
     {Flag2, "Flag 2", false, 44},       {Flag3, "Flag 3", false, 44},      {Flag4, "Flag 4", false, 44},
@@ -48,6 +48,12 @@ const ColunaLote ColunasGrade[] = {
 };
 
 constexpr int ColunaPerc = 4;
+
+// The columns a clerk reads together, shown first on the screen.
+constexpr Campo ColunasPrimeiro[] = {Codigo, Produto, Preco1, NovoPreco1};
+
+// The top panel's height: two rows of options, then the import's progress.
+constexpr int AlturaTopo = 88;
 
 } // namespace
 
@@ -69,11 +75,14 @@ void TFrmLote::criarComponentes()
 {
     setCaption(QStringLiteral("Calculo em Lote"));
     setTamanho(1100, 640);
+    // The grid takes what a larger or maximised window gives.
+    redimensionavel = true;
     Montador m(*this);
 
     // Top panel: import, removal, and the run options in red.
-    Painel &topo = m.painel(QStringLiteral("Panel1"), nullptr, 0, 0, 1100, 62);
+    Painel &topo = m.painel(QStringLiteral("Panel1"), nullptr, 0, 0, 1100, AlturaTopo);
     topo.setCor(Cor::FundoForm);
+    topo.ancoras = Ancora::Esquerda | Ancora::Topo | Ancora::Direita;
     m.botao(QStringLiteral("Button1"), &topo, 8, 16, 110, QStringLiteral("Importar Excel"));
     m.botao(QStringLiteral("btnPromo"), &topo, 126, 16, 100, QStringLiteral("Tirar Tabela"));
     const auto opcao = [&](const char *nome, int x, int y, int w, const char *caption, bool marcada) -> CaixaMarcacao & {
@@ -95,8 +104,11 @@ void TFrmLote::criarComponentes()
     std::vector<ColunaGrade> colunas;
     for (const ColunaLote &c : ColunasGrade)
         colunas.push_back({Lote::nome(c.campo), c.titulo ? u(c.titulo) : Lote::nome(c.campo), c.somenteLeitura, true, c.largura});
-    Grade &grade = m.grade(QStringLiteral("DBGrid1"), nullptr, 0, 62, 1100, 506, std::move(colunas));
+    Grade &grade = m.grade(QStringLiteral("DBGrid1"), nullptr, 0, AlturaTopo, 1100, 568 - AlturaTopo, std::move(colunas));
     grade.setModelo(&csDados);
+    grade.ancoras = Ancora::Todas;
+    for (Campo c : ColunasPrimeiro)
+        grade.camposPrimeiro << Lote::nome(c);
 
     // Code entry panel over the grid.
     Painel &entrada = m.painel(QStringLiteral("Panel2"), nullptr, 330, 220, 440, 96);
@@ -110,6 +122,7 @@ void TFrmLote::criarComponentes()
     // Bottom panel: the increase, the count, the list tools, run and close.
     Painel &rodape = m.painel(QStringLiteral("Panel3"), nullptr, 0, 568, 1100, 72);
     rodape.setCor(Cor::FundoForm);
+    rodape.ancoras = Ancora::Esquerda | Ancora::Direita | Ancora::Base;
     m.rotulo(QStringLiteral("Label1"), &rodape, 8, 24, 56, QStringLiteral("Aumentar"));
     EditNumero &valor = m.numero(QStringLiteral("eValor"), 0, false, &rodape, 66, 20, 50);
     valor.setValor(0);
@@ -135,11 +148,12 @@ void TFrmLote::criarComponentes()
     m.botao(QStringLiteral("btDesfazer"), &topo, 860, 34, 120, QStringLiteral("Desfazer lote"), 24);
     m.rotulo(QStringLiteral("lblDesfazer"), &rodape, 8, 50, 1080).setVisible(false);
 
-    // Progress of an import: the bar and the row it is on, shown while it runs.
+    // Progress of an import: the bar and the row it is on, shown while it runs, in a row
+    // of the top panel of their own.
     auto &barra = criar<BarraProgresso>(QStringLiteral("pbImportacao"), &topo);
-    barra.setBounds(860, 10, 230, 18);
+    barra.setBounds(8, 62, 230, 18);
     barra.setVisible(false);
-    m.rotulo(QStringLiteral("lblImportacao"), &topo, 860, 34, 230).setVisible(false);
+    m.rotulo(QStringLiteral("lblImportacao"), &topo, 246, 63, 300).setVisible(false);
 
     // The menus of "Filtrar" (above the button, at the window's bottom edge) and of
     // "Tirar Tabela" (below it): hidden panels of items, closed by choosing one.
@@ -149,6 +163,9 @@ void TFrmLote::criarComponentes()
         const int h = AlturaItem * static_cast<int>(itens.size());
         Painel &p = m.painel(QLatin1String(nome), nullptr, x, y < 0 ? -y - h : y, 130, h);
         p.setVisible(false);
+        // The menu above a button of the bottom panel goes down with it.
+        if (y < 0)
+            p.ancoras = Ancora::Esquerda | Ancora::Base;
         int yi = 0;
         for (const auto &[componente, caption] : itens) {
             Botao &b = m.botao(QLatin1String(componente), &p, 0, yi, 130, u(caption), AlturaItem);
@@ -393,6 +410,8 @@ void TFrmLote::eCodigoKeyPress(Tecla &t)
         t.caractere = QChar();
         esconderEntrada();
         aposTeclaCodigo();
+        // The keyboard goes on in the list, not nowhere.
+        setFocus(DBGrid1());
         return;
     }
     if (c == Enter) {

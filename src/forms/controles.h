@@ -20,6 +20,15 @@ constexpr int Azul = 16711680;
 constexpr int FundoForm = 15790320;   // the button face colour of panels and labels
 } // namespace Cor
 
+// Edges of its parent a control keeps its distance to when a window grows beyond the
+// size it was laid out for: held by both sides it grows, by the right (or bottom) alone it
+// moves along. The view applies them; the model's geometry stays the designed one.
+namespace Ancora {
+constexpr int Esquerda = 1, Topo = 2, Direita = 4, Base = 8;
+constexpr int Padrao = Esquerda | Topo;
+constexpr int Todas = Esquerda | Topo | Direita | Base;
+} // namespace Ancora
+
 enum class TipoControle {
     Rotulo, Texto, Numero, Caixa, Opcao, Lista, Data, Botao, Painel, Progresso, Grade
 };
@@ -82,6 +91,7 @@ public:
 
     Evento onEnter, onExit, onClick, onChange, onMouseDown, onMouseUp;
     EventoTecla onKeyDown, onKeyPress;
+    int ancoras = Ancora::Padrao;
 
 protected:
     void mudou();
@@ -205,6 +215,11 @@ class Botao : public Controle {
 public:
     Botao(Form &f, QString nome, Controle *pai = nullptr);
     int resultadoModal = 0;     // closes a modal form with this result when clicked
+    // The window's default button: drawn as such, pressed by Ctrl+Enter from any field.
+    bool padrao = false;
+    // Letter of the keyboard shortcut (Alt+letter) the view marks in the caption; the
+    // caption itself stays as it is.
+    QChar atalho;
 };
 
 class BarraProgresso : public Controle {

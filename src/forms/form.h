@@ -93,6 +93,9 @@ public:
     int cor = Cor::FundoForm;
     // Whether the window's title bar offers its close and other buttons.
     bool iconesBorda = true;
+    // Whether the window can be resized and maximised beyond its designed size (the
+    // controls follow their anchors).
+    bool redimensionavel = false;
     Controle::EventoTecla onKeyDown, onKeyPress;
     Controle::Evento onActivate, onClose, onShow;
 

@@ -42,6 +42,10 @@ public:
     // read-only flags, over the table's rows. The Qt view shows this one.
     QAbstractTableModel &modeloColunas() const;
 
+    // Fields whose columns the screen shows first, in this order; the grid's own column
+    // order (scripts, the list) stays.
+    QStringList camposPrimeiro;
+
     int linhas() const;
     // The current row, kept inside the rows (-1 when there are none).
     int linhaAtual() const;

@@ -190,9 +190,15 @@ void GravacaoCalculo::GravarCalculo()
     if (!f_.FlagLote)
         dialogos.bip(TipoBip::Informacao);
     dialogos.cursorEspera(false);
-    f_.MostrarStatus(QStringLiteral("Final de Gravação"));
-    f_.painel(Campo::Panel1).setVisible(false);
+    if (f_.FlagLote) {
+        f_.MostrarStatus(QStringLiteral("Final de Gravação"));
+        f_.painel(Campo::Panel1).setVisible(false);
+        f_.setFocus(eCodigo);
+        return;
+    }
+    // The clerk sees what was saved until the next action; entering eCodigo would hide it.
     f_.setFocus(eCodigo);
+    f_.MostrarStatusAteProximaAcao(QStringLiteral("Final de Gravação: código %1").arg(codigo));
 }
 
 void GravacaoCalculo::seguirForaDoEstado()

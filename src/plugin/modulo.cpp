@@ -30,6 +30,9 @@ Modulo::Modulo(OpcoesModulo opcoes, QObject *pai) : QObject(pai), opcoes_(std::m
         dialogos_ = std::make_unique<DialogosQt>();
     }
     aplicacao_ = std::make_unique<Aplicacao>(*dialogos_);
+    // Qt's own texts on the screen (file dialog, standard buttons) in Portuguese.
+    if (opcoes_.comJanela)
+        DialogosQt::instalarTraducoes();
 }
 
 Modulo::~Modulo()
@@ -77,7 +80,7 @@ TFormPrincipal &Modulo::criarJanela()
                     delete v;
             if (aberta) {
                 auto *v = new VistaForm(modal);
-                v->setWindowTitle(modal.caption());
+                v->setWindowTitle(DialogosQt::titulo(modal.caption()));
                 v->show();
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -31,7 +34,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *ev) override
     {
-        if (ev->key() == Qt::Key_Escape)
+        // Enter is the form's key too: its default button answers Ctrl+Enter (VistaForm).
+        if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
             return;
         QDialog::keyPressEvent(ev);
     }
@@ -64,16 +68,15 @@ QWidget *DialogosQt::janela() const
 void DialogosQt::mensagem(TipoMensagem tipo, const QString &texto, const QString &titulo)
 {
     static const QMessageBox::Icon icones[] = {QMessageBox::Information, QMessageBox::Critical, QMessageBox::NoIcon};
-    QMessageBox caixa(icones[static_cast<int>(tipo)],
-                      titulo.isEmpty() ? QGuiApplication::applicationDisplayName() : titulo, texto,
-                      QMessageBox::Ok, janela());
+    QMessageBox caixa(icones[static_cast<int>(tipo)], DialogosQt::titulo(titulo), texto, QMessageBox::Ok, janela());
     caixa.setTextFormat(Qt::PlainText); // messages carry database texts
     executarAtivo(caixa);
 }
 
 bool DialogosQt::pergunta(const QString &texto, const QString &titulo, bool padraoNao)
 {
-    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, janela());
+    QMessageBox caixa(QMessageBox::Question, DialogosQt::titulo(titulo), texto, QMessageBox::Yes | QMessageBox::No,
+                      janela());
     caixa.setTextFormat(Qt::PlainText);
     caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
     caixa.button(QMessageBox::No)->setText(QString::fromUtf8("&Não"));
@@ -111,13 +114,13 @@ QString DialogosQt::filtroQt(const QString &filtro)
 
 QString DialogosQt::abrirArquivo(const QString &titulo, const QString &filtro)
 {
-    return QFileDialog::getOpenFileName(janela(), titulo, QString(), filtroQt(filtro));
+    return QFileDialog::getOpenFileName(janela(), DialogosQt::titulo(titulo), QString(), filtroQt(filtro));
 }
 
 QString DialogosQt::abrirArquivoEm(const QString &titulo, const QString &filtro, const QString &pastaInicial,
                                    const QString &extensaoPadrao)
 {
-    QFileDialog dialogo(janela(), titulo, pastaInicial, filtroQt(filtro));
+    QFileDialog dialogo(janela(), DialogosQt::titulo(titulo), pastaInicial, filtroQt(filtro));
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setDefaultSuffix(extensaoPadrao);
@@ -128,7 +131,7 @@ QString DialogosQt::abrirArquivoEm(const QString &titulo, const QString &filtro,
 QString DialogosQt::salvarArquivo(const QString &titulo, const QString &filtro, const QString &sugestao)
 {
     // An existing file is replaced without asking: choosing it is the user's answer.
-    return QFileDialog::getSaveFileName(janela(), titulo, sugestao, filtroQt(filtro), nullptr,
+    return QFileDialog::getSaveFileName(janela(), DialogosQt::titulo(titulo), sugestao, filtroQt(filtro), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
@@ -139,18 +142,20 @@ int DialogosQt::executarModal(Form &form)
     dialogo.setModal(true);
     if (!form.iconesBorda)
         dialogo.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    else if (form.redimensionavel)
+        dialogo.setWindowFlags(dialogo.windowFlags() | Qt::WindowMinMaxButtonsHint);
     auto *layout = new QVBoxLayout(&dialogo);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(form.redimensionavel ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
     auto *vista = new VistaForm(form, &dialogo);
     layout->addWidget(vista);
-    dialogo.setWindowTitle(form.caption());
+    dialogo.setWindowTitle(titulo(form.caption()));
 
     // A modal result, or the form hiding itself, ends the run.
     bool fim = false;
     int resultado = ResultadoModal::Cancelar;
     QObject::connect(vista, &VistaForm::formAlterado, &dialogo, [&] {
-        dialogo.setWindowTitle(form.caption());
+        dialogo.setWindowTitle(titulo(form.caption()));
         if (fim)
             return;
         if (form.resultadoModal() != ResultadoModal::Nenhum)
@@ -186,4 +191,23 @@ void DialogosQt::abrirNoAplicativo(const QString &caminho)
 {
     // A desktop without an application for the file leaves it saved all the same.
     QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+}
+
+QString DialogosQt::titulo(const QString &caption)
+{
+    return caption.isEmpty() ? QString::fromUtf8("Cálculos de Produtos") : caption;
+}
+
+bool DialogosQt::instalarTraducoes()
+{
+    static QTranslator *traducao = nullptr;
+    if (traducao)
+        return true;
+    auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    traducao = qt.release();
+    QCoreApplication::installTranslator(traducao);
+    return true;
 }

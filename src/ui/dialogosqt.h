@@ -35,6 +35,13 @@ public:
     // a filter already in Qt's form is returned as it is.
     static QString filtroQt(const QString &filtro);
 
+    // The title of one of the module's windows: its own caption, or the module's name for
+    // one without (never the host program's name, which the platform would put there).
+    static QString titulo(const QString &caption);
+    // Qt's own Brazilian Portuguese texts (standard buttons, the file dialog), once per
+    // program; false when the translation files are not installed.
+    static bool instalarTraducoes();
+
 private:
     QWidget *janela() const;
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include "forms/grade.h"
+#include "ui/dialogosqt.h"
 #include <algorithm>
 #include <QtDebug>
 
@@ -69,20 +71,89 @@ void pintar(QPalette &p, QPalette::ColorRole papel, const QColor &cor, bool tamb
         p.setColor(QPalette::Disabled, papel, cor);
 }
 
+bool ehEnter(const QKeyEvent *ev) { return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter; }
+
 // The cell editor of a grid hands what was typed to the grid model's own edit, so a
-// refused value reaches the error handler and its message instead of vanishing.
+// refused value reaches the error handler and its message instead of vanishing. Enter
+// writes the cell and goes down a row, as in a spreadsheet.
 class EditorCelula : public QStyledItemDelegate {
 public:
     using Gravar = std::function<void(const QModelIndex &, const QString &)>;
-    EditorCelula(Gravar gravar, QObject *pai) : QStyledItemDelegate(pai), gravar_(std::move(gravar)) {}
+    EditorCelula(Gravar gravar, std::function<void()> descer, QObject *pai)
+        : QStyledItemDelegate(pai), gravar_(std::move(gravar)), descer_(std::move(descer))
+    {
+    }
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &i) const override
     {
         if (auto *le = qobject_cast<QLineEdit *>(editor))
             gravar_(i, le->text());
     }
 
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        auto *editor = qobject_cast<QWidget *>(obj);
+        if (editor && ev->type() == QEvent::KeyPress && ehEnter(static_cast<QKeyEvent *>(ev))) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            descer_();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(obj, ev);
+    }
+
 private:
     Gravar gravar_;
+    std::function<void()> descer_;
+};
+
+// The caption with its shortcut letter marked for Qt. A caption that marks its own
+// ("&Fechar") keeps it.
+QString comAtalho(const QString &caption, QChar letra)
+{
+    QString t = caption;
+    if (!letra.isNull() && !t.contains(QLatin1Char('&'))) {
+        const int i = t.indexOf(letra, 0, Qt::CaseInsensitive);
+        if (i >= 0)
+            t.insert(i, QLatin1Char('&'));
+    }
+    return t;
+}
+
+// A frame around the focused control, in the highlight colour: some styles show the focus
+// of a check box, a list or a flat button so faintly that a keyboard user loses it.
+class MolduraFoco : public QWidget {
+public:
+    static constexpr int Borda = 2;
+    explicit MolduraFoco(QWidget *pai) : QWidget(pai)
+    {
+        setObjectName(QStringLiteral("molduraFoco"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    void cercar(QWidget *w)
+    {
+        if (!w || !w->isVisibleTo(w->window())) {
+            hide();
+            return;
+        }
+        if (parentWidget() != w->parentWidget())
+            setParent(w->parentWidget());
+        setGeometry(w->geometry().adjusted(-Borda, -Borda, Borda, Borda));
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QPen caneta(palette().color(QPalette::Active, QPalette::Highlight), Borda);
+        caneta.setJoinStyle(Qt::MiterJoin);
+        p.setPen(caneta);
+        p.drawRect(QRectF(rect()).adjusted(Borda / 2.0, Borda / 2.0, -Borda / 2.0, -Borda / 2.0));
+    }
 };
 
 } // namespace
@@ -106,11 +177,13 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     installEventFilter(this);
 
     criarWidgets();
+    moldura_ = new MolduraFoco(this);
+    mostrarMolduraFoco();
     form_.setObservador(this);
     resize(form_.width(), form_.height());
     setMinimumSize(form_.width(), form_.height());
     if (isWindow())
-        setWindowTitle(form_.caption());
+        setWindowTitle(DialogosQt::titulo(form_.caption()));
     sincronizarFoco();
 }
 
@@ -246,7 +319,12 @@ QWidget *VistaForm::criarWidget(Controle &c, QWidget *pai)
             [this, &g](const QModelIndex &i, const QString &texto) {
                 acaoDoUsuario(&g, [&g, i, texto] { g.editar(i.row(), i.column(), texto); });
             },
-            t));
+            [this, &g] { descerLinha(g); }, t));
+        // The columns read together first; the grid's own order stays.
+        QHeaderView *cabecalho = t->horizontalHeader();
+        for (int i = 0; i < g.camposPrimeiro.size(); ++i)
+            if (const int coluna = g.coluna(g.camposPrimeiro.at(i)); coluna >= 0)
+                cabecalho->moveSection(cabecalho->visualIndex(coluna), i);
         w = t;
         break;
     }
@@ -398,9 +476,12 @@ void VistaForm::espelhar(Controle &c)
         break;
     }
     case TipoControle::Botao: {
+        auto &botao = static_cast<Botao &>(c);
         auto *b = static_cast<QPushButton *>(w);
-        if (b->text() != c.caption())
-            b->setText(c.caption());
+        const QString texto = comAtalho(c.caption(), botao.atalho);
+        if (b->text() != texto)
+            b->setText(texto);
+        b->setDefault(botao.padrao);
         break;
     }
     case TipoControle::Progresso: {
@@ -429,8 +510,10 @@ void VistaForm::espelhar(Controle &c)
     }
 
     espelharGeometria(c, w);
-    if (w->isHidden() == c.visible())
+    if (w->isHidden() == c.visible()) {
         w->setVisible(c.visible());
+        mostrarMolduraFoco();
+    }
     if (QLabel *r = rotulos_.value(&c)) {
         if (r->text() != c.caption())
             r->setText(c.caption());
@@ -439,21 +522,56 @@ void VistaForm::espelhar(Controle &c)
     --espelhando_;
 }
 
+QSize VistaForm::crescimento(const Controle *pai) const
+{
+    if (!pai)
+        return QSize(std::max(0, width() - form_.width()), std::max(0, height() - form_.height()));
+    const QSize g = crescimento(pai->pai());
+    const auto estica = [&](int ambas) { return (pai->ancoras & ambas) == ambas; };
+    return QSize(estica(Ancora::Esquerda | Ancora::Direita) ? g.width() : 0,
+                 estica(Ancora::Topo | Ancora::Base) ? g.height() : 0);
+}
+
 void VistaForm::espelharGeometria(Controle &c, QWidget *w)
 {
     QRect r(c.left(), c.top(), c.width(), c.height());
+    const QSize g = crescimento(c.pai());
+    if (c.ancoras & Ancora::Direita) {
+        if (c.ancoras & Ancora::Esquerda)
+            r.setWidth(r.width() + g.width());
+        else
+            r.moveLeft(r.left() + g.width());
+    }
+    if (c.ancoras & Ancora::Base) {
+        if (c.ancoras & Ancora::Topo)
+            r.setHeight(r.height() + g.height());
+        else
+            r.moveTop(r.top() + g.height());
+    }
     // A label grows to show its whole caption, as labels that size themselves do.
     if (c.tipo() == TipoControle::Rotulo && !c.caption().isEmpty()) {
         const QSize dica = w->sizeHint();
         r.setWidth(std::max(r.width(), dica.width()));
         r.setHeight(std::max(r.height(), dica.height()));
     }
-    if (w->geometry() != r)
+    if (w->geometry() != r) {
         w->setGeometry(r);
-    if (QLabel *rotulo = rotulos_.value(&c)) {
-        const int largura = std::max(c.width(), rotulo->sizeHint().width());
-        rotulo->setGeometry(c.left(), c.top() - AcimaDoCampo, largura, AlturaRotulo);
+        if (moldura_ && moldura_->isVisible() && moldura_->parentWidget() == w->parentWidget())
+            mostrarMolduraFoco();
     }
+    if (QLabel *rotulo = rotulos_.value(&c)) {
+        const int largura = std::max(r.width(), rotulo->sizeHint().width());
+        rotulo->setGeometry(r.left(), r.top() - AcimaDoCampo, largura, AlturaRotulo);
+    }
+}
+
+void VistaForm::mostrarMolduraFoco()
+{
+    // Around the model's focus, which a grid keeps while its cell editor has Qt's.
+    if (!moldura_)
+        return;
+    Controle *f = form_.foco();
+    static_cast<MolduraFoco *>(moldura_)->cercar(f ? widgets_.value(f) : nullptr);
 }
 
 // The widget shows the model's text and its selection: all selected means the next key
@@ -479,6 +597,7 @@ void VistaForm::espelharSelecao(Controle &c)
 void VistaForm::focoMudou(Controle *novo)
 {
     sincronizarFoco();
+    mostrarMolduraFoco();
     // The model tells the view before it marks the fields: the one that loses the focus
     // keeps its caret at the end, the one that gets it has everything selected.
     if (focoMostrado_ && focoMostrado_ != novo)
@@ -509,12 +628,14 @@ void VistaForm::sincronizarFoco()
 
 void VistaForm::formMudou()
 {
-    if (size() != QSize(form_.width(), form_.height())) {
-        setMinimumSize(form_.width(), form_.height());
-        resize(form_.width(), form_.height());
-    }
+    // A window that may grow keeps the size it was given, never below the designed one.
+    const QSize desenho(form_.width(), form_.height());
+    setMinimumSize(desenho);
+    const QSize tamanho = form_.redimensionavel ? size().expandedTo(desenho) : desenho;
+    if (size() != tamanho)
+        resize(tamanho);
     if (isWindow()) {
-        setWindowTitle(form_.caption());
+        setWindowTitle(DialogosQt::titulo(form_.caption()));
         setVisible(form_.visible());
     }
     emit formAlterado();
@@ -558,6 +679,13 @@ void VistaForm::acaoDoUsuario(Controle *c, F acao)
 bool VistaForm::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == this) {
+        if (ev->type() == QEvent::Resize) {
+            // Anchored controls follow the window.
+            for (Controle *c : form_.controles())
+                if (QWidget *w = widgets_.value(c))
+                    espelharGeometria(*c, w);
+            return false;
+        }
         // Keys with no control focused still reach the form's keyboard preview. A key a
         // control's widget left unhandled comes here too: the preview has seen it already.
         if (ev->type() == QEvent::KeyPress && hasFocus()) {
@@ -581,7 +709,19 @@ bool VistaForm::eventFilter(QObject *obj, QEvent *ev)
     }
 
     switch (ev->type()) {
-    case QEvent::KeyPress: return tecla(c, static_cast<QKeyEvent *>(ev));
+    case QEvent::KeyPress: {
+        auto *ke = static_cast<QKeyEvent *>(ev);
+        // Ctrl+Enter presses the window's default button from wherever the focus is.
+        if (ehEnter(ke) && (ke->modifiers() & Qt::ControlModifier)) {
+            for (Controle *b : form_.controles())
+                if (b->tipo() == TipoControle::Botao && static_cast<Botao *>(b)->padrao && b->habilitadoDeFato()
+                    && b->visivelDeFato()) {
+                    acaoDoUsuario(b, [this, b] { form_.clicar(*b); });
+                    return true;
+                }
+        }
+        return tecla(c, ke);
+    }
     case QEvent::FocusIn: return focoEntrou(*c, static_cast<QFocusEvent *>(ev));
     case QEvent::InputMethod:
         if (ehEdicao(*c)) {
@@ -650,11 +790,23 @@ bool VistaForm::tecla(Controle *c, QKeyEvent *ev)
             acaoDoUsuario(c, [this, c] { form_.clicar(*c); });
         return true;
     }
+    if (c->tipo() == TipoControle::Grade && (t.codigo == Qt::Key_Return || t.codigo == Qt::Key_Enter)) {
+        descerLinha(static_cast<Grade &>(*c));
+        return true;
+    }
     if (form_.foco() != c)
         return true;
     // Whatever the handlers let through works the widget itself (space bar, arrows in a
     // list, digits in a date); its signals bring the result back to the model.
     return false;
+}
+
+void VistaForm::descerLinha(Grade &g)
+{
+    acaoDoUsuario(&g, [&g] {
+        if (g.linhaAtual() + 1 < g.linhas())
+            g.setLinhaAtual(g.linhaAtual() + 1);
+    });
 }
 
 bool VistaForm::focoEntrou(Controle &c, QFocusEvent *ev)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QWidget>
 
+class Grade;
 class QLabel;
 
 class VistaForm : public QWidget, public ObservadorForm {
@@ -47,11 +48,16 @@ private:
     void ligarSinais(Controle &c, QWidget *w);
     void espelhar(Controle &c);
     void espelharGeometria(Controle &c, QWidget *w);
+    // How far the area of a parent (null: the form) grew beyond its designed size.
+    QSize crescimento(const Controle *pai) const;
+    void mostrarMolduraFoco();
     void espelharSelecao(Controle &c);
     void sincronizarFoco();
 
     bool tecla(Controle *c, QKeyEvent *ev);
     bool focoEntrou(Controle &c, QFocusEvent *ev);
+    // Enter in a grid: the next row becomes the current one.
+    void descerLinha(Grade &g);
     bool mouse(Controle &c, QEvent *ev);
     // A user's action on a widget (null: on the form): runs it through the dispatcher, then
     // shows the model's state again, since the model may refuse or undo what the widget
@@ -73,4 +79,6 @@ private:
     // The control whose widget shows the focus, for the selection shown.
     Controle *focoMostrado_ = nullptr;
     bool ignorarSoltura_ = false;
+    // Drawn around the control that has the focus, whatever its style shows of it.
+    QWidget *moldura_ = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "ui/vistaprincipal.h"
+#include "ui/dialogosqt.h"
 #include "ui/vistaform.h"
 #include "worksheet/formprincipal.h"
 
@@ -30,7 +31,7 @@ VistaPrincipal::~VistaPrincipal() = default;
 
 void VistaPrincipal::formAlterado()
 {
-    setWindowTitle(form_.caption());
+    setWindowTitle(DialogosQt::titulo(form_.caption()));
     const QSize tamanhoForm(form_.width(), form_.height());
     if (tamanhoForm != tamanhoForm_) {
         // Sized to the worksheet, but never beyond the screen: the rest scrolls.

@@ -314,6 +314,9 @@ void CarregamentoProduto::Carregar()
     f_.painel(Campo::Panel1).setVisible(false);
     f_.painel(Campo::eDolar).setVisible(false);
     LimparPlanilha();
+    // The header goes with the worksheet: a code not found shows no earlier product.
+    for (NomeCampo r : {Campo::lblCodigo, Campo::lblProduto, Campo::lblItens, Campo::Label15})
+        f_.rotulo(r).setCaption(QString());
     f_.atributos.IpiSaidaProduto = 0;
     for (const LinhaDolar &d : Dolares)
         f_.data(d.data).setData(QDate::currentDate());

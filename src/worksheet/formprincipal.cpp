@@ -92,6 +92,17 @@ const std::array<SecaoGeral, 5> SecoesGerais{{
     {"MIRTO", "gMirto"},
 }};
 
+// Keyboard shortcuts (Alt+letter) of the worksheet's buttons; the view marks the letter in
+// the caption.
+struct AtalhoBotao {
+    NomeCampo botao;
+    char letra;
+};
+const AtalhoBotao AtalhosBotoes[] = {
+    {Campo::btCalcular, 'C'}, {Campo::btGravar, 'G'}, {Campo::btRepetir, 'R'},
+    {Campo::Button5, 'A'},    {Campo::Button7, 'D'},  {Campo::btFlags, 'L'},
+};
+
 } // namespace
 
 TFormPrincipal::TFormPrincipal(Aplicacao &app, AmbientePrincipal ambiente)
@@ -407,10 +418,11 @@ void TFormPrincipal::ligarEventos()
         controle(n)->onKeyPress = [this](Tecla &t) { TeclaCampoNumerico(t); };
     for (NomeCampo n : {Campo::eEmbalagem, Campo::eEstoqueMinimo, Campo::eEstoqueMaximo})
         num(n).onKeyPress = [this](Tecla &t) { NavegarTecla(t); };
-    // Enter on a check box moves on as in the fields, so the keyboard alone reaches every
-    // field; the space bar still toggles the box.
+    // Enter on a check box, a list or a date picker of its own moves on as in the fields,
+    // so the keyboard alone reaches every field; the space bar still toggles the box.
     for (Controle *c : controles())
-        if (c->tipo() == TipoControle::Caixa)
+        if (c->tipo() == TipoControle::Caixa
+            || ((c->tipo() == TipoControle::Lista || c->tipo() == TipoControle::Data) && !c->onKeyPress))
             c->onKeyPress = [this](Tecla &t) {
                 if (t.caractere.unicode() == 13) {
                     t.consumida = true;
@@ -424,6 +436,10 @@ void TFormPrincipal::ligarEventos()
         camposSaidaPreco.insert(camposSaidaPreco.end(), {l.atual, l.matriz});
     for (NomeCampo n : std::as_const(camposSaidaPreco))
         controle(n)->onExit = [this] { SairCampoPreco(); };
+
+    edit(Campo::eCodigo).onExit = [this] { EncerrarStatus(); };
+    for (const AtalhoBotao &a : AtalhosBotoes)
+        botao(a.botao).atalho = QLatin1Char(a.letra);
 
     for (NomeCampo n : rotulosCodigoVinculado())
         vincularRotuloCodigo(rotulo(n), n);
@@ -482,6 +498,7 @@ void TFormPrincipal::FormClose()
 
 void TFormPrincipal::FormKeyDown(Tecla &t)
 {
+    EncerrarStatus();
     switch (t.codigo) {
     case Qt::Key_Escape:
         setFocus(edit(Campo::eCodigo));
@@ -512,6 +529,20 @@ void TFormPrincipal::MostrarStatus(const QString &texto)
     p.setCaption(texto);
     // Painted at once, without processing the window's pending events.
     pintarAgora(p);
+}
+
+void TFormPrincipal::MostrarStatusAteProximaAcao(const QString &texto)
+{
+    MostrarStatus(texto);
+    statusAteProximaAcao_ = true;
+}
+
+void TFormPrincipal::EncerrarStatus()
+{
+    if (!statusAteProximaAcao_)
+        return;
+    statusAteProximaAcao_ = false;
+    painel(Campo::Panel1).setVisible(false);
 }
 
 void TFormPrincipal::AtualizarBotoes()

@@ -129,6 +129,9 @@ public:
 
     // Shows a progress text on the status panel Panel1 and paints that panel at once.
     void MostrarStatus(const QString &texto);
+    // A status text that stays on Panel1 until the user's next key or the focus leaving
+    // eCodigo (the end of a save).
+    void MostrarStatusAteProximaAcao(const QString &texto);
     // Repaints btGravar, Button5 and btRepetir, whose state the handlers may have changed.
     void AtualizarBotoes();
 
@@ -221,6 +224,8 @@ private:
     void FormCreate();
     void FormClose();
     void FormKeyDown(Tecla &t);
+    void EncerrarStatus();
+    bool statusAteProximaAcao_ = false;
     void CodigoDoRotulo();
 
     AmbientePrincipal ambiente_;

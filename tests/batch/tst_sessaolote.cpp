@@ -33,6 +33,8 @@ void TstSessaoLote::initTestCase()
     QVERIFY(pasta_.isValid());
     const QString erroDemo = construirCadeiaDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
     QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+    // The mapping dialog here writes a new config_columns.ini, not the demo workbook's.
+    QVERIFY(QFile::remove(pasta_.filePath(QStringLiteral("config_columns.ini"))));
     host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
     QVERIFY(!host_.isEmpty());
     qputenv("CALCULOS_PASTA_LISTA", pasta_.filePath(QStringLiteral("ListaCalculo")).toUtf8());

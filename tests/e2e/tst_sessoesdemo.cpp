@@ -702,7 +702,8 @@ void TstSessoesDemo::gravacao()
         QCOMPARE(plan.campos.value(QLatin1String(PrecosPlanilha[i])), comoPlanilha(escada[i]));
 
     QVERIFY2(gravado.linhas.contains(QStringLiteral("bip: informação")), qPrintable(r.saida));
-    QCOMPARE(gravado.campos.value(QStringLiteral("Panel1")), QStringLiteral("Final de Gravação"));
+    QCOMPARE(gravado.campos.value(QStringLiteral("Panel1")), QStringLiteral("Final de Gravação: código %1").arg(codigo));
+    QCOMPARE(gravado.marcas.value(QStringLiteral("Panel1")), QString());
     QVERIFY(gravado.linhas.contains(QStringLiteral("foco = eCodigo")));
 
     {

@@ -182,10 +182,13 @@ void TstGravacaoCalculo::produtoRegularComCincoVinculados()
     // The end of a save.
     QVERIFY(bipou(b.d()));
     QVERIFY(!b.d().cursorEsperaAtivo());
-    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação"));
-    QVERIFY(!f.painel(Campo::Panel1).visible());
+    // The code saved stays on the status panel until the next key.
+    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação: código 1000001"));
+    QVERIFY(f.painel(Campo::Panel1).visible());
     QCOMPARE(f.foco(), &f.edit(Campo::eCodigo));
     QVERIFY(b.d().textos().isEmpty());
+    f.teclar(Qt::Key_1, QLatin1Char('1'));
+    QVERIFY(!f.painel(Campo::Panel1).visible());
 }
 
 void TstGravacaoCalculo::linhasDePromocao_data()
@@ -567,14 +570,14 @@ void TstGravacaoCalculo::seguimentoForaDoEstadoEmBervinag()
     QCOMPARE(f.foco(), &f.num(Campo::VlCalculado1));
     QVERIFY(f.num(Campo::VlCalculado1).tudoSelecionado());
     QVERIFY(!bipou(b.d()));
-    QVERIFY(f.painel(Campo::Panel1).caption() != QStringLiteral("Final de Gravação"));
+    QVERIFY(!f.painel(Campo::Panel1).caption().startsWith(QStringLiteral("Final de Gravação")));
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 2);
 
     // Saving the product now shown does not repeat the follow-up ...
     prepararPlanilha(f, b);
     f.acoes.GravarCalculo();
     QVERIFY(bipou(b.d()));
-    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação"));
+    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação: código 5000001"));
     QCOMPARE(f.foco(), &f.edit(Campo::eCodigo));
 
     // ... until the focus has entered eDataEntrada.

@@ -75,8 +75,11 @@ QSqlDatabase TstConstrutorDemo::loja(const QString &nome)
 
 void TstConstrutorDemo::dbconfigApontaParaCadaBanco()
 {
-    // One line per database written, and one for dbconfig.ini.
-    QCOMPARE(relatorio_.size(), Lojas::Quantidade + 2);
+    // One line per database written, one for dbconfig.ini, and the batch import's
+    // workbook and column mapping.
+    QCOMPARE(relatorio_.size(), Lojas::Quantidade + 4);
+    for (const char *arquivo : {"precos.xlsx", "config_columns.ini"})
+        QVERIFY2(QFileInfo::exists(pasta_.filePath(QStringLiteral("demo/") + QLatin1String(arquivo))), arquivo);
     QStringList arquivos;
     for (int i = 0; i < Lojas::Quantidade; ++i) {
         const Loja &l = Lojas::Tabela[i];

@@ -1,11 +1,16 @@
 // The Qt dialogs: message boxes with one OK button, Yes/No questions with their default,
-// the hourglass, file filters, and modal forms ended by their buttons or their closing.
+// the hourglass, file filters, and modal forms ended by their buttons or their closing;
+// titles that are the module's, Qt's own texts in Portuguese, the default button.
 #include "forms/aplicacao.h"
 #include "forms/form.h"
 #include "ui/dialogosqt.h"
 #include "ui/vistaform.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -69,6 +74,9 @@ private slots:
     void ampulhetaLigaUmaVez();
     void filtroDeArquivos_data();
     void filtroDeArquivos();
+    void titulosDoModulo();
+    void textosDoQtEmPortugues();
+    void botaoPadraoEJanelaQueCresce();
 };
 
 void TstDialogosQt::executarModal_data()
@@ -210,6 +218,87 @@ void TstDialogosQt::filtroDeArquivos()
     QFETCH(QString, filtro);
     QFETCH(QString, qt);
     QCOMPARE(DialogosQt::filtroQt(filtro), qt);
+}
+
+void TstDialogosQt::titulosDoModulo()
+{
+    // A message, a question and a form without a caption of their own carry the module's.
+    const QString modulo = QString::fromUtf8("Cálculos de Produtos");
+    DialogosQt d;
+    QStringList titulos;
+    const auto anotarEFechar = [&](QWidget *w) {
+        titulos << w->windowTitle();
+        w->close();
+    };
+    quandoAbrir(anotarEFechar);
+    d.mensagem(TipoMensagem::Erro, QStringLiteral("Falhou"));
+    quandoAbrir(anotarEFechar);
+    d.pergunta(QStringLiteral("Continuar?"), QString());
+    FormModal m;
+    m.form.setCaption(QString());
+    quandoAbrir(anotarEFechar);
+    m.dialogos.executarModal(m.form);
+    QCOMPARE(titulos, QStringList({modulo, modulo, modulo}));
+}
+
+void TstDialogosQt::textosDoQtEmPortugues()
+{
+    QVERIFY(DialogosQt::instalarTraducoes());
+    QVERIFY(DialogosQt::instalarTraducoes()); // once is enough
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(caixa.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+
+    // The file dialog: its own title, its labels and buttons in Portuguese.
+    DialogosQt d;
+    QStringList textos;
+    QString titulo;
+    quandoAbrir([&](QWidget *w) {
+        auto *dialogo = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialogo);
+        titulo = dialogo->windowTitle();
+        for (const QLabel *l : dialogo->findChildren<QLabel *>())
+            textos << l->text();
+        for (const QAbstractButton *b : dialogo->findChild<QDialogButtonBox *>()->buttons())
+            textos << b->text();
+        // CALCULOS_CAPTURA_ARQUIVO: where to keep a picture of the dialog.
+        if (const QString arquivo = qEnvironmentVariable("CALCULOS_CAPTURA_ARQUIVO"); !arquivo.isEmpty()) {
+            dialogo->resize(760, 460);
+            QTest::qWait(200);
+            QVERIFY(dialogo->grab().save(arquivo));
+        }
+        dialogo->reject();
+    });
+    const QString escolhido = d.abrirArquivoEm(QStringLiteral("Abrir"), QStringLiteral("Planilhas (*.xlsx *.xls)"),
+                                               QDir::tempPath(), QStringLiteral("xlsx"));
+    QVERIFY(escolhido.isEmpty());
+    QCOMPARE(titulo, QStringLiteral("Abrir"));
+    QVERIFY2(textos.contains(QStringLiteral("Cancelar")), qPrintable(textos.join(QLatin1Char('|'))));
+    for (const char *ingles : {"Look in:", "File &name:", "Cancel", "Files of type:"})
+        QVERIFY2(!textos.contains(QLatin1String(ingles)), ingles);
+}
+
+void TstDialogosQt::botaoPadraoEJanelaQueCresce()
+{
+    FormModal m;
+    EditTexto &campo = m.form.criar<EditTexto>(QStringLiteral("eCampo"));
+    campo.setBounds(10, 20, 100, 22);
+    m.ok.padrao = true;
+    m.form.redimensionavel = true;
+    quandoAbrir([&](QWidget *dialogo) {
+        auto *ok = dialogo->findChild<QPushButton *>(QStringLiteral("btOk"));
+        QVERIFY(ok->isDefault());
+        QVERIFY(dialogo->windowFlags() & Qt::WindowMaximizeButtonHint);
+        dialogo->resize(600, 400);
+        QTRY_COMPARE(dialogo->size(), QSize(600, 400));
+        m.form.setFocus(campo);
+        auto *edit = dialogo->findChild<QLineEdit *>(QStringLiteral("eCampo"));
+        // Enter is the field's; Ctrl+Enter presses the default button.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(dialogo->isVisible());
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    });
+    QCOMPARE(m.dialogos.executarModal(m.form), ResultadoModal::Ok);
+    QVERIFY(m.log.contains(QStringLiteral("clique btOk")));
 }
 
 QTEST_MAIN(TstDialogosQt)

@@ -1,6 +1,6 @@
 // The worksheet on the screen: every component of the window model has its widget under
-// its name, the worksheet's keys work through the widgets, and the window's showing,
-// activation and closing are the form's.
+// its name, the worksheet's keys work through the widgets, the keyboard alone reaches
+// every control, and the window's showing, activation and closing are the form's.
 #include "forms/aplicacao.h"
 #include "worksheet/camposplanilha.h"
 #include "forms/dialogosroteiro.h"
@@ -8,6 +8,8 @@
 #include "ui/vistaform.h"
 #include "ui/vistaprincipal.h"
 #include "worksheet/formprincipal.h"
+
+#include "percursoteclado.h"
 
 #include <QtWidgets>
 #include <QtTest>
@@ -98,6 +100,8 @@ private slots:
     void componentesDaPlanilha();
     void teclasDaPlanilha_data();
     void teclasDaPlanilha();
+    void tecladoAlcancaTudo();
+    void atalhosDosBotoes();
     void mostrarAtivarEFechar();
     void ativaDeNovoAoVoltarDeCadaDialogo();
     void captura();
@@ -188,6 +192,69 @@ void TstVistaPrincipal::teclasDaPlanilha()
     QCOMPARE(j->form.foco()->nome(), foco);
     QCOMPARE(QApplication::focusWidget(), w(foco));
     QCOMPARE(j->erros, QStringList());
+}
+
+void TstVistaPrincipal::tecladoAlcancaTudo()
+{
+    TFormPrincipal &f = j->form;
+    // As after a load: the buttons, the dollar rates of an imported product, the marks.
+    for (NomeCampo b : {Campo::btGravar, Campo::btRepetir, Campo::Button5, Campo::Button7, Campo::btFlags})
+        f.botao(b).setEnabled(true);
+    f.painel(Campo::eDolar).setVisible(true);
+    for (NomeCampo c : {Campo::eDolarEntrada, Campo::eDolarEntradaCalculado})
+        f.num(c).setEnabled(true);
+    f.caixa(Campo::eSTPago).setEnabled(true);
+    abrir();
+    f.setFocus(f.edit(Campo::eCodigo));
+
+    // Tab alone goes round every control that can take the focus, each framed.
+    PercursoTeclado p = percorrerComTab(v->vista());
+    QStringList esperados = focaveisAgora(f);
+    QVERIFY(esperados.contains(QStringLiteral("eAutomatico")) && esperados.contains(QStringLiteral("Button5")));
+    esperados.sort();
+    p.alcancados.sort();
+    QCOMPARE(p.alcancados, esperados);
+    QCOMPARE(p.semMoldura, QStringList());
+
+    // Enter moves on from a list, a check box and a date picker as from the fields.
+    for (NomeCampo c : {Campo::eAutomatico, Campo::chCalculado, Campo::eDtDolarNegociado}) {
+        f.setFocus(f.controle(c));
+        QTest::keyClick(w(c), Qt::Key_Return);
+        QVERIFY2(f.foco() && f.foco() != f.controle(c), c);
+        QCOMPARE(QApplication::focusWidget(), w(f.foco()->nome()));
+    }
+    QCOMPARE(j->erros, QStringList());
+}
+
+void TstVistaPrincipal::atalhosDosBotoes()
+{
+    TFormPrincipal &f = j->form;
+    int lotes = 0;
+    f.acoes.ExecutarLote = [&] { ++lotes; };
+    f.botao(Campo::Button5).setEnabled(true);
+    abrir();
+    // The caption of the model stays; the button on the screen marks its letter.
+    QCOMPARE(f.botao(Campo::Button5).caption(), QString::fromUtf8("Automático"));
+    QCOMPARE(qobject_cast<QPushButton *>(w(Campo::Button5))->text(), QString::fromUtf8("&Automático"));
+    QCOMPARE(qobject_cast<QPushButton *>(w(Campo::Button7))->text(), QString::fromUtf8("Ro&dapé Geral"));
+    QCOMPARE(qobject_cast<QPushButton *>(w(Campo::Button8))->text(), QStringLiteral("&Fechar"));
+    // Every visible button's letter is its own.
+    QStringList letras;
+    for (const Controle *c : f.controles())
+        if (c->tipo() == TipoControle::Botao && c->visivelDeFato()) {
+            const QString texto = qobject_cast<QPushButton *>(w(c->nome()))->text();
+            const int i = texto.indexOf(QLatin1Char('&'));
+            QVERIFY2(i >= 0, qPrintable(c->nome()));
+            letras << texto.mid(i + 1, 1).toUpper();
+        }
+    letras.removeDuplicates();
+    QCOMPARE(letras.size(), 5); // btCalcular hides while chCalculado is checked
+    // Alt+A from a field runs "Automático".
+    f.setFocus(f.num(Campo::VlCalculado1));
+    const QString preco = f.num(Campo::VlCalculado1).texto();
+    QTest::keyClick(w(Campo::VlCalculado1), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(lotes, 1);
+    QCOMPARE(f.num(Campo::VlCalculado1).texto(), preco); // nothing typed into the field
 }
 
 void TstVistaPrincipal::mostrarAtivarEFechar()

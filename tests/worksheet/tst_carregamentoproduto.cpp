@@ -133,9 +133,21 @@ void TstCarregamentoProduto::codigoInexistente()
     QFETCH(QString, codigo);
     auto j = janela();
     TFormPrincipal &f = *j->f;
+    {
+        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancosTeste::inserirProduto(db, 1000001, 1000001);
+    }
+    // A product loaded before: its header goes with the worksheet.
+    const NomeCampo cabecalho[] = {Campo::lblCodigo, Campo::lblProduto, Campo::lblItens, Campo::Label15};
+    j->carregar(QStringLiteral("1000001"));
+    for (NomeCampo r : cabecalho)
+        QVERIFY2(!f.rotulo(r).caption().trimmed().isEmpty(), r);
+    j->dialogos.limpar();
     j->carregar(codigo);
     semErros(*j);
     QCOMPARE(j->dialogos.textos(), QStringList{"Código não encontrado"});
+    for (NomeCampo r : cabecalho)
+        QCOMPARE(f.rotulo(r).caption(), QString());
     QCOMPARE(j->dialogos.registros().front().tipo, QStringLiteral("bip"));
     QCOMPARE(f.foco(), &f.edit(Campo::eCodigo));
     for (const char *c : {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6})

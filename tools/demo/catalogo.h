@@ -264,6 +264,14 @@ inline constexpr int FamiliasCat80Mirto[] = {1010101, 3030202};
 inline constexpr int FamiliasCalculoLote[] = {1010505, 1010606};
 inline constexpr const char *PlanilhaLote = "REAJUSTE LUBRIFICANTES.xlsx";
 
+// A workbook of new cash prices for the batch window's "Importar Excel", written beside
+// the databases with the column mapping it is read by (code, store, price 1).
+inline constexpr const char *PlanilhaPrecos = "precos.xlsx";
+struct PrecoPlanilha { int codigo; double preco1; };
+inline constexpr PrecoPlanilha PrecosPlanilha[] = {{1010101, 52.90}, {1010808, 24.90}, {3030202, 99.90}};
+inline constexpr const char *MapeamentoPlanilha =
+    "[LINHA]\nCabecalho=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n[NORMAL]\nPreco1=C\n";
+
 // Sales the head store always has, so the footer shows each counting rule: one of 31 and
 // one of 366 days ago, a cash sale of a 90000 member, a transfer of a 70000 member.
 // pagamento: 1 cash, 2 to 4 instalment plans, 0 for transfers.

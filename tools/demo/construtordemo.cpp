@@ -1,5 +1,6 @@
 #include "construtordemo.h"
 #include "catalogo.h"
+#include "common/workbookwriter.h"
 #include "forms/formatonumero.h"
 #include "persist/gravadorproduto.h"
 #include "pricing/calculadora.h"
@@ -955,6 +956,7 @@ void ConstrutorDemo::construir()
         construirLoja(i);
     construirSuporte();
     escreverDbConfig();
+    escreverPlanilhaLote();
 }
 
 QString ConstrutorDemo::copiarModelo(const QString &modelo, const QString &arquivo)
@@ -1043,6 +1045,32 @@ void ConstrutorDemo::escreverDbConfig()
     if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
         falhar(QStringLiteral("dbconfig.ini"), f.errorString());
     relatorio_ << QStringLiteral("%1 %2").arg(QStringLiteral("dbconfig.ini"), -11).arg(f.fileName());
+}
+
+// The workbook and its column mapping for trying the batch import (the README's examples).
+void ConstrutorDemo::escreverPlanilhaLote()
+{
+    const QDir pasta(destino_);
+    const QString planilha = pasta.filePath(QLatin1String(PlanilhaPrecos));
+    size_t i = 0;
+    try {
+        WorkbookWriter::gravar(planilha, {QStringLiteral("CODIGO"), QStringLiteral("EMPRESA"), QStringLiteral("PRECO 1")},
+                               [&](QStringList &linha) {
+                                   if (i == std::size(PrecosPlanilha))
+                                       return false;
+                                   const PrecoPlanilha &p = PrecosPlanilha[i++];
+                                   linha = QStringList{QString::number(p.codigo), QStringLiteral("DUNMIR"),
+                                                       FormatoNumero::formatar(p.preco1, 2, false)};
+                                   return true;
+                               });
+    } catch (const std::exception &e) {
+        falhar(QLatin1String(PlanilhaPrecos), QString::fromUtf8(e.what()));
+    }
+    relatorio_ << QStringLiteral("%1 %2").arg(QLatin1String(PlanilhaPrecos), -11).arg(planilha);
+    QSaveFile f(pasta.filePath(QStringLiteral("config_columns.ini")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(MapeamentoPlanilha) < 0 || !f.commit())
+        falhar(QStringLiteral("config_columns.ini"), f.errorString());
+    relatorio_ << QStringLiteral("%1 %2").arg(QStringLiteral("config_columns.ini"), -11).arg(f.fileName());
 }
 
 } // namespace demo

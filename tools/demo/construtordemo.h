@@ -31,6 +31,7 @@ private:
     void construirLoja(int indice);
     void construirSuporte();
     void escreverDbConfig();
+    void escreverPlanilhaLote();
     QString copiarModelo(const QString &modelo, const QString &arquivo);
     void publicar(const QString &temporario, const QString &arquivo);
 
