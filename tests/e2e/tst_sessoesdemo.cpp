@@ -4,6 +4,7 @@
 // values worked out by hand from the store formulas. The databases are read only after
 // the host has ended (the embedded engine gives a file to one process at a time).
 #include "bancosteste.h"
+#include "stores/faixascodigo.h"
 #include "stores/lojas.h"
 
 #include "hostteste.h"
@@ -846,7 +847,11 @@ Figuras figurasDaLoja(const QString &arquivo, int referencia)
         {"Label4", "Label5", "Label10", "Label16", "Label18", "Label20", "Label24", nullptr, nullptr},
     };
     const int limites[3] = {30, 90, 366};
-    const int faixas[5][2] = {{0, 4999999}, {5000000, 5999999}, {6000000, 6999999}, {7000000, 7999999}, {8000000, 8999999}};
+    // The grid's table columns: every code up to the regular band's end, then a band each.
+    const auto faixa = [](int c) {
+        const FaixaCodigo &t = FaixasCodigo::Todas[std::size_t(c)];
+        return QVariantMap{{"de", c == 0 ? 0 : t.de}, {"ate", t.ate}};
+    };
     Leitura l(arquivo);
     Figuras f;
     const QString base = QStringLiteral(
@@ -863,7 +868,7 @@ Figuras figurasDaLoja(const QString &arquivo, int referencia)
         double total = 0;
         for (int c = 0; c < 5; ++c) {
             const double q = soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.codigo between :de and :ate"),
-                                  limites[r], {{"de", faixas[c][0]}, {"ate", faixas[c][1]}})
+                                  limites[r], faixa(c))
                                  .value("Q").toDouble();
             f.valores[grade[r][c]] = q;
             total += q;
@@ -879,8 +884,7 @@ Figuras figurasDaLoja(const QString &arquivo, int referencia)
     }
     double transferido = 0;
     for (int c = 0; c < 5; ++c) {
-        const double q = soma(QStringLiteral("and m.tipo_pedido = 'TRANSFERENCIA' and p.codigo between :de and :ate"), 366,
-                              {{"de", faixas[c][0]}, {"ate", faixas[c][1]}})
+        const double q = soma(QStringLiteral("and m.tipo_pedido = 'TRANSFERENCIA' and p.codigo between :de and :ate"), 366, faixa(c))
                              .value("Q").toDouble();
         f.valores[grade[3][c]] = q;
         transferido += q;

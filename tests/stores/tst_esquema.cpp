@@ -5,6 +5,9 @@
 #include "bancosteste.h"
 #include "migrador.h"
 #include "planos.h"
+#include "batch/importacaoplanilha.h"
+#include "batch/remocaotabela.h"
+#include "summary/resumoloja.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -227,35 +230,15 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
            " matching (codigo_promocional)";
     QTest::newRow("batch item by code") << Banco::Loja
         << "select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos where Codigo = :Codigo";
-    QTest::newRow("spreadsheet import") << Banco::Loja
-        << "Select p.Codigo, p.Nome, p.Tipo, p.Cor, p.Fabricante,"
-           "       p.dunmir1, p.dunmir2, p.dunmir3, p.dunmir4, p.dunmir5, p.dunmir6,"
-           "       a.preco1 p_ant1, a.preco2 p_ant2, a.preco3 p_ant3,"
-           "       a.preco4 p_ant4, a.preco5 p_ant5, a.preco6 p_ant6,"
-           "       coalesce(pm.valor, 0) preco_minimo,"
-           "       coalesce(pm.valor2, 0) preco_minimo2"
-           " From Produtos p"
-           "   left join preco_anterior a on (a.codigo_promocional = p.codigo)"
-           "   left join produtos_preco_minimo pm on (pm.produto = p.codigo_referencia)"
-           " Where p.codigo_referencia = :Codigo  and (( p.tabela = 'NR' )"
-           "or p.tabela = '50' or p.tabela = '60' or p.tabela = '70' or p.tabela = '80' or p.tabela = '90' "
-           ") order by 1";
-    QTest::newRow("removal from a promotion table") << Banco::Loja
-        << "DELETE FROM TABELA WHERE CODREF = :codref AND PROMOCAO = '50000'";
-    QTest::newRow("footer sales") << Banco::Loja
-        << "select m.data as data, p.codigo as codigo, current_date - m.data as dias, m.tipo_pedido as tipo,"
-           " p.tipo_pagamento as pag, sum(p.quantidade) as quant, sum(p.quantidade * p.valor_unitario) as vendas,"
-           " sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro"
-           " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
-           " where m.data >= current_date - 366 and p.codigo_referencia = :Codigo group by 1, 2, 3, 4, 5";
-    QTest::newRow("footer last arrival") << Banco::Loja
-        << "select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior"
-           " from entradaresumo er join entradas e on e.codpro = er.id"
-           " where er.id = :codigo and e.data = er.data and e.quant = er.quantidade";
-    QTest::newRow("footer earlier arrivals") << Banco::Loja
-        << "select first 3 data, quant from entradas where codpro = :codigo and ((obs starting with 'LAN'"
-           " and quant > 0 and obs not like 'BALAN%O' and cod_fornecedor is not null)"
-           " or obs = 'MONTAGEM - ENTRADA') order by id desc";
+    MapeamentoColunas todasAsTabelas;
+    for (TTabela &t : todasAsTabelas.Tabelas)
+        t.TemPrecos = true;
+    QTest::newRow("spreadsheet import") << Banco::Loja << ImportacaoPlanilha::sqlProdutos(todasAsTabelas);
+    for (const RemocaoTabela::Escolha &e : RemocaoTabela::escolhas())
+        QTest::addRow("removal from %s", e.caption) << Banco::Loja << RemocaoTabela::sqlRemocao(e);
+    QTest::newRow("footer sales") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlVendas);
+    QTest::newRow("footer last arrival") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlUltimaChegada);
+    QTest::newRow("footer earlier arrivals") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlChegadasAnteriores);
     QTest::newRow("family prices") << Banco::Loja
         << "select Codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual,"
            " Pradolino1, Pradolino2 from Produtos where Codigo_Referencia = :Codigo";
