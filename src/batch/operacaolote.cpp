@@ -5,6 +5,7 @@
 #include "batch/tfrmlote.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
+#include "stores/lojas.h"
 #include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
@@ -38,11 +39,9 @@ void OperacaoLote::instalar(TFormPrincipal &f)
 
 QString OperacaoLote::nomeLojaLote(const QString &loja)
 {
-    if (loja == QString::fromUtf8("LUÇENTRA"))
-        return QStringLiteral("LUCENTRA");
-    if (loja == QLatin1String("BERVINAG"))
-        return QStringLiteral("BERVINA");
-    return loja;
+    // The store's key in dbconfig.ini.
+    const Loja *l = Lojas::porNome(loja);
+    return l ? Lojas::chave(*l) : loja;
 }
 
 void OperacaoLote::Button5Click()

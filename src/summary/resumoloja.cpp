@@ -26,8 +26,9 @@ constexpr int ColunasTabela = 5; // Normal, 50 000 .. 80 000
 constexpr int ColunaAVista = 5, ColunaTotal = 6, ColunaVendas = 7, ColunaLucro = 8, ColunaPercentual = 9;
 
 // The stores of the general view, in the order it runs them.
-const char *const LojasGerais[] = {"DUNMIR",   "LUÇENTRA", "FERVANTO",   "GALDRINO", "BERVINAG",
-                                   "TARMELO",  "MIRTO",    "PX-BERVINA", "PX-ARDEN", "PXM-1"};
+const char *const LojasGerais[] = {Lojas::Dunmir.nome,  Lojas::Lucentra.nome,  Lojas::Fervanto.nome, Lojas::Galdrino.nome,
+                                   Lojas::Bervinag.nome, Lojas::Tarmelo.nome,   Lojas::Mirto.nome,    Lojas::PxBervina.nome,
+                                   Lojas::PxArden.nome,  Lojas::Pxm1.nome};
 
 // The grid column of a product code's price table; -1 from 9 000 000 on.
 int colunaDaTabela(int codigo)

@@ -54,31 +54,31 @@ struct AvisoOrigem {
 };
 // clang-format off
 const AvisoOrigem AvisosOrigem[] = {
-    {{"DUNMIR"}, CondicaoOrigem::ForaDeMSemLubrificante,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::ForaDeMSemLubrificante,
      {"Dentro UF - 1,00%", "Crédito 4/7/0 -  3,50%", "Crédito 12 -  3,00%", "Imp.Direta - 3,50%", "Imp.Nacional -  3,50%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MSemPneuCamaraLubrificante,
      {"Dentro UF - 0,00%", "N/NE - 3,00%", "S/SE - 3,50%", "Imp.Direta - 3,50%", "Imp.Nacional - 3,50%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MCamara,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,67%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MPneu,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MPneu,
      {"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 0,00%", "Imp.Nacional - 32,17%"}},
-    {{"DUNMIR", "BERVINAG", "MIRTO"}, CondicaoOrigem::Lubrificante,
+    {{Lojas::Dunmir.nome, Lojas::Bervinag.nome, Lojas::Mirto.nome}, CondicaoOrigem::Lubrificante,
      {"Dentro UF - 0,00%", "N/NE - 35,41%", "S/SE - 35,41%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MCamara,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,88%"}},
-    {{"BERVINAG"}, CondicaoOrigem::ForaDeMOuCarroMao,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::ForaDeMOuCarroMao,
      {"Dentro UF - 0,00%", "N/NE -  2,00%", "S/SE -  3,00%", "Imp.Direta - 2,50%", "Imp.Nacional -  3,00%"}},
-    {{"BERVINAG"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::MSemPneuCamaraLubrificante,
      {"Dentro UF - 0,00%", "N/NE - 9,22%", "S/SE - 9,74%", "Imp.Direta - 2,50%", "Imp.Nacional - 10,06%"}},
-    {{"BERVINAG"}, CondicaoOrigem::MCamara,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 2,50%", "Imp.Nacional - 28,88%"}},
-    {{"BERVINAG"}, CondicaoOrigem::MPneu,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::MPneu,
      {"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 2,50%", "Imp.Nacional - 32,17%"}},
-    {{"MIRTO"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+    {{Lojas::Mirto.nome}, CondicaoOrigem::MSemPneuCamaraLubrificante,
      {"Dentro UF - 0,00%", "N/NE - 20,07%", "S/SE - 25,71%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,71%"}},
-    {{"MIRTO"}, CondicaoOrigem::MCamara,
+    {{Lojas::Mirto.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 16,74", "S/SE - 23,20%", "Imp.Direta - 0,00%", "Imp.Nacional - 26,88%"}},
-    {{"MIRTO"}, CondicaoOrigem::MPneu,
+    {{Lojas::Mirto.nome}, CondicaoOrigem::MPneu,
      {"Dentro UF - 0,00%", "N/NE - 19,60%", "S/SE - 26,26%", "Imp.Direta - 0,00%", "Imp.Nacional - 30,03%"}},
 };
 // clang-format on
@@ -557,7 +557,7 @@ bool CarregamentoProduto::LerProduto()
 
     AplicarRestricaoPromocao();
 
-    const bool foraEditavel = f_.lista(Campo::eLojas).texto() == QLatin1String("BERVINAG")
+    const bool foraEditavel = f_.lista(Campo::eLojas).texto() == Lojas::nome(Lojas::Bervinag)
                               && FaixasCodigo::regular(p.Codigo);
     for (int i = 0; i < 4; ++i) {
         EditNumero &e = f_.num(Escada[i].fora);
@@ -624,7 +624,7 @@ bool CarregamentoProduto::LerProduto()
     EditNumero &cat = f_.num(Campo::eCAT);
     cat.setValor(p.Cat);
     // Only MIRTO works with a CAT other than 100.
-    if ((f_.lista(Campo::eLojas).texto() != QLatin1String("MIRTO") && p.Cat != 100) || p.Cat == 0)
+    if ((f_.lista(Campo::eLojas).texto() != Lojas::nome(Lojas::Mirto) && p.Cat != 100) || p.Cat == 0)
         cat.setValor(100);
     return true;
 }

@@ -85,11 +85,11 @@ const NomeCampo ChegadasRodape[] = {Campo::Label12, Campo::Label13, Campo::Label
                                       Campo::Label44, Campo::Label48, Campo::Label56, Campo::Label58};
 
 const std::array<SecaoGeral, 5> SecoesGerais{{
-    {"DUNMIR", "gDunmir"},
-    {"LUÇENTRA", "gLucentra"},
-    {"FERVANTO", "gFervanto"},
-    {"BERVINAG", "gBervina"},
-    {"MIRTO", "gMirto"},
+    {Lojas::Dunmir.nome, "gDunmir"},
+    {Lojas::Lucentra.nome, "gLucentra"},
+    {Lojas::Fervanto.nome, "gFervanto"},
+    {Lojas::Bervinag.nome, "gBervina"},
+    {Lojas::Mirto.nome, "gMirto"},
 }};
 
 } // namespace
