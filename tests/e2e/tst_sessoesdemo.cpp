@@ -6,6 +6,7 @@
 #include "bancosteste.h"
 #include "stores/faixascodigo.h"
 #include "stores/lojas.h"
+#include "summary/graderodape.h"
 
 #include "hostteste.h"
 
@@ -840,13 +841,8 @@ struct Figuras {
 
 Figuras figurasDaLoja(const QString &arquivo, int referencia)
 {
-    static const char *const grade[4][9] = {
-        {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49"},
-        {"Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46", "Label50"},
-        {"Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43", "Label47", "Label51"},
-        {"Label4", "Label5", "Label10", "Label16", "Label18", "Label20", "Label24", nullptr, nullptr},
-    };
-    const int limites[3] = {30, 90, 366};
+    using namespace GradeRodape;
+    const auto grade = [](int r, int c) { return QString::fromUtf8(linha(r).celulas[std::size_t(c)].c_str()); };
     // The grid's table columns: every code up to the regular band's end, then a band each.
     const auto faixa = [](int c) {
         const FaixaCodigo &t = FaixasCodigo::Todas[std::size_t(c)];
@@ -864,33 +860,34 @@ Figuras figurasDaLoja(const QString &arquivo, int referencia)
         p.insert(extra);
         return l.linha(base + filtro, p);
     };
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < QuantidadePeriodos; ++r) {
+        const int limite = Periodos[r].dias;
         double total = 0;
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c < ColunasTabela; ++c) {
             const double q = soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.codigo between :de and :ate"),
-                                  limites[r], faixa(c))
+                                  limite, faixa(c))
                                  .value("Q").toDouble();
-            f.valores[grade[r][c]] = q;
+            f.valores[grade(r, c)] = q;
             total += q;
         }
-        f.valores[grade[r][5]] =
-            soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.tipo_pagamento = 1"), limites[r])
+        f.valores[grade(r, ColunaAVista)] =
+            soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.tipo_pagamento = 1"), limite)
                 .value("Q").toDouble();
-        f.valores[grade[r][6]] = total;
-        const QVariantMap todas = soma(QString(), limites[r]);
-        f.valores[grade[r][7]] = todas.value("V").toDouble();
-        f.valores[grade[r][8]] = todas.value("L").toDouble();
+        f.valores[grade(r, ColunaTotal)] = total;
+        const QVariantMap todas = soma(QString(), limite);
+        f.valores[grade(r, ColunaVendas)] = todas.value("V").toDouble();
+        f.valores[grade(r, ColunaLucro)] = todas.value("L").toDouble();
         f.linhas = std::max(f.linhas, todas.value("N").toInt());
     }
     double transferido = 0;
-    for (int c = 0; c < 5; ++c) {
-        const double q = soma(QStringLiteral("and m.tipo_pedido = 'TRANSFERENCIA' and p.codigo between :de and :ate"), 366, faixa(c))
+    for (int c = 0; c < ColunasTabela; ++c) {
+        const double q = soma(QStringLiteral("and m.tipo_pedido = 'TRANSFERENCIA' and p.codigo between :de and :ate"), DiasMaisLongo, faixa(c))
                              .value("Q").toDouble();
-        f.valores[grade[3][c]] = q;
+        f.valores[grade(QuantidadePeriodos, c)] = q;
         transferido += q;
     }
-    f.valores[grade[3][5]] = 0;
-    f.valores[grade[3][6]] = transferido;
+    f.valores[grade(QuantidadePeriodos, ColunaAVista)] = 0;
+    f.valores[grade(QuantidadePeriodos, ColunaTotal)] = transferido;
     const QVariantMap c = l.linha(QStringLiteral("select er.data, er.estoque_anterior, e.fornecedor from entradaresumo er"
                                                  " join entradas e on e.codpro = er.id and e.data = er.data"
                                                  " and e.quant = er.quantidade where er.id = :r"),

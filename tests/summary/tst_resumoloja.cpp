@@ -7,6 +7,7 @@
 #include "worksheet/camposplanilha.h"
 #include "stores/janelateste.h"
 #include "summary/areapromocao.h"
+#include "summary/graderodape.h"
 #include "summary/resumoloja.h"
 
 #include <QtTest>
@@ -19,8 +20,8 @@ constexpr int Familia = 1000001;
 QStringList celulasGrade()
 {
     QStringList r;
-    for (const auto &linha : TFormPrincipal::gradeRodape())
-        for (const char *c : linha)
+    for (int l = 0; l < GradeRodape::Linhas; ++l)
+        for (const char *c : GradeRodape::linha(l).celulas)
             if (c)
                 r << QLatin1String(c);
     return r;
