@@ -450,6 +450,9 @@ void CarregamentoProduto::AvisarOrigem()
     }
 }
 
+const char *const CarregamentoProduto::SqlProduto = ConsultaProduto;
+const char *const CarregamentoProduto::SqlUltimoCalculo = ConsultaUltimoCalculo;
+
 bool CarregamentoProduto::LerProduto()
 {
     f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));

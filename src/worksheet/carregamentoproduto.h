@@ -30,6 +30,12 @@ public:
     // user's promotions right.
     void AplicarRestricaoPromocao();
 
+    // The statements of the load, for the schema's tests: the product with its family
+    // (:Codigo and the promotion bands' ends, FaixasCodigo::limitesPromocao()) and its last
+    // calculation (:codigo).
+    static const char *const SqlProduto;
+    static const char *const SqlUltimoCalculo;
+
 private:
     // The steps of CarregarProduto, which hides the status panel when they fail.
     void Carregar();

@@ -7,7 +7,9 @@
 #include "planos.h"
 #include "batch/importacaoplanilha.h"
 #include "batch/remocaotabela.h"
+#include "stores/faixascodigo.h"
 #include "summary/resumoloja.h"
+#include "worksheet/carregamentoproduto.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -140,42 +142,8 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("head store prices") << Banco::Matriz
         << "select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
            " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo";
-    QTest::newRow("product load") << Banco::Loja
-        << "select p.Codigo, p.Codigo_Referencia, p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6,"
-           " p.Estoque_Maximo, p.Pradolino1, p.Pradolino2, p.Pradolino3, p.Pradolino4, p.Custo_Filial, p.despesa,"
-           " iif(coalesce(p.Cat, 0) = 0, 100, p.Cat) as Cat, p.custo_Saida,"
-           " pNR.Nome, pNR.Tipo, pNR.Cor, pNR.Cor_id, pNR.Classe, pNR.classe_id, pNR.Estoque_Atual as Estoque,"
-           " pNR.Filo, pNR.Origem_Produto as Origem, pNR.Fabricante, pNR.Fabricante_id, pNR.Unidade, pNR.EAN,"
-           " pNR.Cest, pNR.NCM, pNR.Tabela, pNR.cfop_dentro_uf, pNR.cfop_fora_uf, pNR.icms_fuf_cpf,"
-           " pNR.icms_fuf_cnpj, pNR.icms_duf_cpf, pNR.icms_duf_cnpj, pNR.Dunmir1 as Preco1_NR, pNR.quant1,"
-           " pNR.Embalagem, pNR.Obs, pNR.ultima_chegada, pNR.Dolar_Entrada, pNR.Novidades,"
-           " pNR.despesa as Desp_Normal, pNR.ipi as Ipi_Saida, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,"
-           " pNR.cst_icms, pNR.cst_ipi, pNR.cst_pis, pNR.cst_cofins, coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto,"
-           " pNR.Dolar_Entrada_Calculado, coalesce(pNR.Site, 'N') as Site,"
-           " coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,"
-           " coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, coalesce(n.flag6, 0) as flag6,"
-           " n.flag_abc as flagAbc, coalesce(c.dola_negociado, 0) as dola_negociado,"
-           " coalesce(c.dola_calculado, 0) as dola_calculado, coalesce(c.dola_pago, 0) as dola_pago,"
-           " coalesce(c.dola_recalculado, 0) as dola_recalculado, c.dola_dt_negociado, c.dola_dt_calculado,"
-           " c.dola_dt_pago, c.dola_dt_recalculado, p50.codigo as cod50, p60.codigo as cod60,"
-           " p70.codigo as cod70, p80.codigo as cod80, p90.codigo as cod90,"
-           " coalesce(pm.valor, 0) as preco_minimo, coalesce(pm.valor2, 0) as preco_minimo2"
-           " from Produtos p join Produtos pNR on pNR.Codigo = p.Codigo_Referencia"
-           " left join Calculo c on c.codigo = p.codigo"
-           " left join N_Promocao n on n.produto = p.Codigo_Referencia"
-           " left join Produtos p50 on p50.codigo_referencia = p.Codigo_Referencia and p50.codigo between 5000000 and 5999999"
-           " left join Produtos p60 on p60.codigo_referencia = p.Codigo_Referencia and p60.codigo between 6000000 and 6999999"
-           " left join Produtos p70 on p70.codigo_referencia = p.Codigo_Referencia and p70.codigo between 7000000 and 7999999"
-           " left join Produtos p80 on p80.codigo_referencia = p.Codigo_Referencia and p80.codigo between 8000000 and 8999999"
-           " left join Produtos p90 on p90.codigo_referencia = p.Codigo_Referencia and p90.codigo between 9000000 and 9999999"
-           " left join produtos_preco_minimo pm on pm.produto = p.Codigo_Referencia"
-           " where p.Codigo = :Codigo";
-    QTest::newRow("last calculation") << Banco::Loja
-        << "select codigo, cat, novo_calculo, calculo_lote, nota_fiscal, pedido, ipi, substituicao, pis, cofins,"
-           " frete, icm_entrada, valor_fabrica, vlr_filial, icm_saida, vlr_financeiro, vlr_pis, pis_saida,"
-           " vlr_cofins, cofins_saida, vlr_ipi, vlr_frete, vlr_icme, vlr_icms, vlr_ipi_saida, vlr_fgts,"
-           " coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
-           " from Calculo where Codigo = :codigo";
+    QTest::newRow("product load") << Banco::Loja << QString::fromLatin1(CarregamentoProduto::SqlProduto);
+    QTest::newRow("last calculation") << Banco::Loja << QString::fromLatin1(CarregamentoProduto::SqlUltimoCalculo);
     QTest::newRow("CAT of the family") << Banco::Loja << "Update produtos set cat = :cat where codigo_referencia = :codigo";
     QTest::newRow("promotion box, read") << Banco::Loja
         << "select codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, quant1, quant2, quant3, quant4, Codigo_Referencia"
@@ -398,27 +366,10 @@ void TstEsquema::familiaLidaNumaJuncao()
     BancosTeste::inserir(db, QStringLiteral("Calculo"),
                          {{QStringLiteral("codigo"), 1000001}, {QStringLiteral("dola_pago"), 5.1}});
 
-    const auto linhas = BancosTeste::linhas(db, QStringLiteral(
-        "SELECT p.Codigo, pNR.Nome, pNR.Origem_Produto, COALESCE(c.dola_pago, 0) AS dola_pago,"
-        "       COALESCE(n.flag2, 0) AS flag2, COALESCE(pm.valor, 0) AS preco_minimo,"
-        "       p50.codigo AS cod50, p60.codigo AS cod60, p70.codigo AS cod70,"
-        "       p80.codigo AS cod80, p90.codigo AS cod90"
-        "  FROM Produtos p"
-        "  JOIN Produtos pNR ON pNR.Codigo = p.Codigo_Referencia"
-        "  LEFT JOIN Calculo c ON c.codigo = p.Codigo"
-        "  LEFT JOIN N_Promocao n ON n.produto = p.Codigo_Referencia"
-        "  LEFT JOIN Produtos p50 ON p50.codigo_referencia = p.Codigo_Referencia"
-        "        AND p50.codigo BETWEEN 5000000 AND 5999999"
-        "  LEFT JOIN Produtos p60 ON p60.codigo_referencia = p.Codigo_Referencia"
-        "        AND p60.codigo BETWEEN 6000000 AND 6999999"
-        "  LEFT JOIN Produtos p70 ON p70.codigo_referencia = p.Codigo_Referencia"
-        "        AND p70.codigo BETWEEN 7000000 AND 7999999"
-        "  LEFT JOIN Produtos p80 ON p80.codigo_referencia = p.Codigo_Referencia"
-        "        AND p80.codigo BETWEEN 8000000 AND 8999999"
-        "  LEFT JOIN Produtos p90 ON p90.codigo_referencia = p.Codigo_Referencia"
-        "        AND p90.codigo BETWEEN 9000000 AND 9999999"
-        "  LEFT JOIN produtos_preco_minimo pm ON pm.produto = p.Codigo_Referencia"
-        " WHERE p.Codigo = :Codigo"), {{QStringLiteral("Codigo"), codigo}});
+    QVariantMap parametros{{QStringLiteral("Codigo"), codigo}};
+    for (const auto &[nome, valor] : FaixasCodigo::limitesPromocao())
+        parametros.insert(nome, valor);
+    const auto linhas = BancosTeste::linhas(db, QString::fromLatin1(CarregamentoProduto::SqlProduto), parametros);
 
     QCOMPARE(linhas.size(), 1);
     const QVariantMap &l = linhas.first();
