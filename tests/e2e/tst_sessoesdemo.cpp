@@ -900,6 +900,16 @@ Figuras figurasDaLoja(const QString &arquivo, int referencia)
     return f;
 }
 
+// The sales and profit cells, the ones an addition rounds to the cent.
+bool celulaDeDinheiro(const QString &nome)
+{
+    for (const GradeRodape::Linha &p : GradeRodape::Periodos)
+        for (int c : {GradeRodape::ColunaVendas, GradeRodape::ColunaLucro})
+            if (nome == QLatin1String(p.celulas[std::size_t(c)]))
+                return true;
+    return false;
+}
+
 // What a section (empty prefix: the footer) shows, against the figures; every cell kind
 // of the brake pad family must show a figure in the demo.
 void conferirFiguras(const Secao &s, const QString &prefixo, const Figuras &f)
@@ -907,7 +917,7 @@ void conferirFiguras(const Secao &s, const QString &prefixo, const Figuras &f)
     for (auto it = f.valores.begin(); it != f.valores.end(); ++it) {
         const QString nome = prefixo + it.key();
         const double mostrado = numero(s.campos.value(nome));
-        const bool dinheiro = it.key() >= QLatin1String("Label45") && it.key() <= QLatin1String("Label51");
+        const bool dinheiro = celulaDeDinheiro(it.key());
         const double tolerancia = dinheiro ? 0.005 * f.linhas + 0.005 : 0;
         QVERIFY2(perto(mostrado, it.value(), tolerancia),
                  qPrintable(QStringLiteral("%1 = %2, esperado %3").arg(nome, s.campos.value(nome)).arg(it.value())));
@@ -931,11 +941,11 @@ void conferirFiguras(const Secao &s, const QString &prefixo, const Figuras &f)
 QString camposDoRodape(const QString &prefixo = QString())
 {
     QStringList r;
-    for (const char *c : {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49",
-                          "Label55", "Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46",
-                          "Label50", "Label54", "Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43",
-                          "Label47", "Label51", "Label52", "Label4", "Label5", "Label10", "Label16", "Label18", "Label20",
-                          "Label24", "Label12", "Label13", "Label17", "Label15", "LblUltimaChegada", "Label44", "Label48",
+    for (int l = 0; l < GradeRodape::Linhas; ++l)
+        for (const char *c : GradeRodape::linha(l).celulas)
+            if (c)
+                r << prefixo + QLatin1String(c);
+    for (const char *c : {"Label12", "Label13", "Label17", "Label15", "LblUltimaChegada", "Label44", "Label48",
                           "Label56", "Label58", "Label84"})
         r << prefixo + QLatin1String(c);
     return r.join(QLatin1Char(' '));

@@ -27,7 +27,15 @@ QStringList celulasGrade()
     return r;
 }
 
-const QStringList Percentuais{Campo::Label55, Campo::Label54, Campo::Label52};
+// The percentage cells, one per period.
+QStringList percentuais()
+{
+    QStringList r;
+    for (const GradeRodape::Linha &p : GradeRodape::Periodos)
+        r << QLatin1String(p.celulas[GradeRodape::ColunaPercentual]);
+    return r;
+}
+const QStringList Percentuais = percentuais();
 
 using Celulas = QMap<QString, QString>;
 
