@@ -150,8 +150,9 @@ private:
 void TstSessoesDemo::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    const QString erroDemo = construirCadeiaDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+    const QString erro = prepararSessaoDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
+                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host_);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     // The module reads the builder's dbconfig.ini beside the host executable.
     QFile ini(pasta_.filePath(QStringLiteral("dbconfig.ini")));
@@ -162,9 +163,6 @@ void TstSessoesDemo::initTestCase()
             locais_.insert(l.left(igual).trimmed(), l.mid(igual + 1).trimmed());
     }
     QCOMPARE(locais_.size(), Lojas::Quantidade + 1);
-
-    host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host_.isEmpty());
     senha_ = QStringLiteral("Demo-Senha-%1").arg(QDateTime::currentMSecsSinceEpoch());
 }
 
@@ -1113,10 +1111,10 @@ void TstSessoesDemo::senhaNuncaAparece()
 void TstSessoesDemo::sessaoDeDemonstracao()
 {
     const QString pasta = pasta_.filePath(QStringLiteral("sessao-demo"));
-    const QString erroDemo = construirCadeiaDemo(pasta, QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
-    const QString host = copiarHost(pasta, QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host.isEmpty());
+    QString host;
+    const QString erro = prepararSessaoDemo(pasta, QStringLiteral(CALCULOS_CONSTRUIR_DEMO), QStringLiteral(CALCULOS_HOST),
+                                            QStringLiteral(CALCULOS_PLUGIN), host);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     const Execucao r = executarHost(host,
                                     {QStringLiteral("--banco"), QDir(pasta).filePath(QStringLiteral("dunmir.fdb")),
