@@ -17,6 +17,17 @@
 
 namespace {
 
+const char *const SqlUltimoUsuario =
+    "select first 1 usuario, data_hora from log_calculo where codigo = :codigo"
+    " order by data_hora desc";
+const char *const SqlPrecosMatriz =
+    "select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
+    " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo";
+
+} // namespace
+
+namespace {
+
 const QString Matriz = QString::fromUtf8(Lojas::Matriz);
 
 // Field groups of the worksheet reset.
@@ -376,8 +387,7 @@ void CarregamentoProduto::LerUltimoUsuario()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const QSqlRecord r = f_.Qry_Geral.primeira(
-        QStringLiteral("select first 1 usuario, data_hora from log_calculo where codigo = :codigo"
-                       " order by data_hora desc"),
+        QLatin1String(SqlUltimoUsuario),
         {{QStringLiteral("codigo"), codigoProduto()}});
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
     f_.rotulo(Campo::Label57)
@@ -400,8 +410,7 @@ void CarregamentoProduto::LerPrecosMatriz()
         troca->ficar();
 
     const QSqlRecord r = f_.Qry_Geral.primeira(
-        QStringLiteral("select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
-                       " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo"),
+        QLatin1String(SqlPrecosMatriz),
         {{QStringLiteral("codigo"), codigoProduto()}});
     Rotulo &lucro = f_.rotulo(Campo::LabelLucroDunmir);
     if (r.isEmpty()) {
@@ -686,4 +695,10 @@ void CarregamentoProduto::LerUltimoCalculo()
     }
     // What the load wrote is no change of the user's.
     f_.CalculoAlterado = false;
+}
+
+QStringList CarregamentoProduto::comandos()
+{
+    return {QLatin1String(SqlProduto), QLatin1String(SqlUltimoCalculo), QLatin1String(SqlUltimoUsuario),
+            QLatin1String(SqlPrecosMatriz)};
 }

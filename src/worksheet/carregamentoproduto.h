@@ -5,12 +5,15 @@
 // store, with the head store's prices, the family, the last calculation and who made it.
 // The batch run drives the same focus moves.
 #include <QString>
+#include <QStringList>
 
 class TFormPrincipal;
 struct Tecla;
 
 class CarregamentoProduto {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     // Attaches the enter, exit and key handlers of eCodigo and the enter handler of eData.
     // The object lives as long as the handlers that hold it.
     static void instalar(TFormPrincipal &f);

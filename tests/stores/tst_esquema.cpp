@@ -7,7 +7,16 @@
 #include "planos.h"
 #include "batch/importacaoplanilha.h"
 #include "batch/remocaotabela.h"
+#include "persist/escritapromocao.h"
+#include "persist/flagsproduto.h"
+#include "persist/linhaproduto.h"
+#include "persist/quantidadespromocao.h"
+#include "pricing/eventoscalculo.h"
+#include "pricing/precosfamilia.h"
 #include "stores/faixascodigo.h"
+#include "stores/permissoes.h"
+#include "stores/precospadrao.h"
+#include "summary/areapromocao.h"
 #include "summary/resumoloja.h"
 #include "worksheet/carregamentoproduto.h"
 
@@ -135,45 +144,27 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::addColumn<Banco>("banco");
     QTest::addColumn<QString>("sql");
 
-    // The product row and the history row are written from their column tables; their
-    // statements are tried on the template by the tests of those tables.
-    QTest::newRow("last user") << Banco::Loja
-        << "select first 1 usuario, data_hora from log_calculo where codigo = :codigo order by data_hora desc";
-    QTest::newRow("head store prices") << Banco::Matriz
-        << "select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
-           " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo";
-    QTest::newRow("product load") << Banco::Loja << QString::fromLatin1(CarregamentoProduto::SqlProduto);
-    QTest::newRow("last calculation") << Banco::Loja << QString::fromLatin1(CarregamentoProduto::SqlUltimoCalculo);
-    QTest::newRow("CAT of the family") << Banco::Loja << "Update produtos set cat = :cat where codigo_referencia = :codigo";
-    QTest::newRow("promotion box, read") << Banco::Loja
-        << "select codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, quant1, quant2, quant3, quant4, Codigo_Referencia"
-           " from Produtos where codigo = :Codigo";
-    QTest::newRow("promotion box, insert") << Banco::Loja
-        << "Insert Into Tabela (Quant1, Quant2, Quant3, Quant4, Valor1, Valor2, Valor3, Valor4, Codigo, Promocao,"
-           " CodRef, loja) Values (:Quant1, :Quant2, :Quant3, :Quant4, :Valor1, :Valor2, :Valor3, :Valor4, :Codigo,"
-           " :Promocao, :CodRef, :loja)";
-    QTest::newRow("promotion box, delete") << Banco::Loja << "Delete From Tabela Where Codigo in (:Codigo, :Cod80)";
-    QTest::newRow("promotion row") << Banco::Loja
-        << "Update or insert into tabela (promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3,"
-           " quant4, codigo, classe, nome, filo, codref) values (:promocao, :loja, :valor1, :valor2, :valor3,"
-           " :valor4, :quant1, :quant2, :quant3, :quant4, :codigo, :classe, :nome, :filo, :codref) matching (codigo)";
-    QTest::newRow("enter the promotions") << Banco::Loja
-        << "Update Produtos set Calc_Auto = :CalcAuto where Codigo_Referencia = :Codigo";
-    QTest::newRow("cleanup of promotion rows") << Banco::Loja << "Delete From Tabela Where promocao in ('90000', 'NULO') ";
-    QTest::newRow("cleanup of promotion rows, PXM-1") << Banco::Loja << "Delete From Tabela Where promocao in ('NULO') ";
-    QTest::newRow("paid-tax mark") << Banco::Loja << "update Calculo set st_pago = :marca where codigo = :codigo";
-    QTest::newRow("quantity tiers") << Banco::Loja
-        << "update produtos set quant1 = :pQuant1, quant2 = :pQuant2, quant3 = :pQuant3, quant4 = :pQuant4"
-           " where codigo = :pCodigo";
-    QTest::newRow("quantity tiers, head store") << Banco::Matriz
+    // Each part of the module names the statements it runs; the head store's database has
+    // every table of a store and the procedure of the quantities. The product row and the
+    // history row are written from their column tables; their statements are tried on the
+    // template by the tests of those tables.
+    const auto doModulo = [](Banco banco, const char *parte, const QStringList &comandos) {
+        for (int i = 0; i < comandos.size(); ++i)
+            QTest::addRow("%s %d", parte, i + 1) << banco << comandos[i];
+    };
+    doModulo(Banco::Matriz, "CarregamentoProduto", CarregamentoProduto::comandos());
+    doModulo(Banco::Loja, "EscritaProduto", EscritaProduto::comandos());
+    doModulo(Banco::Loja, "EscritaPromocao", EscritaPromocao::comandos());
+    doModulo(Banco::Loja, "FlagsProduto", FlagsProduto::comandos());
+    doModulo(Banco::Matriz, "QuantidadesPromocao", QuantidadesPromocao::comandos());
+    doModulo(Banco::Loja, "EventosCalculo", EventosCalculo::comandos());
+    doModulo(Banco::Loja, "PrecosFamilia", PrecosFamilia::comandos());
+    doModulo(Banco::Loja, "AreaPromocao", AreaPromocao::comandos());
+    doModulo(Banco::Suporte, "PrecosPadrao", PrecosPadrao::comandos());
+    doModulo(Banco::Suporte, "Permissoes", Permissoes::comandos());
+    QTest::newRow("quantity tiers, head store, literal") << Banco::Matriz
         << "execute procedure produtos_atualiza_quant(5000001, 10, 20, 30, 40)";
-    QTest::newRow("quantity tiers, head store, bound") << Banco::Matriz
-        << "execute procedure produtos_atualiza_quant(:codigo, :quant1, :quant2, :quant3, :quant4)";
-    QTest::newRow("flags dialog") << Banco::Loja
-        << "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, flag_Abc)"
-           "    Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) Matching (Produto) ";
-    QTest::newRow("numeric promotion") << Banco::Loja
-        << "Update or Insert into n_promocao (produto, flag2)    Values (:produto, :promocao ) Matching (Produto) ";
+    // The batch's direct writers, as they run them.
     QTest::newRow("purchase flags") << Banco::Loja
         << "Update or Insert into n_compras (produto , flag1, flag2, flag3, observacao) Values (:produto, :flag1,"
            " :flag2, :flag3, :observacao) Matching (Produto) ";
@@ -207,15 +198,6 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("footer sales") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlVendas);
     QTest::newRow("footer last arrival") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlUltimaChegada);
     QTest::newRow("footer earlier arrivals") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlChegadasAnteriores);
-    QTest::newRow("family prices") << Banco::Loja
-        << "select Codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual,"
-           " Pradolino1, Pradolino2 from Produtos where Codigo_Referencia = :Codigo";
-    QTest::newRow("promotion membership") << Banco::Loja
-        << "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000')"
-           " and Codigo = :Codigo";
-    QTest::newRow("standard prices") << Banco::Suporte << "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
-    QTest::newRow("right") << Banco::Suporte
-        << "select ID, VALOR from Propriedade where NOME = :nome and VALOR like :padrao";
 }
 
 void TstEsquema::comandosDoModuloSaoAceitos()
