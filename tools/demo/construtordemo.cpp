@@ -4,7 +4,9 @@
 #include "persist/gravadorproduto.h"
 #include "pricing/calculadora.h"
 #include "pricing/formulas.h"
+#include "stores/faixascodigo.h"
 #include "stores/lojas.h"
+#include "worksheet/produto.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -125,15 +127,18 @@ Atributos atributosDe(const Familia &f)
     return a;
 }
 
-// Expense percentage a save writes for a table (index 0 regular, 1..5 = 50000..90000).
+// Expense percentage a save writes for a table (1 regular, 5 .. 9 = 50000 .. 90000): the
+// save's own rule.
 double percentualDespesa(int t, const Atributos &a)
 {
-    static const double outros[] = {17, 13, 14, 15, 16, 17};
-    static const double grupo1[] = {15, 10, 12, 13, 13, 14};
-    const int i = t == 1 ? 0 : t - 4;
-    if (a.grupo1())
-        return grupo1[i];
-    return a.usada ? 10 : outros[i];
+    AtributosProduto p;
+    p.FlagPneu = a.pneu;
+    p.FlagCamara = a.camara;
+    p.FlagLubrificante = a.lubrificante;
+    p.FlagBicicleta = a.bicicleta;
+    p.FlagBicicletaUsada = a.usada;
+    const FaixaCodigo &faixa = FaixasCodigo::Todas[std::size_t(t == 1 ? 0 : t - 4)];
+    return GravadorProduto::PercentualDespesa(faixa.codigoTabela(), p);
 }
 
 // Commission rate a save writes for a code of the family.
