@@ -384,8 +384,14 @@ double Calculadora::CalcularMargem(double preco, double custo)
 
 double Calculadora::AjustarPrecoPadrao(double preco, double piso) const
 {
-    const std::vector<double> &lista = form_.ListaPrecosPadrao;
-    if (!form_.caixa(Campo::chPrecoPadrao).checked() || lista.empty())
+    if (!form_.caixa(Campo::chPrecoPadrao).checked())
+        return preco;
+    return AjustarPrecoPadrao(form_.ListaPrecosPadrao, preco, piso);
+}
+
+double Calculadora::AjustarPrecoPadrao(const std::vector<double> &lista, double preco, double piso)
+{
+    if (lista.empty())
         return preco;
     if (!(preco > lista.front()) || preco >= lista.back())
         return preco;

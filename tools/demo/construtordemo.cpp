@@ -3,6 +3,7 @@
 #include "forms/formatonumero.h"
 #include "persist/gravadorproduto.h"
 #include "pricing/calculadora.h"
+#include "pricing/fatorbalcao.h"
 #include "pricing/formulas.h"
 #include "stores/faixascodigo.h"
 #include "stores/lojas.h"
@@ -164,24 +165,8 @@ public:
     }
     const std::vector<double> &lista() const { return lista_; }
 
-    double ajustar(double p, double piso) const
-    {
-        p = arredondar(p, 2);
-        if (p <= lista_.front() || p >= lista_.back())
-            return p;
-        const double t = std::max(p, piso);
-        const auto a = std::lower_bound(lista_.begin(), lista_.end(), t);
-        if (a == lista_.end())
-            return lista_.back();
-        const double acima = *a;
-        const double abaixo = (acima == t || a == lista_.begin()) ? acima : *(a - 1);
-        double r = (t - abaixo < acima - t) ? abaixo : acima;
-        if (piso != 0 && r == piso) {
-            const auto seguinte = std::upper_bound(lista_.begin(), lista_.end(), acima);
-            r = r != acima ? acima : (seguinte == lista_.end() ? acima : *seguinte);
-        }
-        return r;
-    }
+    // The worksheet's snap, on the price as its field shows it.
+    double ajustar(double p, double piso) const { return Calculadora::AjustarPrecoPadrao(lista_, arredondar(p, 2), piso); }
 
     // The six prices from the cash price, by the divisors of the code's range.
     void escada(double p1, int t, bool grupo1, bool bike, double precos[6]) const
@@ -202,23 +187,13 @@ public:
         precos[4] = ajustar(precos[3] * 1.03, precos[3]);
         precos[5] = ajustar(precos[3] * 1.08, precos[4]);
         if (bike) {
-            const double fator = fatorBalcaoBike(p0);
+            const double fator = FatorBalcao::fator(p0, 0);
             precos[4] = ajustar(p0 * fator, grupo1 ? precos[3] : 0);
             precos[5] = ajustar((grupo1 ? precos[3] : precos[4]) * 1.13, precos[4]);
         }
     }
 
 private:
-    static double fatorBalcaoBike(double p0)
-    {
-        static const std::pair<double, double> faixas[] = {{1, 2}, {5, 1.5}, {10, 1.3}, {18, 1.2}, {25, 1.13},
-                                                           {35, 1.1}, {55, 1.05}, {70, 1.03}, {80, 1.02}, {90, 1.01}};
-        for (const auto &f : faixas)
-            if (p0 < f.first)
-                return f.second;
-        return 1;
-    }
-
     std::vector<double> lista_;
 };
 
