@@ -3,10 +3,12 @@
 #include "batch/listalote.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
+#include "stores/faixascodigo.h"
 #include "stores/parconsulta.h"
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 using namespace Lote;
 
@@ -26,18 +28,7 @@ const char *const CabecaSqlProdutos[] = {
     " From Produtos p",
     "   left join preco_anterior a on (a.codigo_promocional = p.codigo)",
     "   left join produtos_preco_minimo pm on (pm.produto = p.codigo_referencia)",
-    " Where p.codigo_referencia = :Codigo  and (( p.tabela = 'NR' )",
-};
-
-// Price table of the mapping by the first digit of a 7-digit code.
-struct FaixaTabela {
-    qlonglong de, ate;
-    int tabela;
-    const char *sigla; // the product's tabela column
-};
-const FaixaTabela FaixasTabela[] = {
-    {1000000, 4999999, TabNormal, "NR"}, {5000000, 5999999, Tab50, "50"}, {6000000, 6999999, Tab60, "60"},
-    {7000000, 7999999, Tab70, "70"},     {8000000, 8999999, Tab80, "80"}, {9000000, 9999999, Tab90, "90"},
+    " Where p.codigo_referencia = :Codigo  and (( p.tabela = '%1' )",
 };
 
 const TTabela &mapeamentoVazio()
@@ -74,10 +65,10 @@ bool ImportacaoPlanilha::ListaComPrecos(const MapeamentoColunas &m)
 
 int ImportacaoPlanilha::TabelaDoCodigo(qlonglong codigo)
 {
-    for (const FaixaTabela &f : FaixasTabela)
-        if (codigo >= f.de && codigo <= f.ate)
-            return f.tabela;
-    return -1;
+    if (codigo < std::numeric_limits<int>::min() || codigo > std::numeric_limits<int>::max())
+        return -1;
+    const FaixaCodigo *f = FaixasCodigo::faixaDe(static_cast<int>(codigo));
+    return f ? static_cast<int>(f - FaixasCodigo::Todas.data()) : -1;
 }
 
 bool ImportacaoPlanilha::CelulaVazia(const CelulaPlanilha &c)
@@ -125,12 +116,13 @@ QString ImportacaoPlanilha::sqlProdutos(const MapeamentoColunas &m)
     QStringList linhas;
     for (const char *l : CabecaSqlProdutos)
         linhas << QLatin1String(l);
-    for (const FaixaTabela &f : FaixasTabela) {
-        if (f.tabela == TabNormal)
+    linhas.back() = linhas.back().arg(QLatin1String(FaixasCodigo::Normal.sigla));
+    for (std::size_t i = 0; i < FaixasCodigo::Todas.size(); ++i) {
+        if (i == TabNormal)
             continue;
-        const TTabela &t = m.Tabelas[static_cast<size_t>(f.tabela)];
+        const TTabela &t = m.Tabelas[i];
         if (t.TemPrecos || temLetra(t.EntraSaiTabela) || t.RegraPrecoCalculo == Regra::PrecoAnterior)
-            linhas << QStringLiteral("or p.tabela = '%1' ").arg(QLatin1String(f.sigla));
+            linhas << QStringLiteral("or p.tabela = '%1' ").arg(QLatin1String(FaixasCodigo::Todas[i].sigla));
     }
     linhas << QStringLiteral(") order by 1");
     return linhas.join(QLatin1Char('\n'));

@@ -1,13 +1,14 @@
 #include "batch/mapeamentocolunas.h"
 #include "common/inifile.h"
+#include "stores/faixascodigo.h"
 
 #include <QDir>
 
-QString secaoTabela(int tabela)
-{
-    static const char *const Secoes[NumeroTabelas] = {"NORMAL", "50000", "60000", "70000", "80000", "90000"};
-    return QString::fromLatin1(Secoes[tabela]);
-}
+// The mapping's price tables are the code bands, in the same order; the file names each
+// section after its band's table code.
+static_assert(NumeroTabelas == FaixasCodigo::Todas.size());
+
+QString secaoTabela(int tabela) { return FaixasCodigo::Todas[static_cast<std::size_t>(tabela)].codigoTabela(); }
 
 bool tabelaTemQuantidade(int tabela) { return tabela != TabNormal && tabela != Tab90; }
 bool tabelaTemEntraSai(int tabela) { return tabela != TabNormal; }

@@ -20,7 +20,8 @@ constexpr int Individual = 1;
 constexpr int PrecoAnterior = 2;
 } // namespace Regra
 
-// The price tables of the mapping, in their order in Tabelas (and in the file).
+// The price tables of the mapping, in their order in Tabelas (and in the file): the code
+// bands of FaixasCodigo::Todas, in its order.
 enum IndiceTabela : int { TabNormal, Tab50, Tab60, Tab70, Tab80, Tab90, NumeroTabelas };
 
 struct MapeamentoColunas {

@@ -41,11 +41,9 @@ void OperacaoLote::instalar(TFormPrincipal &f)
 
 QString OperacaoLote::nomeLojaLote(const QString &loja)
 {
-    if (loja == QString::fromUtf8("LUÇENTRA"))
-        return QStringLiteral("LUCENTRA");
-    if (loja == QLatin1String("BERVINAG"))
-        return QStringLiteral("BERVINA");
-    return loja;
+    // The store's key in dbconfig.ini.
+    const Loja *l = Lojas::porNome(loja);
+    return l ? Lojas::chave(*l) : loja;
 }
 
 QString OperacaoLote::nomeLojaPlanilha(const QString &lojaLote)

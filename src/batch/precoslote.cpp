@@ -1,4 +1,5 @@
 #include "batch/precoslote.h"
+#include "common/arredondamento.h"
 #include "common/erros.h"
 #include "pricing/fatorbalcao.h"
 #include "stores/faixascodigo.h"
@@ -69,37 +70,8 @@ SeisPrecos PrecosLote::PrecosBase(int codigo, double x, bool lojaBike)
 
 double PrecosLote::CentavoPar(double valor)
 {
-    if (!std::isfinite(valor))
-        throw EMathError(QStringLiteral("Invalid floating point operation"));
-    // Shortest round-trip text in plain notation: "1.015", "-0.125", "110.25".
-    char buf[400];
-    const auto fim = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed).ptr;
-    std::string texto(buf, fim);
-    const bool negativo = texto.front() == '-';
-    if (negativo)
-        texto.erase(0, 1);
-    const auto ponto = texto.find('.');
-    if (ponto == std::string::npos || texto.size() - ponto - 1 <= 2)
-        return valor; // already whole cents as the person sees it
-
-    std::string centavos = texto.substr(0, ponto) + texto.substr(ponto + 1, 2); // scaled by 100
-    const char seguinte = texto[ponto + 3];
-    const bool restoAlemDaMetade = texto.find_first_not_of('0', ponto + 4) != std::string::npos;
-    const bool impar = (centavos.back() - '0') % 2 == 1;
-    const bool sobe = seguinte > '5' || (seguinte == '5' && (restoAlemDaMetade || impar));
-    if (sobe) {
-        int i = static_cast<int>(centavos.size()) - 1;
-        while (i >= 0 && centavos[i] == '9')
-            centavos[i--] = '0';
-        if (i < 0)
-            centavos.insert(centavos.begin(), '1');
-        else
-            ++centavos[i];
-    }
-    const std::string decimal = centavos.substr(0, centavos.size() - 2) + '.' + centavos.substr(centavos.size() - 2);
-    double r = 0;
-    std::from_chars(decimal.data(), decimal.data() + decimal.size(), r);
-    return negativo && r != 0 ? -r : r;
+    // The batch writes its prices as the person sees them, ties to the even cent.
+    return Arredondamento::decimalMeioParaPar(valor, 2);
 }
 
 void PrecosLote::GravarPrecosLote(int codigo, const SeisPrecos &precos)

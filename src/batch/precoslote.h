@@ -31,10 +31,9 @@ public:
     // Counter factor of the bicycle stores by the base price; a negative base keeps 1.0.
     static double FatorBike(double base);
 
-    // Rounded to the nearest cent, halves to the even neighbour, on the decimal value a
-    // person sees: the shortest text that reads back as the same double. So 1.015 gives
-    // 1.02 although the nearest double lies a shade below 1.015, and 1.025 gives 1.02.
-    // A value that is not finite throws EMathError.
+    // The rounding of the batch's prices: to the cent, halves to the even cent on the
+    // shown decimal (Arredondamento::decimalMeioParaPar), so 1.015 gives 1.02 and 1.025
+    // gives 1.02. A value that is not finite throws EMathError.
     static double CentavoPar(double valor);
 
 private:

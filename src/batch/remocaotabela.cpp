@@ -1,16 +1,17 @@
 #include "batch/remocaotabela.h"
 #include "batch/listalote.h"
+#include "stores/faixascodigo.h"
 #include "stores/parconsulta.h"
 
 namespace {
 
 const RemocaoTabela::Escolha Escolhas[6] = {
-    {"ODAS1", "TODAS", "AND CODIGO <> CODREF"},
-    {"N500001", "50.000", "AND CODIGO BETWEEN 5000000 AND 5999999"},
-    {"N600001", "60.000", "AND CODIGO BETWEEN 6000000 AND 6999999"},
-    {"N700001", "70.000", "AND CODIGO BETWEEN 7000000 AND 7999999"},
-    {"N801", "80.000", "AND CODIGO BETWEEN 8000000 AND 8999999"},
-    {"N900001", "90.000", "AND CODIGO BETWEEN 9000000 AND 9999999"},
+    {"ODAS1", "TODAS", nullptr},
+    {"N500001", "50.000", &FaixasCodigo::T50000},
+    {"N600001", "60.000", &FaixasCodigo::T60000},
+    {"N700001", "70.000", &FaixasCodigo::T70000},
+    {"N801", "80.000", &FaixasCodigo::T80000},
+    {"N900001", "90.000", &FaixasCodigo::T90000},
 };
 
 } // namespace
@@ -27,8 +28,19 @@ const RemocaoTabela::Escolha *RemocaoTabela::escolha(const QString &caption)
 
 QString RemocaoTabela::sqlRemocao(const Escolha &e)
 {
-    // The reference code goes in bound, never written into the statement's text.
-    return QStringLiteral("DELETE FROM TABELA WHERE CODREF = :Codigo\n") + QLatin1String(e.condicao);
+    // The reference code and the band's ends go in bound, never written into the text.
+    return QStringLiteral("DELETE FROM TABELA WHERE CODREF = :Codigo\n")
+        + (e.faixa ? QStringLiteral("AND CODIGO BETWEEN :de AND :ate") : QStringLiteral("AND CODIGO <> CODREF"));
+}
+
+Parametros RemocaoTabela::parametros(const Escolha &e, int codigo)
+{
+    Parametros p{{QStringLiteral("Codigo"), codigo}};
+    if (e.faixa) {
+        p.emplace_back(QStringLiteral("de"), e.faixa->de);
+        p.emplace_back(QStringLiteral("ate"), e.faixa->ate);
+    }
+    return p;
 }
 
 int RemocaoTabela::remover(const ListaLote &lista, ParConsulta &consulta, const Escolha &e)
@@ -38,7 +50,7 @@ int RemocaoTabela::remover(const ListaLote &lista, ParConsulta &consulta, const 
     for (int i = 0; i < lista.quantidade(); ++i) {
         // No Transacao around it: each item's statement commits on its own, so a failure
         // halfway keeps what the items before it removed.
-        consulta.executar(sql, {{QStringLiteral("Codigo"), lista.inteiro(i, Lote::Codigo)}});
+        consulta.executar(sql, parametros(e, lista.inteiro(i, Lote::Codigo)));
         ++n;
     }
     return n;

@@ -1,4 +1,5 @@
 #include "forms/formatonumero.h"
+#include "common/arredondamento.h"
 #include "common/erros.h"
 
 #include <QRegularExpression>
@@ -10,67 +11,6 @@
 #include <string>
 
 namespace {
-
-// Shortest round-trip decimal text of a finite double, in plain (not exponent) notation:
-// digits without sign, and the position of the decimal point from the left.
-struct Decimal {
-    bool negativo = false;
-    std::string digitos;   // at least one digit
-    int inteiros = 0;      // how many of the digits stand before the point (may be <= 0 or > size)
-};
-
-Decimal decompor(double v)
-{
-    Decimal d;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string s(buf, r.ptr);
-    if (!s.empty() && s[0] == '-') {
-        d.negativo = true;
-        s.erase(0, 1);
-    }
-    const auto e = s.find('e');
-    const int expoente = std::stoi(s.substr(e + 1));
-    std::string mantissa = s.substr(0, e);
-    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
-    d.digitos = mantissa;
-    d.inteiros = expoente + 1;
-    return d;
-}
-
-// Digits of |v| rounded half away from zero to `decimais`, as an integer text scaled by 10^decimais.
-std::string arredondadoEscalado(const Decimal &d, int decimais, bool &zero)
-{
-    // Place the point: we want all digits up to position inteiros + decimais.
-    const int manter = d.inteiros + decimais; // number of leading digits to keep
-    std::string inteiro;
-    if (manter <= 0) {
-        // Everything is below the last kept decimal; only the first digit can round up when manter == 0.
-        const bool sobe = manter == 0 && !d.digitos.empty() && d.digitos[0] >= '5';
-        inteiro = sobe ? "1" : "0";
-    } else {
-        std::string base = d.digitos;
-        if (static_cast<int>(base.size()) < manter)
-            base.append(manter - base.size(), '0');
-        inteiro = base.substr(0, manter);
-        const bool sobe = static_cast<int>(base.size()) > manter && base[manter] >= '5';
-        if (sobe) {
-            int i = static_cast<int>(inteiro.size()) - 1;
-            while (i >= 0 && inteiro[i] == '9') {
-                inteiro[i] = '0';
-                --i;
-            }
-            if (i < 0)
-                inteiro.insert(inteiro.begin(), '1');
-            else
-                ++inteiro[i];
-        }
-    }
-    const auto nz = inteiro.find_first_not_of('0');
-    zero = nz == std::string::npos;
-    inteiro = zero ? "0" : inteiro.substr(nz);
-    return inteiro;
-}
 
 QString agrupar(const QString &inteiros)
 {
@@ -86,18 +26,15 @@ QString agrupar(const QString &inteiros)
 
 QString textoArredondado(double valor, int decimais, bool milhares)
 {
-    if (!std::isfinite(valor))
-        throw EMathError(QStringLiteral("Invalid floating point operation"));
-    bool zero = false;
-    const Decimal d = decompor(valor);
-    std::string escalado = arredondadoEscalado(d, decimais, zero);
+    const Arredondamento::Escalado e = Arredondamento::decimalMeioLongeDoZeroEscalado(valor, decimais);
+    std::string escalado = e.digitos;
     if (static_cast<int>(escalado.size()) <= decimais)
         escalado.insert(0, decimais + 1 - escalado.size(), '0');
     QString parteInteira = QString::fromStdString(escalado.substr(0, escalado.size() - decimais));
     QString parteDecimal = QString::fromStdString(escalado.substr(escalado.size() - decimais));
     if (milhares)
         parteInteira = agrupar(parteInteira);
-    QString r = (d.negativo && !zero) ? QStringLiteral("-") : QString();
+    QString r = e.negativo ? QStringLiteral("-") : QString();
     r += parteInteira;
     if (decimais > 0)
         r += QLatin1Char(',') + parteDecimal;
@@ -108,13 +45,7 @@ QString textoArredondado(double valor, int decimais, bool milhares)
 
 namespace FormatoNumero {
 
-double arredondar(double valor, int decimais)
-{
-    const QString t = textoArredondado(valor, decimais, false);
-    QString c = t;
-    c.replace(QLatin1Char(','), QLatin1Char('.'));
-    return c.toDouble();
-}
+double arredondar(double valor, int decimais) { return Arredondamento::decimalMeioLongeDoZero(valor, decimais); }
 
 QString formatar(double valor, int decimais, bool milhares)
 {

@@ -7,7 +7,8 @@
 
 namespace FormatoNumero {
 
-// Rounds to the given decimals, halves away from zero, on the shortest decimal representation.
+// The rounding of a field write: Arredondamento::decimalMeioLongeDoZero, the rule formatar
+// shows numbers by.
 double arredondar(double valor, int decimais);
 
 // "1.234,57" (milhares) or "1234,57". Decimals 0 gives a whole number without comma.

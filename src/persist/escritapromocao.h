@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <QStringList>
 
 class ParConsulta;
 
@@ -27,6 +28,8 @@ struct MembroPromocao {
 
 class EscritaPromocao {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     explicit EscritaPromocao(ParConsulta &q) : q_(q) {}
 
     // "Update or insert into tabela" ... "matching (codigo)", loja "QUILMAR".

@@ -7,6 +7,21 @@
 
 #include <memory>
 
+namespace {
+
+const char *const SqlFlags =
+    "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, "
+    "flag_Abc)    Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) "
+    "Matching (Produto) ";
+const char *const SqlPromocaoNumerica =
+    "Update or Insert into n_promocao (produto, flag2)    Values (:produto, "
+    ":promocao ) Matching (Produto) ";
+const char *const SqlPromocaoComissao =
+    "Update or Insert into n_promocao (produto, flag1)    Values (:produto, "
+    ":promocao ) Matching (Produto) ";
+
+} // namespace
+
 void FlagsProduto::instalar(TFormPrincipal &f)
 {
     auto p = std::make_shared<FlagsProduto>(f);
@@ -31,9 +46,7 @@ void FlagsProduto::btFlagsClick()
         flags[i] = dialogo.flag(i);
     const QString letra = dialogo.letra();
     f_.Qry_Geral.executar(
-        QStringLiteral("Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, "
-                       "flag_Abc)    Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) "
-                       "Matching (Produto) "),
+        QLatin1String(SqlFlags),
         {{QStringLiteral("produto"), referencia()},
          {QStringLiteral("flag1"), flags[0]},
          {QStringLiteral("flag2"), flags[1]},
@@ -61,8 +74,7 @@ void FlagsProduto::ePromoNumericaExit()
     if (!confirmar(QStringLiteral("Confirma a altaração da promoção numérica?"), valor, f_.produto.Flag2Lembrado))
         return;
     f_.produto.Flag2Lembrado = valor;
-    f_.Qry_Geral.executar(QStringLiteral("Update or Insert into n_promocao (produto, flag2)    Values (:produto, "
-                                         ":promocao ) Matching (Produto) "),
+    f_.Qry_Geral.executar(QLatin1String(SqlPromocaoNumerica),
                           {{QStringLiteral("produto"), referencia()}, {QStringLiteral("promocao"), valor}});
 }
 
@@ -71,8 +83,7 @@ void FlagsProduto::ePromoComissaoExit()
     const int valor = f_.num(Campo::ePromoComissao).inteiro();
     if (!confirmar(QStringLiteral("Confirma a altaração da promoção de comissão?"), valor, f_.produto.Flag1Lembrado))
         return;
-    f_.Qry_Geral.executar(QStringLiteral("Update or Insert into n_promocao (produto, flag1)    Values (:produto, "
-                                         ":promocao ) Matching (Produto) "),
+    f_.Qry_Geral.executar(QLatin1String(SqlPromocaoComissao),
                           {{QStringLiteral("produto"), referencia()}, {QStringLiteral("promocao"), valor}});
     f_.produto.Flag1Lembrado = valor;
 }
@@ -88,3 +99,9 @@ void FlagsProduto::ePromoComissaoKeyPress(Tecla &t)
     }
 }
 
+QStringList FlagsProduto::comandos()
+{
+    return {QLatin1String(SqlFlags),
+            QLatin1String(SqlPromocaoNumerica),
+            QLatin1String(SqlPromocaoComissao)};
+}

@@ -2,12 +2,15 @@
 // The family's flags in n_promocao: the flags dialog, the two flags shown on the worksheet
 // (flag 1, commission promotion; flag 2, numeric promotion) and the batch writer.
 #include <QString>
+#include <QStringList>
 
 class TFormPrincipal;
 struct Tecla;
 
 class FlagsProduto {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     explicit FlagsProduto(TFormPrincipal &f) : f_(f) {}
 
     // btFlags, the exits of ePromoComissao and ePromoNumerica, ePromoComissao's keys.

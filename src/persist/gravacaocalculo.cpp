@@ -10,6 +10,7 @@
 #include "persist/precospromocao.h"
 #include "persist/tabelapromocao.h"
 #include "stores/faixascodigo.h"
+#include "stores/lojas.h"
 #include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
@@ -174,10 +175,10 @@ void GravacaoCalculo::GravarCalculo()
 
     f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
     // PXM-1 keeps its 90000 rows; every store loses its void ones.
-    EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(loja == QLatin1String("PXM-1"));
+    EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(loja == Lojas::nome(Lojas::Pxm1));
     transacao.commit();
 
-    if (loja == QLatin1String("BERVINAG") && !f_.SeguimentoForaUF) {
+    if (loja == Lojas::nome(Lojas::Bervinag) && !f_.SeguimentoForaUF) {
         f_.SeguimentoForaUF = true;
         const QString &cstPis = f_.produto.cst_pis;
         if (f_.produto.cst_icms == QLatin1String("60")

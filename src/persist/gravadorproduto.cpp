@@ -66,16 +66,20 @@ double GravadorProduto::CalcularComissao(int codigo, const QString &nome, const 
 double GravadorProduto::PercentualDespesa(const QString &tabela)
 {
     Planilha::bloquear(f_.num(Campo::eDespesas));
+    return PercentualDespesa(tabela, f_.atributos);
+}
 
+double GravadorProduto::PercentualDespesa(const QString &tabela, const AtributosProduto &atributos)
+{
     const FaixaCodigo *faixa = FaixasCodigo::porTabela(tabela);
     const DespesaTabela *linha = nullptr;
     for (const DespesaTabela &d : Despesas)
         if (&d.faixa == faixa)
             linha = &d;
     double valor = linha ? linha->outro : DespesaPadrao;
-    if (f_.atributos.FlagBicicletaUsada)
+    if (atributos.FlagBicicletaUsada)
         valor = DespesaBicicletaUsada;
-    if (linha && f_.atributos.grupo1())
+    if (linha && atributos.grupo1())
         valor = linha->grupo1;
     return valor;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class TFormPrincipal;
+struct AtributosProduto;
 struct ItemGravado;
 
 class GravadorProduto {
@@ -22,6 +23,9 @@ public:
     // Expense rate of a price table for the loaded product. The rule, not the user, sets
     // the expenses: every call also locks eDespesas.
     double PercentualDespesa(const QString &tabela);
+    // The rule itself, for a product with those attributes, without a worksheet (the demo
+    // builder's prices).
+    static double PercentualDespesa(const QString &tabela, const AtributosProduto &atributos);
 
     // Stores the CAT (0 counts as 100) in every product of a regular reference code.
     void PropagarCat(int codigoReferencia, double cat);

@@ -28,7 +28,7 @@ QVariant doCampo(const TFormPrincipal &f, const Coluna &c)
     case Fonte::Campo: return f.num(origem).valor();
     case Fonte::Inteiro: return f.num(origem).inteiro();
     case Fonte::Data: return dia(f.data(origem).data());
-    case Fonte::Meio4: return Arredondamento::meioAcima4(f.num(origem).valor());
+    case Fonte::Meio4: return Arredondamento::binarioMeioAcima(f.num(origem).valor(), 4);
     case Fonte::Marca: return f.caixa(origem).checked() ? QStringLiteral("S") : QStringLiteral("N");
     case Fonte::Cotacao: {
         // The dollar quotations count only while their group is shown (imported products).

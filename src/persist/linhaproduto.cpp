@@ -4,6 +4,15 @@
 
 #include <QStringList>
 
+namespace {
+
+const char *const SqlCat =
+    "Update produtos set cat = :cat where codigo_referencia = :codigo";
+const char *const SqlCalcAuto =
+    "Update Produtos Set Calc_Auto = :calc_auto Where Codigo_Referencia = :codigo";
+
+} // namespace
+
 namespace LinhaProduto {
 
 const Colunas &colunas()
@@ -73,12 +82,18 @@ void EscritaProduto::Atualizar(const ValoresLinha &linha)
 
 void EscritaProduto::AtualizarCat(int codigoReferencia, double cat)
 {
-    q_.executar(QStringLiteral("Update produtos set cat = :cat where codigo_referencia = :codigo"),
+    q_.executar(QLatin1String(SqlCat),
                 {{QStringLiteral("cat"), cat}, {QStringLiteral("codigo"), codigoReferencia}});
 }
 
 void EscritaProduto::AtualizarCalcAuto(int codigoReferencia, const QString &escolha)
 {
-    q_.executar(QStringLiteral("Update Produtos Set Calc_Auto = :calc_auto Where Codigo_Referencia = :codigo"),
+    q_.executar(QLatin1String(SqlCalcAuto),
                 {{QStringLiteral("calc_auto"), escolha}, {QStringLiteral("codigo"), codigoReferencia}});
+}
+
+QStringList EscritaProduto::comandos()
+{
+    return {QLatin1String(SqlCat),
+            QLatin1String(SqlCalcAuto)};
 }

@@ -2,6 +2,7 @@
 // The product row a save writes (table Produtos, one row per code): its columns declared
 // once, the columns a save leaves as they are, and the statements on that table.
 #include "persist/colunas.h"
+#include <QStringList>
 
 class ParConsulta;
 
@@ -18,6 +19,8 @@ const QStringList &naoGravadas();
 
 class EscritaProduto {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     explicit EscritaProduto(ParConsulta &q) : q_(q) {}
 
     // "Update Produtos Set" every column of the row but the key, "Where Codigo = :Codigo".

@@ -9,6 +9,17 @@
 
 namespace {
 
+const char *const SqlQuantidadesMatriz =
+    "execute procedure produtos_atualiza_quant(:pCodigo, :pQuant1, "
+    ":pQuant2, :pQuant3, :pQuant4)";
+const char *const SqlQuantidades =
+    "update produtos set quant1 = :pQuant1, quant2 = :pQuant2, "
+    "quant3 = :pQuant3, quant4 = :pQuant4 where codigo = :pCodigo";
+
+} // namespace
+
+namespace {
+
 // Where Enter in a quantity field sends the focus: the first enabled of the candidates,
 // else eData.
 struct Navegacao {
@@ -104,14 +115,18 @@ void QuantidadesPromocao::GravarQuantidades(int codigo, int quant1, int quant2, 
                                 {QStringLiteral("pQuant4"), quant4}};
     const QString matriz = f_.locais.daLoja(QLatin1String(Lojas::Matriz));
     if (f_.AIBZEK.local().compare(matriz, Qt::CaseInsensitive) == 0)
-        f_.Qry_Geral.executar(QStringLiteral("execute procedure produtos_atualiza_quant(:pCodigo, :pQuant1, "
-                                             ":pQuant2, :pQuant3, :pQuant4)"),
+        f_.Qry_Geral.executar(QLatin1String(SqlQuantidadesMatriz),
                               parametros);
     else
-        f_.Qry_Geral.executar(QStringLiteral("update produtos set quant1 = :pQuant1, quant2 = :pQuant2, "
-                                             "quant3 = :pQuant3, quant4 = :pQuant4 where codigo = :pCodigo"),
+        f_.Qry_Geral.executar(QLatin1String(SqlQuantidades),
                               parametros);
 
     progresso.setCaption(QString());
     f_.processarMensagens();
+}
+
+QStringList QuantidadesPromocao::comandos()
+{
+    return {QLatin1String(SqlQuantidadesMatriz),
+            QLatin1String(SqlQuantidades)};
 }

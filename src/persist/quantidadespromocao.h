@@ -2,12 +2,15 @@
 // Quantity tiers of the family's promotion products: typed in the promotion panels and
 // written to the linked product as soon as the focus leaves a panel's last quantity field.
 #include "forms/nomecampo.h"
+#include <QStringList>
 
 class TFormPrincipal;
 struct Tecla;
 
 class QuantidadesPromocao {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     explicit QuantidadesPromocao(TFormPrincipal &f) : f_(f) {}
 
     // The exit handlers of each panel's last field and the Enter navigation of all nine.

@@ -75,7 +75,7 @@ void TabelaPromocao::clicar(const PainelPromocao &p)
     CaixaMarcacao &cb = f_.caixa(p.caixa);
     const bool tabela80 = p.tabela == Paineis()[3].tabela;
     const auto centavos = [this](NomeCampo campo) {
-        return Arredondamento::meioParaPar2(f_.num(campo).valor());
+        return Arredondamento::binarioMeioParaPar(f_.num(campo).valor(), 2);
     };
     if (tabela80 && cb.checked() && centavos(Campo::eVlr50) > centavos(Campo::eVlr80)) {
         f_.dialogs().mensagem(TipoMensagem::Erro, QStringLiteral("O valor da 80.000 não pode ser inferior ao valor da 50.000"));

@@ -24,7 +24,7 @@ void ipiEntrada(Planilha &p, const ParSobrescrita &par)
     p.desbloquear(Campo::eIPI_Entrada);
     p.w(Campo::vIPI_Entrada, 0);
     if (a.FlagBicicletaUsada
-        || (a.FlagLubrificante && (p.loja("LUÇENTRA") || p.loja("BERVINAG") || p.loja("MIRTO")))) {
+        || (a.FlagLubrificante && (p.loja(Lojas::Lucentra) || p.loja(Lojas::Bervinag) || p.loja(Lojas::Mirto)))) {
         p.bloquear(Campo::eIPI_Entrada);
         p.w(Campo::eIPI_Entrada, 0);
     }
@@ -39,7 +39,7 @@ void substituicao(Planilha &p, const ParSobrescrita &par)
     const auto &a = p.produto();
     if (a.FlagBicicletaUsada)
         p.w(Campo::eSubstituicao, 0);
-    if (p.loja("PX-ARDEN") && p.legendaContem("BICICLETA") && !a.FlagBicicletaEletrica)
+    if (p.loja(Lojas::PxArden) && p.legendaContem("BICICLETA") && !a.FlagBicicletaEletrica)
         p.w(Campo::eSubstituicao, 0);
     if (par.digitado())
         p.w(Campo::eSubstituicao, par.ValorAoSair);
@@ -81,9 +81,9 @@ void icmsEntrada(Planilha &p, const ParSobrescrita &par)
 {
     const auto &a = p.produto();
     p.w(Campo::vICMS_Entrada, 0);
-    if (p.loja("DUNMIR") && a.ProdutoFilo != QLatin1String("M") && !a.FlagLubrificante && p.v(Campo::eICMS_Entrada) > 0)
+    if (p.loja(Lojas::Dunmir) && a.ProdutoFilo != QLatin1String("M") && !a.FlagLubrificante && p.v(Campo::eICMS_Entrada) > 0)
         p.w(Campo::eICMS_Entrada, 3.5);
-    if (p.loja("BERVINAG") && a.FlagLubrificante)
+    if (p.loja(Lojas::Bervinag) && a.FlagLubrificante)
         p.w(Campo::eICMS_Entrada, 0);
     if (a.FlagBicicletaUsada || p.v(Campo::eSubstituicao) != 0)
         p.w(Campo::eICMS_Entrada, 0);
@@ -113,9 +113,9 @@ void cat(Planilha &p)
     const auto &a = p.produto();
     p.bloquear(Campo::eCAT);
     p.w(Campo::eCAT, 100);
-    if (p.loja("MIRTO"))
+    if (p.loja(Lojas::Mirto))
         p.w(Campo::eCAT, 50);
-    if (p.loja("TARMELO")) {
+    if (p.loja(Lojas::Tarmelo)) {
         p.w(Campo::eCAT, 50);
         if (p.legendaContem("VIPAL") && a.ProdutoFilo == QLatin1String("M") && (a.FlagCamara || a.FlagPneu))
             p.w(Campo::eCAT, 100);
@@ -128,7 +128,7 @@ void ipiSaida(Planilha &p)
     p.bloquear(Campo::eIPI_Saida);
     p.w(Campo::eIPI_Saida, 0);
     p.w(Campo::vIPI_Saida, 0);
-    if (p.loja("MIRTO") && a.ProdutoOrigem == 1) {
+    if (p.loja(Lojas::Mirto) && a.ProdutoOrigem == 1) {
         const double x = a.IpiSaidaProduto / 2;
         p.w(Campo::eIPI_Saida, x);
         // x itself, not the rounded field; the IPI paid on the purchase is credited.
@@ -264,7 +264,7 @@ void filial(Planilha &p)
     const auto &a = p.produto();
     p.bloquear(Campo::eFilial);
     double icms = p.v(Campo::vICMS_Saida);
-    if (p.loja("BERVINAG") && a.ProdutoFilo == QLatin1String("M") && a.ProdutoOrigem == 1)
+    if (p.loja(Lojas::Bervinag) && a.ProdutoFilo == QLatin1String("M") && a.ProdutoOrigem == 1)
         icms = 0;
     const double f = a.ProdutoOrigem == 1 ? 0.075 : 0.05;
     double encargos = p.v(Campo::vIPI_Saida) + p.v(Campo::vPIS_Saida) + p.v(Campo::vCofins_Saida);
@@ -384,8 +384,14 @@ double Calculadora::CalcularMargem(double preco, double custo)
 
 double Calculadora::AjustarPrecoPadrao(double preco, double piso) const
 {
-    const std::vector<double> &lista = form_.ListaPrecosPadrao;
-    if (!form_.caixa(Campo::chPrecoPadrao).checked() || lista.empty())
+    if (!form_.caixa(Campo::chPrecoPadrao).checked())
+        return preco;
+    return AjustarPrecoPadrao(form_.ListaPrecosPadrao, preco, piso);
+}
+
+double Calculadora::AjustarPrecoPadrao(const std::vector<double> &lista, double preco, double piso)
+{
+    if (lista.empty())
         return preco;
     if (!(preco > lista.front()) || preco >= lista.back())
         return preco;

@@ -9,6 +9,7 @@
 // EConvertError on an unreadable field, EDatabaseError) and lets the event dispatcher
 // hand the failure to the window's error handler.
 #include <QString>
+#include <vector>
 
 class TFormPrincipal;
 class Planilha;
@@ -33,6 +34,8 @@ public:
     // equal to a floor above 0 moves one step up. Unchanged when the list is off or empty,
     // or when the price is not strictly between the lowest and the highest standard price.
     double AjustarPrecoPadrao(double preco, double piso) const;
+    // The snap itself on a list of standard prices (ascending), without a worksheet.
+    static double AjustarPrecoPadrao(const std::vector<double> &lista, double preco, double piso);
 
     // The instalment and counter prices from the cash price (VlCalculado1).
     void CalcularPrazos();

@@ -157,9 +157,18 @@ void EventosCalculo::instalar(TFormPrincipal &f)
 
 namespace {
 
+// The paid-tax marks' columns of Calculo.
+const char *const ColunaIcmsPago = "icms_pago";
+const char *const ColunaStPago = "st_pago";
+
+QString sqlMarcaPago(const char *coluna)
+{
+    return QStringLiteral("update Calculo set %1 = :marca where codigo = :codigo").arg(QLatin1String(coluna));
+}
+
 void gravarMarcaPago(TFormPrincipal &f, const CaixaMarcacao &caixa, const char *coluna, int codigo)
 {
-    f.Qry_Geral.executar(QStringLiteral("update Calculo set %1 = :marca where codigo = :codigo").arg(QLatin1String(coluna)),
+    f.Qry_Geral.executar(sqlMarcaPago(coluna),
                          {{QStringLiteral("marca"), caixa.checked() ? QStringLiteral("S") : QStringLiteral("N")},
                           {QStringLiteral("codigo"), codigo}});
 }
@@ -171,7 +180,7 @@ void EventosCalculo::GravarIcmsPago(TFormPrincipal &f)
 {
     const CaixaMarcacao &caixa = f.caixa(Campo::eIcmsPago);
     if (caixa.enabled())
-        gravarMarcaPago(f, caixa, "icms_pago", FormatoNumero::paraInteiro(f.edit(Campo::eCodigo).texto()));
+        gravarMarcaPago(f, caixa, ColunaIcmsPago, FormatoNumero::paraInteiro(f.edit(Campo::eCodigo).texto()));
 }
 
 // The ST mark goes by the code of the loaded product.
@@ -179,5 +188,7 @@ void EventosCalculo::GravarStPago(TFormPrincipal &f)
 {
     const CaixaMarcacao &caixa = f.caixa(Campo::eSTPago);
     if (caixa.enabled())
-        gravarMarcaPago(f, caixa, "st_pago", f.produto.Codigo);
+        gravarMarcaPago(f, caixa, ColunaStPago, f.produto.Codigo);
 }
+
+QStringList EventosCalculo::comandos() { return {sqlMarcaPago(ColunaIcmsPago), sqlMarcaPago(ColunaStPago)}; }

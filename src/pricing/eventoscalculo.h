@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 // The worksheet events that feed the calculation: which field exits mark the worksheet
 // as changed (CalculoAlterado) and recalculate, the override pairs of the purchase rates,
 // the typed ICMS rate on the sale, the price ladder and snaps, the dollar quotation marks,
@@ -11,6 +12,8 @@ class TFormPrincipal;
 
 class EventosCalculo {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     // Attaches the handlers to the fields of the window.
     static void instalar(TFormPrincipal &f);
 

@@ -108,7 +108,7 @@ void icmsPx(Planilha &p)
     const auto &a = p.produto();
     icmsPadrao(p, [&] {
         p.w(Campo::eICMS_Saida, 10.7);
-        if (p.loja("PXM-1")) p.w(Campo::eICMS_Saida, 9.5);
+        if (p.loja(Lojas::Pxm1)) p.w(Campo::eICMS_Saida, 9.5);
         if (a.FlagBicicletaUsada || p.v(Campo::eSubstituicao) > 0) p.w(Campo::eICMS_Saida, 0);
     });
 }

@@ -10,7 +10,7 @@ namespace Margem {
 // price fails (EMathError).
 double sobrePreco(double preco, double custo, Arredondamento::Regra arredondar);
 
-// The rounding both margins use: halves to the even cent.
-inline constexpr Arredondamento::Regra Arredondar = Arredondamento::meioParaPar2;
+// The rounding both margins use: halves to the even hundredth of a percent, on the binary value.
+inline constexpr Arredondamento::Regra Arredondar = [](double x) { return Arredondamento::binarioMeioParaPar(x, 2); };
 
 } // namespace Margem

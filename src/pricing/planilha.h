@@ -3,6 +3,7 @@
 // writes every result into its field, so each value is rounded to that field's decimals
 // before a later step reads it back.
 #include "forms/nomecampo.h"
+#include "stores/lojas.h"
 #include "worksheet/produto.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ public:
     void desbloquear(NomeCampo campo);
 
     const QString &loja() const { return loja_; }
-    bool loja(const char *nome) const { return loja_ == QString::fromUtf8(nome); }
+    bool loja(const Loja &l) const { return loja_ == Lojas::nome(l); }
     // The product caption (name and manufacturer) that word tests look at, case-sensitive.
     bool legendaContem(const char *palavra) const;
     bool legendaComeca(const char *palavra) const;

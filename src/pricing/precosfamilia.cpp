@@ -1,19 +1,20 @@
 #include "pricing/precosfamilia.h"
 #include "stores/parconsulta.h"
 
-std::vector<PrecoFamilia> PrecosFamilia::Regulares(int referencia)
-{
-    return ler("select Codigo, Dunmir1 as preco1, Dunmir2 as preco2 from Produtos "
-               "where Codigo_Referencia = :referencia",
-               referencia);
-}
+namespace {
 
-std::vector<PrecoFamilia> PrecosFamilia::ForaDoEstado(int referencia)
-{
-    return ler("select Codigo, Pradolino1 as preco1, Pradolino2 as preco2 from Produtos "
-               "where Codigo_Referencia = :referencia",
-               referencia);
-}
+const char *const SqlRegulares = "select Codigo, Dunmir1 as preco1, Dunmir2 as preco2 from Produtos "
+                                 "where Codigo_Referencia = :referencia";
+const char *const SqlForaDoEstado = "select Codigo, Pradolino1 as preco1, Pradolino2 as preco2 from Produtos "
+                                    "where Codigo_Referencia = :referencia";
+
+} // namespace
+
+std::vector<PrecoFamilia> PrecosFamilia::Regulares(int referencia) { return ler(SqlRegulares, referencia); }
+
+std::vector<PrecoFamilia> PrecosFamilia::ForaDoEstado(int referencia) { return ler(SqlForaDoEstado, referencia); }
+
+QStringList PrecosFamilia::comandos() { return {QLatin1String(SqlRegulares), QLatin1String(SqlForaDoEstado)}; }
 
 std::vector<PrecoFamilia> PrecosFamilia::ler(const char *sql, int referencia)
 {

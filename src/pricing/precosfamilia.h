@@ -2,6 +2,7 @@
 // The engine's reads of a product family: each member's code with its first two regular
 // prices, or with its first two out-of-state prices, for the promotion area.
 #include <vector>
+#include <QStringList>
 
 class ParConsulta;
 
@@ -12,6 +13,8 @@ struct PrecoFamilia {
 
 class PrecosFamilia {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     explicit PrecosFamilia(ParConsulta &q) : q_(q) {}
 
     // Dunmir1 and Dunmir2 of every product of the reference code.

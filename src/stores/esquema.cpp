@@ -19,7 +19,7 @@ QString lojaDoBanco(ParConsulta &q)
 {
     if (versao(q) < VersaoIdentidadeLoja)
         return QString();
-    const auto linha = q.primeira(QStringLiteral("select loja from identidade_loja"));
+    const auto linha = q.primeira(QLatin1String(SqlIdentidadeLoja));
     return linha.count() == 0 ? QString() : linha.value(0).toString().trimmed();
 }
 

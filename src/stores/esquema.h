@@ -24,6 +24,7 @@ QString aviso(const QString &local, int versao, int necessaria);
 // The store the database the query pair's connection is on says it is (set by
 // migrar_banco --loja); empty for a database without it or older than migration 003.
 QString lojaDoBanco(ParConsulta &q);
+inline constexpr const char *SqlIdentidadeLoja = "select loja from identidade_loja";
 
 // The refusal of a store whose database names another store, empty when the database is
 // that store's or names none.

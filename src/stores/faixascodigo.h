@@ -11,6 +11,7 @@ struct FaixaCodigo {
     const char *tabela; // "NORMAL", "50000" .. "90000": what the rows and rules store
     const char *nome;   // how the minimum-price messages name the table
     int de, ate;        // code range, both ends included; de is the band's first code
+    const char *sigla;  // the product row's tabela column: "NR", "50" .. "90"
 
     constexpr bool contem(int codigo) const { return codigo >= de && codigo <= ate; }
     QString codigoTabela() const { return QString::fromLatin1(tabela); }
@@ -19,12 +20,12 @@ struct FaixaCodigo {
 namespace FaixasCodigo {
 
 inline constexpr std::array<FaixaCodigo, 6> Todas{{
-    {"NORMAL", "NORMAL", 1000000, 4999999},
-    {"50000", "50.000", 5000000, 5999999},
-    {"60000", "60.000", 6000000, 6999999},
-    {"70000", "70.000", 7000000, 7999999},
-    {"80000", "80.000", 8000000, 8999999},
-    {"90000", "90.000", 9000000, 9999999},
+    {"NORMAL", "NORMAL", 1000000, 4999999, "NR"},
+    {"50000", "50.000", 5000000, 5999999, "50"},
+    {"60000", "60.000", 6000000, 6999999, "60"},
+    {"70000", "70.000", 7000000, 7999999, "70"},
+    {"80000", "80.000", 8000000, 8999999, "80"},
+    {"90000", "90.000", 9000000, 9999999, "90"},
 }};
 
 inline constexpr const FaixaCodigo &Normal = Todas[0];

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 // The store formula a store calculates with (the formulas themselves are in
 // src/pricing/formulas). Nenhuma is what a row that forgets its formula gets.
@@ -67,8 +68,36 @@ constexpr std::array<Loja, N> emArray(const Loja (&linhas)[N])
 // The registry as an array, for index arithmetic and ranges.
 inline constexpr std::array<Loja, Quantidade> Tabela = detalhe::emArray(Registro);
 
+namespace detalhe {
+// The row of a store a rule names. Used only in the constants below, where a name that is
+// no row of the registry (a store renamed or misspelt) fails the build.
+constexpr const Loja &linha(std::string_view nome)
+{
+    for (const Loja &l : Tabela)
+        if (std::string_view(l.nome) == nome)
+            return l;
+    throw "no store of that name in the registry";
+}
+} // namespace detalhe
+
+// The stores that rules name, as rows of the registry: a rule says Lojas::Mirto (or
+// Lojas::Mirto.nome), never the name as text.
+inline constexpr const Loja &Dunmir = detalhe::linha("DUNMIR");
+inline constexpr const Loja &Kalverin = detalhe::linha("KALVERIN");
+inline constexpr const Loja &Lucentra = detalhe::linha("LUÇENTRA");
+inline constexpr const Loja &Fervanto = detalhe::linha("FERVANTO");
+inline constexpr const Loja &Bervinag = detalhe::linha("BERVINAG");
+inline constexpr const Loja &Mirto = detalhe::linha("MIRTO");
+inline constexpr const Loja &Vantorix = detalhe::linha("VANTORIX");
+inline constexpr const Loja &PxBervina = detalhe::linha("PX-BERVINA");
+inline constexpr const Loja &PxArden = detalhe::linha("PX-ARDEN");
+inline constexpr const Loja &Pxm1 = detalhe::linha("PXM-1");
+inline constexpr const Loja &Pxn1 = detalhe::linha("PXN-1");
+inline constexpr const Loja &Galdrino = detalhe::linha("GALDRINO");
+inline constexpr const Loja &Tarmelo = detalhe::linha("TARMELO");
+
 // The head store, whose prices stand beside every other store's.
-inline const char *Matriz = "DUNMIR";
+inline constexpr const char *Matriz = Dunmir.nome;
 
 // The store with that exact name, or null.
 const Loja *porNome(const QString &nome);

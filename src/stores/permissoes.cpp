@@ -79,3 +79,5 @@ void lerTodos(ParConsulta &q, const QString &usuario, Direitos &d)
 }
 
 } // namespace Permissoes
+
+QStringList Permissoes::comandos() { return {ConsultaPermissao}; }

@@ -20,6 +20,9 @@ struct Direitos {
 
 namespace Permissoes {
 
+// The statements it runs, for the schema's tests.
+QStringList comandos();
+
 inline const char *Calculo50000 = "PERMISSAO_CALCULO_50000";
 inline const char *Calculo = "PERMISSAO_CALCULO";
 inline const char *Promocoes = "PERMISSAO_CALCULO_PROMOCOES";

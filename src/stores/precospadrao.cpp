@@ -3,12 +3,19 @@
 
 #include <QSqlRecord>
 
+namespace {
+
+const char *const SqlValores =
+    "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
+
+} // namespace
+
 namespace PrecosPadrao {
 
 std::vector<double> Ler(ParConsulta &q)
 {
     std::vector<double> lista;
-    for (const QSqlRecord &r : q.selecionar(QStringLiteral("SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR"))) {
+    for (const QSqlRecord &r : q.selecionar(QLatin1String(SqlValores))) {
         const QVariant v = r.value(0);
         if (!v.isNull())
             lista.push_back(v.toDouble());
@@ -17,3 +24,8 @@ std::vector<double> Ler(ParConsulta &q)
 }
 
 } // namespace PrecosPadrao
+
+QStringList PrecosPadrao::comandos()
+{
+    return {QLatin1String(SqlValores)};
+}

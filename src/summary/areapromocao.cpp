@@ -8,6 +8,17 @@
 
 namespace {
 
+const char *const SqlFamilia =
+    "select p.Codigo, p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Quant1, p.Quant2, p.Quant3,"
+    " p.Quant4, p.Estoque_Atual,"
+    " case when exists (select 1 from Tabela t where t.Codigo = p.Codigo"
+    " and t.Promocao in ('50000', '60000', '70000', '80000', '90000')) then 1 else 0 end as Listado"
+    " from Produtos p where p.Codigo_Referencia = :referencia";
+
+} // namespace
+
+namespace {
+
 // A listed 50000 or 70000 member also enables its code label.
 bool habilitaRotulo(const PainelPromocao &p)
 {
@@ -41,11 +52,7 @@ void AreaPromocao::Preencher()
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
     // Each member's promotion listing comes with the family, in the same statement.
     const auto familia = f_.Qry_Geral.selecionar(
-        QStringLiteral("select p.Codigo, p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Quant1, p.Quant2, p.Quant3,"
-                       " p.Quant4, p.Estoque_Atual,"
-                       " case when exists (select 1 from Tabela t where t.Codigo = p.Codigo"
-                       " and t.Promocao in ('50000', '60000', '70000', '80000', '90000')) then 1 else 0 end as Listado"
-                       " from Produtos p where p.Codigo_Referencia = :referencia"),
+        QLatin1String(SqlFamilia),
         {{QStringLiteral("referencia"), referencia}});
     // The boxes are set below; while the flag is clear their actions save nothing.
     f_.PromocaoArmada = false;
@@ -88,4 +95,9 @@ void AreaPromocao::Limpar()
     for (NomeCampo n : TFormPrincipal::camposAreaPromocao())
         f_.num(n).setValor(0);
     f_.PromocaoArmada = armada;
+}
+
+QStringList AreaPromocao::comandos()
+{
+    return {QLatin1String(SqlFamilia)};
 }

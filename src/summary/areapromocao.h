@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 // The promotion area of the worksheet: for each promotion table 50000 .. 90000 the family
 // member that carries the product there, its prices and quantity tiers, and whether the
 // store lists it in that table. Filled from the connected store after every load and
@@ -7,6 +8,8 @@ class TFormPrincipal;
 
 class AreaPromocao {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     // Installs the fill as acoes.PreencherAreaPromocao and adds the clearing of the area
     // to acoes.LimparRodape (the footer's clearing includes this area).
     static void instalar(TFormPrincipal &f);

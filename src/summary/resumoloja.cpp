@@ -1,4 +1,5 @@
 #include "summary/resumoloja.h"
+#include "summary/graderodape.h"
 #include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
@@ -13,22 +14,18 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace {
 
 QString u(const char *texto) { return QString::fromUtf8(texto); }
 
-// Rows of the grid and the age limit of each period row.
-constexpr int Periodos = 3;
-constexpr int LimitesDias[Periodos] = {30, 90, 366};
-constexpr int LinhaTransferencias = 3;
-// Columns of the grid.
-constexpr int ColunasTabela = 5; // Normal, 50 000 .. 80 000
-constexpr int ColunaAVista = 5, ColunaTotal = 6, ColunaVendas = 7, ColunaLucro = 8, ColunaPercentual = 9;
+using namespace GradeRodape;
 
 // The stores of the general view, in the order it runs them.
-const char *const LojasGerais[] = {"DUNMIR",   "LUÇENTRA", "FERVANTO",   "GALDRINO", "BERVINAG",
-                                   "TARMELO",  "MIRTO",    "PX-BERVINA", "PX-ARDEN", "PXM-1"};
+const char *const LojasGerais[] = {Lojas::Dunmir.nome,  Lojas::Lucentra.nome,  Lojas::Fervanto.nome, Lojas::Galdrino.nome,
+                                   Lojas::Bervinag.nome, Lojas::Tarmelo.nome,   Lojas::Mirto.nome,    Lojas::PxBervina.nome,
+                                   Lojas::PxArden.nome,  Lojas::Pxm1.nome};
 
 // The grid column of a product code's price table; -1 from 9 000 000 on.
 int colunaDaTabela(int codigo)
@@ -87,13 +84,34 @@ private:
 
 } // namespace
 
-const char *const ResumoLoja::SqlVendas =
+namespace {
+
+constexpr char TextoSqlVendas[] =
     "select m.data as data, p.codigo as codigo, current_date - m.data as dias, m.tipo_pedido as tipo,"
     " p.tipo_pagamento as pag, sum(p.quantidade) as quant, sum(p.quantidade * p.valor_unitario) as vendas,"
     " sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro"
     " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
     " where m.data >= current_date - 366 and p.codigo_referencia = :Codigo"
     " group by m.data, p.codigo, current_date - m.data, m.tipo_pedido, p.tipo_pagamento";
+
+// The whole number that follows `antes` in a statement's text; -1 when `antes` is missing.
+constexpr int numeroApos(std::string_view texto, std::string_view antes)
+{
+    const auto i = texto.find(antes);
+    if (i == std::string_view::npos)
+        return -1;
+    int n = 0;
+    for (auto j = i + antes.size(); j < texto.size() && texto[j] >= '0' && texto[j] <= '9'; ++j)
+        n = n * 10 + (texto[j] - '0');
+    return n;
+}
+// The sales statement reads as far back as the longest period of the grid.
+static_assert(numeroApos(TextoSqlVendas, "m.data >= current_date - ") == DiasMaisLongo,
+              "the sales statement and the longest period of GradeRodape disagree");
+
+} // namespace
+
+const char *const ResumoLoja::SqlVendas = TextoSqlVendas;
 
 const char *const ResumoLoja::SqlUltimaChegada =
     "select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior"
@@ -213,11 +231,10 @@ void ResumoLoja::TotalGeral()
 void ResumoLoja::ColherVendas(int referencia)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas"));
-    f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias"));
+    f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas nos últimos %1 dias").arg(DiasMaisLongo));
     const auto linhas = f_.Qry_Geral.selecionar(u(ResumoLoja::SqlVendas), {{QStringLiteral("Codigo"), referencia}});
     f_.MostrarStatus(QStringLiteral("Rodapé.... Mostrando valores"));
 
-    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
     const QDate hoje = QDate::currentDate();
     for (const QSqlRecord &r : linhas) {
         const int codigo = r.value(QStringLiteral("codigo")).toInt();
@@ -229,35 +246,35 @@ void ResumoLoja::ColherVendas(int referencia)
 
         if (transferencia) {
             if (coluna >= 0)
-                somar(g[LinhaTransferencias][std::size_t(coluna)], quant, 0);
+                somar(Transferencias.celulas[std::size_t(coluna)], quant, 0);
         } else {
-            for (int p = 0; p < Periodos; ++p)
-                if (dias <= LimitesDias[p]) {
+            for (const Linha &p : Periodos)
+                if (dias <= p.dias) {
                     if (coluna >= 0)
-                        somar(g[std::size_t(p)][std::size_t(coluna)], quant, 0);
+                        somar(p.celulas[std::size_t(coluna)], quant, 0);
                     if (pagamento == 1)
-                        somar(g[std::size_t(p)][ColunaAVista], quant, 0);
+                        somar(p.celulas[ColunaAVista], quant, 0);
                 }
         }
 
         // Totals of the table columns; the cash column is a part of them, not an addition.
-        for (int p = 0; p < Periodos; ++p) {
+        for (const Linha &p : Periodos) {
             double total = 0;
             for (int c = 0; c < ColunasTabela; ++c)
-                total += valorCelula(g[std::size_t(p)][std::size_t(c)]);
-            f_.rotulo(g[std::size_t(p)][ColunaTotal]).setCaption(FormatoNumero::formatar(total, 0, true));
+                total += valorCelula(p.celulas[std::size_t(c)]);
+            f_.rotulo(p.celulas[ColunaTotal]).setCaption(FormatoNumero::formatar(total, 0, true));
         }
         double transferido = 0;
         for (int c = 0; c <= ColunaAVista; ++c)
-            transferido += valorCelula(g[LinhaTransferencias][std::size_t(c)]);
-        f_.rotulo(g[LinhaTransferencias][ColunaTotal]).setCaption(FormatoNumero::formatar(transferido, 0, true));
+            transferido += valorCelula(Transferencias.celulas[std::size_t(c)]);
+        f_.rotulo(Transferencias.celulas[ColunaTotal]).setCaption(FormatoNumero::formatar(transferido, 0, true));
 
         // Sales and profit of every kind of order, by the age on the local calendar.
         const int idade = int(r.value(QStringLiteral("data")).toDate().daysTo(hoje));
-        for (int p = 0; p < Periodos; ++p)
-            if (idade <= LimitesDias[p]) {
-                somar(g[std::size_t(p)][ColunaVendas], r.value(QStringLiteral("vendas")).toDouble(), 2);
-                somar(g[std::size_t(p)][ColunaLucro], r.value(QStringLiteral("lucro")).toDouble(), 2);
+        for (const Linha &p : Periodos)
+            if (idade <= p.dias) {
+                somar(p.celulas[ColunaVendas], r.value(QStringLiteral("vendas")).toDouble(), 2);
+                somar(p.celulas[ColunaLucro], r.value(QStringLiteral("lucro")).toDouble(), 2);
             }
     }
 }
@@ -325,44 +342,41 @@ void ResumoLoja::CopiarParaSecao(const SecaoGeral &s)
     };
     for (NomeCampo c : TFormPrincipal::celulasChegada())
         copiar(c, f_.rotulo(c).caption());
-    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
-    for (const auto &linha : g)
+    for (int r = 0; r < Linhas; ++r)
         for (int c = 0; c < ColunaPercentual; ++c)
-            if (linha[std::size_t(c)])
-                copiar(u(linha[std::size_t(c)]), f_.rotulo(linha[std::size_t(c)]).caption());
+            if (NomeCampo celula = linha(r).celulas[std::size_t(c)])
+                copiar(u(celula), f_.rotulo(celula).caption());
     for (NomeCampo c : TFormPrincipal::rotulosCodigoVinculado())
         copiar(c, f_.rotulo(c).caption());
     for (NomeCampo c : TFormPrincipal::camposAreaPromocao())
         copiar(c, f_.edit(c).texto());
-    for (int p = 0; p < Periodos; ++p) {
-        const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
-        const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
-        copiar(u(g[std::size_t(p)][ColunaPercentual]),
+    for (const Linha &p : Periodos) {
+        const double vendas = valorCelula(p.celulas[ColunaVendas]);
+        const double lucro = valorCelula(p.celulas[ColunaLucro]);
+        copiar(u(p.celulas[ColunaPercentual]),
                vendas != 0 && lucro != 0 ? percentual(lucro, vendas) : QStringLiteral("0,0"));
     }
 }
 
 void ResumoLoja::MostrarPercentuais()
 {
-    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
-    for (int p = 0; p < Periodos; ++p) {
-        const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
-        const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
-        f_.rotulo(g[std::size_t(p)][ColunaPercentual])
+    for (const Linha &p : Periodos) {
+        const double vendas = valorCelula(p.celulas[ColunaVendas]);
+        const double lucro = valorCelula(p.celulas[ColunaLucro]);
+        f_.rotulo(p.celulas[ColunaPercentual])
             .setCaption(vendas != 0 && lucro != 0 ? percentual(lucro, vendas) : QStringLiteral("0,0"));
     }
 }
 
 void ResumoLoja::AtualizarPercentuais()
 {
-    const TFormPrincipal::GradeRodape &g = TFormPrincipal::gradeRodape();
-    for (int p = 0; p < Periodos; ++p)
-        f_.rotulo(g[std::size_t(p)][ColunaPercentual]).setCaption(QStringLiteral("0"));
-    for (int p = 0; p < Periodos; ++p) {
-        const double vendas = valorCelula(g[std::size_t(p)][ColunaVendas]);
-        const double lucro = valorCelula(g[std::size_t(p)][ColunaLucro]);
+    for (const Linha &p : Periodos)
+        f_.rotulo(p.celulas[ColunaPercentual]).setCaption(QStringLiteral("0"));
+    for (const Linha &p : Periodos) {
+        const double vendas = valorCelula(p.celulas[ColunaVendas]);
+        const double lucro = valorCelula(p.celulas[ColunaLucro]);
         if (vendas != 0)
-            f_.rotulo(g[std::size_t(p)][ColunaPercentual]).setCaption(percentual(lucro, vendas));
+            f_.rotulo(p.celulas[ColunaPercentual]).setCaption(percentual(lucro, vendas));
     }
 }
 
@@ -390,8 +404,8 @@ void ResumoLoja::LimparRodape()
 {
     for (NomeCampo c : TFormPrincipal::celulasChegada())
         f_.rotulo(c).setCaption(QString());
-    for (const auto &linha : TFormPrincipal::gradeRodape())
-        for (NomeCampo c : linha)
+    for (int r = 0; r < Linhas; ++r)
+        for (NomeCampo c : linha(r).celulas)
             if (c)
                 f_.rotulo(c).setCaption(QStringLiteral("0"));
 }
@@ -403,8 +417,8 @@ void ResumoLoja::LimparSecao(const SecaoGeral &s)
     };
     for (NomeCampo c : TFormPrincipal::celulasChegada())
         limpar(c, QString());
-    for (const auto &linha : TFormPrincipal::gradeRodape())
-        for (NomeCampo c : linha)
+    for (int r = 0; r < Linhas; ++r)
+        for (NomeCampo c : linha(r).celulas)
             if (c)
                 limpar(u(c), QStringLiteral("0"));
     for (NomeCampo c : TFormPrincipal::rotulosCodigoVinculado())

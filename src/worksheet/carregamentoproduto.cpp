@@ -17,6 +17,17 @@
 
 namespace {
 
+const char *const SqlUltimoUsuario =
+    "select first 1 usuario, data_hora from log_calculo where codigo = :codigo"
+    " order by data_hora desc";
+const char *const SqlPrecosMatriz =
+    "select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
+    " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo";
+
+} // namespace
+
+namespace {
+
 const QString Matriz = QString::fromUtf8(Lojas::Matriz);
 
 // Field groups of the worksheet reset.
@@ -54,31 +65,31 @@ struct AvisoOrigem {
 };
 // clang-format off
 const AvisoOrigem AvisosOrigem[] = {
-    {{"DUNMIR"}, CondicaoOrigem::ForaDeMSemLubrificante,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::ForaDeMSemLubrificante,
      {"Dentro UF - 1,00%", "Crédito 4/7/0 -  3,50%", "Crédito 12 -  3,00%", "Imp.Direta - 3,50%", "Imp.Nacional -  3,50%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MSemPneuCamaraLubrificante,
      {"Dentro UF - 0,00%", "N/NE - 3,00%", "S/SE - 3,50%", "Imp.Direta - 3,50%", "Imp.Nacional - 3,50%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MCamara,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,67%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MPneu,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MPneu,
      {"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 0,00%", "Imp.Nacional - 32,17%"}},
-    {{"DUNMIR", "BERVINAG", "MIRTO"}, CondicaoOrigem::Lubrificante,
+    {{Lojas::Dunmir.nome, Lojas::Bervinag.nome, Lojas::Mirto.nome}, CondicaoOrigem::Lubrificante,
      {"Dentro UF - 0,00%", "N/NE - 35,41%", "S/SE - 35,41%"}},
-    {{"DUNMIR"}, CondicaoOrigem::MCamara,
+    {{Lojas::Dunmir.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,88%"}},
-    {{"BERVINAG"}, CondicaoOrigem::ForaDeMOuCarroMao,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::ForaDeMOuCarroMao,
      {"Dentro UF - 0,00%", "N/NE -  2,00%", "S/SE -  3,00%", "Imp.Direta - 2,50%", "Imp.Nacional -  3,00%"}},
-    {{"BERVINAG"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::MSemPneuCamaraLubrificante,
      {"Dentro UF - 0,00%", "N/NE - 9,22%", "S/SE - 9,74%", "Imp.Direta - 2,50%", "Imp.Nacional - 10,06%"}},
-    {{"BERVINAG"}, CondicaoOrigem::MCamara,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 2,50%", "Imp.Nacional - 28,88%"}},
-    {{"BERVINAG"}, CondicaoOrigem::MPneu,
+    {{Lojas::Bervinag.nome}, CondicaoOrigem::MPneu,
      {"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 2,50%", "Imp.Nacional - 32,17%"}},
-    {{"MIRTO"}, CondicaoOrigem::MSemPneuCamaraLubrificante,
+    {{Lojas::Mirto.nome}, CondicaoOrigem::MSemPneuCamaraLubrificante,
      {"Dentro UF - 0,00%", "N/NE - 20,07%", "S/SE - 25,71%", "Imp.Direta - 0,00%", "Imp.Nacional - 28,71%"}},
-    {{"MIRTO"}, CondicaoOrigem::MCamara,
+    {{Lojas::Mirto.nome}, CondicaoOrigem::MCamara,
      {"Dentro UF - 0,00%", "N/NE - 16,74", "S/SE - 23,20%", "Imp.Direta - 0,00%", "Imp.Nacional - 26,88%"}},
-    {{"MIRTO"}, CondicaoOrigem::MPneu,
+    {{Lojas::Mirto.nome}, CondicaoOrigem::MPneu,
      {"Dentro UF - 0,00%", "N/NE - 19,60%", "S/SE - 26,26%", "Imp.Direta - 0,00%", "Imp.Nacional - 30,03%"}},
 };
 // clang-format on
@@ -382,8 +393,7 @@ void CarregamentoProduto::LerUltimoUsuario()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const QSqlRecord r = f_.Qry_Geral.primeira(
-        QStringLiteral("select first 1 usuario, data_hora from log_calculo where codigo = :codigo"
-                       " order by data_hora desc"),
+        QLatin1String(SqlUltimoUsuario),
         {{QStringLiteral("codigo"), codigoProduto()}});
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
     f_.rotulo(Campo::Label57)
@@ -406,8 +416,7 @@ void CarregamentoProduto::LerPrecosMatriz()
         troca->ficar();
 
     const QSqlRecord r = f_.Qry_Geral.primeira(
-        QStringLiteral("select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
-                       " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo"),
+        QLatin1String(SqlPrecosMatriz),
         {{QStringLiteral("codigo"), codigoProduto()}});
     Rotulo &lucro = f_.rotulo(Campo::LabelLucroDunmir);
     if (r.isEmpty()) {
@@ -455,6 +464,9 @@ void CarregamentoProduto::AvisarOrigem()
                               QStringLiteral("ORIGEM DO PRODUTO\r\r") + linhas.join(QLatin1Char('\r')));
     }
 }
+
+const char *const CarregamentoProduto::SqlProduto = ConsultaProduto;
+const char *const CarregamentoProduto::SqlUltimoCalculo = ConsultaUltimoCalculo;
 
 bool CarregamentoProduto::LerProduto()
 {
@@ -563,7 +575,7 @@ bool CarregamentoProduto::LerProduto()
 
     AplicarRestricaoPromocao();
 
-    const bool foraEditavel = f_.lista(Campo::eLojas).texto() == QLatin1String("BERVINAG")
+    const bool foraEditavel = f_.lista(Campo::eLojas).texto() == Lojas::nome(Lojas::Bervinag)
                               && FaixasCodigo::regular(p.Codigo);
     for (int i = 0; i < 4; ++i) {
         EditNumero &e = f_.num(Escada[i].fora);
@@ -630,7 +642,7 @@ bool CarregamentoProduto::LerProduto()
     EditNumero &cat = f_.num(Campo::eCAT);
     cat.setValor(p.Cat);
     // Only MIRTO works with a CAT other than 100.
-    if ((f_.lista(Campo::eLojas).texto() != QLatin1String("MIRTO") && p.Cat != 100) || p.Cat == 0)
+    if ((f_.lista(Campo::eLojas).texto() != Lojas::nome(Lojas::Mirto) && p.Cat != 100) || p.Cat == 0)
         cat.setValor(100);
     return true;
 }
@@ -689,4 +701,10 @@ void CarregamentoProduto::LerUltimoCalculo()
     }
     // What the load wrote is no change of the user's.
     f_.CalculoAlterado = false;
+}
+
+QStringList CarregamentoProduto::comandos()
+{
+    return {QLatin1String(SqlProduto), QLatin1String(SqlUltimoCalculo), QLatin1String(SqlUltimoUsuario),
+            QLatin1String(SqlPrecosMatriz)};
 }

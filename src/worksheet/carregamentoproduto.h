@@ -5,12 +5,15 @@
 // store, with the head store's prices, the family, the last calculation and who made it.
 // The batch run drives the same focus moves.
 #include <QString>
+#include <QStringList>
 
 class TFormPrincipal;
 struct Tecla;
 
 class CarregamentoProduto {
 public:
+    // The statements it runs, for the schema's tests.
+    static QStringList comandos();
     // Attaches the enter, exit and key handlers of eCodigo and the enter handler of eData.
     // The object lives as long as the handlers that hold it.
     static void instalar(TFormPrincipal &f);
@@ -29,6 +32,12 @@ public:
     // Enables or disables the price fields by the product's numeric promotion and the
     // user's promotions right.
     void AplicarRestricaoPromocao();
+
+    // The statements of the load, for the schema's tests: the product with its family
+    // (:Codigo and the promotion bands' ends, FaixasCodigo::limitesPromocao()) and its last
+    // calculation (:codigo).
+    static const char *const SqlProduto;
+    static const char *const SqlUltimoCalculo;
 
 private:
     // The steps of CarregarProduto, which hides the status panel when they fail.

@@ -5,6 +5,7 @@
 #include "stores/faixascodigo.h"
 #include "forms/montador.h"
 #include "stores/lojas.h"
+#include "summary/graderodape.h"
 
 #include <QtCore/qnamespace.h>
 #include <atomic>
@@ -66,30 +67,20 @@ const std::array<PainelPromocao, 5> Promocoes{{
 }};
 // clang-format on
 
-// Cells of the footer's sales grid, by row (30, 90, 366 days, transfers) and column
-// (Normal, 50 000, 60 000, 70 000, 80 000, À VISTA, Total, sales, profit, %).
-const TFormPrincipal::GradeRodape CelulasGrade{{
-    {Campo::Label32, Campo::Label33, Campo::Label34, Campo::Label35, Campo::Label36, Campo::Label37, Campo::Label53, Campo::Label45, Campo::Label49, Campo::Label55},
-    {Campo::Label73, Campo::Label74, Campo::Label75, Campo::Label77, Campo::Label78, Campo::Label80, Campo::Label83, Campo::Label46, Campo::Label50, Campo::Label54},
-    {Campo::Label28, Campo::Label38, Campo::Label39, Campo::Label40, Campo::Label41, Campo::Label42, Campo::Label43, Campo::Label47, Campo::Label51, Campo::Label52},
-    {Campo::Label4, Campo::Label5, Campo::Label10, Campo::Label16, Campo::Label18, Campo::Label20, Campo::Label24, NomeCampo{}, NomeCampo{}, NomeCampo{}},
-}};
-
-// The footer's grid: column headers, row titles and column widths.
-const char *const CabecalhosRodape[10] = {"Normal", "50 000", "60 000", "70 000", "80 000",
+// The footer's grid (its rows and cells: GradeRodape): column headers and widths.
+const char *const CabecalhosRodape[GradeRodape::Colunas] = {"Normal", "50 000", "60 000", "70 000", "80 000",
                                           "À VISTA", "Total", "Vendas", "Lucro", "%"};
-const char *const LinhasRodape[4] = {"30 dias", "90 dias", "366 dias", "Transferências"};
-const int LargurasRodape[10] = {64, 64, 64, 64, 64, 64, 64, 96, 96, 56};
+const int LargurasRodape[GradeRodape::Colunas] = {64, 64, 64, 64, 64, 64, 64, 96, 96, 56};
 
 const NomeCampo ChegadasRodape[] = {Campo::Label12, Campo::Label13, Campo::Label17, Campo::Label15, Campo::LblUltimaChegada,
                                       Campo::Label44, Campo::Label48, Campo::Label56, Campo::Label58};
 
 const std::array<SecaoGeral, 5> SecoesGerais{{
-    {"DUNMIR", "gDunmir"},
-    {"LUÇENTRA", "gLucentra"},
-    {"FERVANTO", "gFervanto"},
-    {"BERVINAG", "gBervina"},
-    {"MIRTO", "gMirto"},
+    {Lojas::Dunmir.nome, "gDunmir"},
+    {Lojas::Lucentra.nome, "gLucentra"},
+    {Lojas::Fervanto.nome, "gFervanto"},
+    {Lojas::Bervinag.nome, "gBervina"},
+    {Lojas::Mirto.nome, "gMirto"},
 }};
 
 // Keyboard shortcuts (Alt+letter) of the worksheet's buttons; the view marks the letter in
@@ -274,14 +265,15 @@ void TFormPrincipal::criarComponentes()
     m.opcao(Campo::cTotal, &g, x, 520, 100, u("TOTAL GERAL"));
 
     const int xGrade = 100, yGrade = 548;
-    for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
+    for (int c = 0, xc = xGrade; c < GradeRodape::Colunas; xc += LargurasRodape[c] + 4, ++c)
         m.rotulo(QStringLiteral("lblCabRodape%1").arg(c + 1), &g, xc, yGrade, LargurasRodape[c],
                  u(CabecalhosRodape[c]));
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < GradeRodape::Linhas; ++r) {
+        const GradeRodape::Linha &linha = GradeRodape::linha(r);
         const int yr = yGrade + 20 + r * 20;
-        m.rotulo(QStringLiteral("lblLinhaRodape%1").arg(r + 1), &g, 8, yr, 90, u(LinhasRodape[r]));
-        for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
-            if (const char *nome = CelulasGrade[r][c])
+        m.rotulo(QStringLiteral("lblLinhaRodape%1").arg(r + 1), &g, 8, yr, 90, u(linha.titulo));
+        for (int c = 0, xc = xGrade; c < GradeRodape::Colunas; xc += LargurasRodape[c] + 4, ++c)
+            if (const char *nome = linha.celulas[std::size_t(c)])
                 m.rotulo(nome, &g, xc, yr, LargurasRodape[c], QStringLiteral("0")).setCor(Cor::Branco);
     }
 
@@ -339,13 +331,14 @@ void TFormPrincipal::criarSecoesGerais(Painel &compras)
         Painel &sec = m.painel(u(s.prefixo), &compras, 4, ySecao, 1330, altura - 4);
         m.rotulo(nome("lblTitulo"), &sec, 8, 2, 200, u(s.loja)).setCorFonte(Cor::Azul);
         const int xGrade = 100;
-        for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
+        for (int c = 0, xc = xGrade; c < GradeRodape::Colunas; xc += LargurasRodape[c] + 4, ++c)
             m.rotulo(nome("lblCab") + QString::number(c + 1), &sec, xc, 20, LargurasRodape[c], u(CabecalhosRodape[c]));
-        for (int r = 0; r < 4; ++r) {
+        for (int r = 0; r < GradeRodape::Linhas; ++r) {
+            const GradeRodape::Linha &linha = GradeRodape::linha(r);
             const int yr = 36 + r * 18;
-            m.rotulo(nome("lblLinha") + QString::number(r + 1), &sec, 8, yr, 90, u(LinhasRodape[r]));
-            for (int c = 0, xc = xGrade; c < 10; xc += LargurasRodape[c] + 4, ++c)
-                if (NomeCampo celula = CelulasGrade[r][c])
+            m.rotulo(nome("lblLinha") + QString::number(r + 1), &sec, 8, yr, 90, u(linha.titulo));
+            for (int c = 0, xc = xGrade; c < GradeRodape::Colunas; xc += LargurasRodape[c] + 4, ++c)
+                if (NomeCampo celula = linha.celulas[std::size_t(c)])
                     m.rotulo(nome(celula), &sec, xc, yr, LargurasRodape[c], QStringLiteral("0")).setCor(Cor::Branco);
         }
         // Arrivals, as in the footer.
@@ -628,7 +621,6 @@ void TFormPrincipal::DesabilitarAreaPromocao()
 
 const std::array<PainelPromocao, 5> &TFormPrincipal::paineisPromocao() { return Promocoes; }
 
-const TFormPrincipal::GradeRodape &TFormPrincipal::gradeRodape() { return CelulasGrade; }
 
 const std::vector<NomeCampo> &TFormPrincipal::celulasChegada()
 {

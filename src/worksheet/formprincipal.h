@@ -205,11 +205,7 @@ public:
     static const std::vector<NomeCampo> &rotulosCodigoVinculado();
     static const std::vector<NomeCampo> &camposAreaPromocao();
 
-    // The store summary footer. The sales grid by row (30, 90, 366 days, transfers) and
-    // column (Normal, 50 000 .. 80 000, À VISTA, Total, sales, profit, %); null where the
-    // transfer row has no cell.
-    using GradeRodape = std::array<std::array<NomeCampo, 10>, 4>;
-    static const GradeRodape &gradeRodape();
+    // The store summary footer. Its sales grid is the table GradeRodape (src/summary).
     // The arrival cells: last arrival date, previous stock, quantity, current stock,
     // supplier or note, and the dates and quantities of the two earlier arrivals.
     static const std::vector<NomeCampo> &celulasChegada();

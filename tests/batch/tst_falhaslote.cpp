@@ -4,6 +4,7 @@
 #include "bancadagravacao.h"
 #include "bancosteste.h"
 #include "stores/proxytcp.h"
+#include "linhatravada.h"
 
 #include "batch/execucaolote.h"
 #include "batch/tfrmlote.h"
@@ -95,18 +96,13 @@ void TstFalhasLote::linhaTravadaNoItem()
     b.f().AIBZEK.setEsperaMaxima(std::chrono::milliseconds(700));
     const QStringList antes = tudo(b.db());
 
-    QSqlDatabase outro = BancosTeste::abrir(b.banco());
-    QVERIFY(outro.transaction());
-    {
-        QSqlQuery q(outro);
-        QVERIFY2(q.exec(trava) && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
-    }
+    LinhaTravada travada(BancosTeste::abrir(b.banco()), trava);
+    QVERIFY2(travada.erro().isEmpty(), qPrintable(travada.erro()));
     QElapsedTimer t;
     t.start();
     executarItem(b, nullptr);
     QVERIFY(t.elapsed() < 5000);
-    outro.rollback();
-    BancosTeste::fechar(outro);
+    travada.liberar();
 
     const QString textos = b.d().textos().join(QLatin1Char('\n'));
     QVERIFY2(textos.contains(Conexao::mensagemEmUso()), qPrintable(textos));

@@ -46,11 +46,10 @@ void TstSessaoDesfazer::importarExecutarDesfazer()
 {
     QTemporaryDir pasta;
     QVERIFY(pasta.isValid());
-    const QString erroDemo = construirCadeiaDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
-    const QString host = copiarHost(pasta.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host.isEmpty());
-    qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+    QString host;
+    const QString erro = prepararSessaoDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
+                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
                                         "COLUNA/Flag1=F", "NORMAL/Preco1=C", "NORMAL/Preco2=D", "50000/Preco1=E",

@@ -61,11 +61,9 @@ private:
 void TstSessaoExecucao::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    const QString erroDemo = construirCadeiaDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
-    host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host_.isEmpty());
-    qputenv("CALCULOS_PASTA_LISTA", pasta_.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+    const QString erro = prepararSessaoDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
+                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host_);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 }
 
 // What each "## " part of the session printed.

@@ -31,13 +31,11 @@ private:
 void TstSessaoLote::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    const QString erroDemo = construirCadeiaDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+    const QString erro = prepararSessaoDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
+                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host_);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
     // The mapping dialog here writes a new config_columns.ini, not the demo workbook's.
     QVERIFY(QFile::remove(pasta_.filePath(QStringLiteral("config_columns.ini"))));
-    host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host_.isEmpty());
-    qputenv("CALCULOS_PASTA_LISTA", pasta_.filePath(QStringLiteral("ListaCalculo")).toUtf8());
 }
 
 void TstSessaoLote::listaDigitadaAbertaDeNovoEMapeamento()

@@ -4,7 +4,9 @@
 // values worked out by hand from the store formulas. The databases are read only after
 // the host has ended (the embedded engine gives a file to one process at a time).
 #include "bancosteste.h"
+#include "stores/faixascodigo.h"
 #include "stores/lojas.h"
+#include "summary/graderodape.h"
 
 #include "hostteste.h"
 
@@ -148,8 +150,9 @@ private:
 void TstSessoesDemo::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    const QString erroDemo = construirCadeiaDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+    const QString erro = prepararSessaoDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
+                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host_);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     // The module reads the builder's dbconfig.ini beside the host executable.
     QFile ini(pasta_.filePath(QStringLiteral("dbconfig.ini")));
@@ -160,9 +163,6 @@ void TstSessoesDemo::initTestCase()
             locais_.insert(l.left(igual).trimmed(), l.mid(igual + 1).trimmed());
     }
     QCOMPARE(locais_.size(), Lojas::Quantidade + 1);
-
-    host_ = copiarHost(pasta_.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host_.isEmpty());
     senha_ = QStringLiteral("Demo-Senha-%1").arg(QDateTime::currentMSecsSinceEpoch());
 }
 
@@ -840,14 +840,13 @@ struct Figuras {
 
 Figuras figurasDaLoja(const QString &arquivo, int referencia)
 {
-    static const char *const grade[4][9] = {
-        {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49"},
-        {"Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46", "Label50"},
-        {"Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43", "Label47", "Label51"},
-        {"Label4", "Label5", "Label10", "Label16", "Label18", "Label20", "Label24", nullptr, nullptr},
+    using namespace GradeRodape;
+    const auto grade = [](int r, int c) { return QString::fromUtf8(linha(r).celulas[std::size_t(c)].c_str()); };
+    // The grid's table columns: every code up to the regular band's end, then a band each.
+    const auto faixa = [](int c) {
+        const FaixaCodigo &t = FaixasCodigo::Todas[std::size_t(c)];
+        return QVariantMap{{"de", c == 0 ? 0 : t.de}, {"ate", t.ate}};
     };
-    const int limites[3] = {30, 90, 366};
-    const int faixas[5][2] = {{0, 4999999}, {5000000, 5999999}, {6000000, 6999999}, {7000000, 7999999}, {8000000, 8999999}};
     Leitura l(arquivo);
     Figuras f;
     const QString base = QStringLiteral(
@@ -860,34 +859,34 @@ Figuras figurasDaLoja(const QString &arquivo, int referencia)
         p.insert(extra);
         return l.linha(base + filtro, p);
     };
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < QuantidadePeriodos; ++r) {
+        const int limite = Periodos[r].dias;
         double total = 0;
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c < ColunasTabela; ++c) {
             const double q = soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.codigo between :de and :ate"),
-                                  limites[r], {{"de", faixas[c][0]}, {"ate", faixas[c][1]}})
+                                  limite, faixa(c))
                                  .value("Q").toDouble();
-            f.valores[grade[r][c]] = q;
+            f.valores[grade(r, c)] = q;
             total += q;
         }
-        f.valores[grade[r][5]] =
-            soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.tipo_pagamento = 1"), limites[r])
+        f.valores[grade(r, ColunaAVista)] =
+            soma(QStringLiteral("and m.tipo_pedido <> 'TRANSFERENCIA' and p.tipo_pagamento = 1"), limite)
                 .value("Q").toDouble();
-        f.valores[grade[r][6]] = total;
-        const QVariantMap todas = soma(QString(), limites[r]);
-        f.valores[grade[r][7]] = todas.value("V").toDouble();
-        f.valores[grade[r][8]] = todas.value("L").toDouble();
+        f.valores[grade(r, ColunaTotal)] = total;
+        const QVariantMap todas = soma(QString(), limite);
+        f.valores[grade(r, ColunaVendas)] = todas.value("V").toDouble();
+        f.valores[grade(r, ColunaLucro)] = todas.value("L").toDouble();
         f.linhas = std::max(f.linhas, todas.value("N").toInt());
     }
     double transferido = 0;
-    for (int c = 0; c < 5; ++c) {
-        const double q = soma(QStringLiteral("and m.tipo_pedido = 'TRANSFERENCIA' and p.codigo between :de and :ate"), 366,
-                              {{"de", faixas[c][0]}, {"ate", faixas[c][1]}})
+    for (int c = 0; c < ColunasTabela; ++c) {
+        const double q = soma(QStringLiteral("and m.tipo_pedido = 'TRANSFERENCIA' and p.codigo between :de and :ate"), DiasMaisLongo, faixa(c))
                              .value("Q").toDouble();
-        f.valores[grade[3][c]] = q;
+        f.valores[grade(QuantidadePeriodos, c)] = q;
         transferido += q;
     }
-    f.valores[grade[3][5]] = 0;
-    f.valores[grade[3][6]] = transferido;
+    f.valores[grade(QuantidadePeriodos, ColunaAVista)] = 0;
+    f.valores[grade(QuantidadePeriodos, ColunaTotal)] = transferido;
     const QVariantMap c = l.linha(QStringLiteral("select er.data, er.estoque_anterior, e.fornecedor from entradaresumo er"
                                                  " join entradas e on e.codpro = er.id and e.data = er.data"
                                                  " and e.quant = er.quantidade where er.id = :r"),
@@ -900,6 +899,16 @@ Figuras figurasDaLoja(const QString &arquivo, int referencia)
     return f;
 }
 
+// The sales and profit cells, the ones an addition rounds to the cent.
+bool celulaDeDinheiro(const QString &nome)
+{
+    for (const GradeRodape::Linha &p : GradeRodape::Periodos)
+        for (int c : {GradeRodape::ColunaVendas, GradeRodape::ColunaLucro})
+            if (nome == QLatin1String(p.celulas[std::size_t(c)]))
+                return true;
+    return false;
+}
+
 // What a section (empty prefix: the footer) shows, against the figures; every cell kind
 // of the brake pad family must show a figure in the demo.
 void conferirFiguras(const Secao &s, const QString &prefixo, const Figuras &f)
@@ -907,7 +916,7 @@ void conferirFiguras(const Secao &s, const QString &prefixo, const Figuras &f)
     for (auto it = f.valores.begin(); it != f.valores.end(); ++it) {
         const QString nome = prefixo + it.key();
         const double mostrado = numero(s.campos.value(nome));
-        const bool dinheiro = it.key() >= QLatin1String("Label45") && it.key() <= QLatin1String("Label51");
+        const bool dinheiro = celulaDeDinheiro(it.key());
         const double tolerancia = dinheiro ? 0.005 * f.linhas + 0.005 : 0;
         QVERIFY2(perto(mostrado, it.value(), tolerancia),
                  qPrintable(QStringLiteral("%1 = %2, esperado %3").arg(nome, s.campos.value(nome)).arg(it.value())));
@@ -931,11 +940,11 @@ void conferirFiguras(const Secao &s, const QString &prefixo, const Figuras &f)
 QString camposDoRodape(const QString &prefixo = QString())
 {
     QStringList r;
-    for (const char *c : {"Label32", "Label33", "Label34", "Label35", "Label36", "Label37", "Label53", "Label45", "Label49",
-                          "Label55", "Label73", "Label74", "Label75", "Label77", "Label78", "Label80", "Label83", "Label46",
-                          "Label50", "Label54", "Label28", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43",
-                          "Label47", "Label51", "Label52", "Label4", "Label5", "Label10", "Label16", "Label18", "Label20",
-                          "Label24", "Label12", "Label13", "Label17", "Label15", "LblUltimaChegada", "Label44", "Label48",
+    for (int l = 0; l < GradeRodape::Linhas; ++l)
+        for (const char *c : GradeRodape::linha(l).celulas)
+            if (c)
+                r << prefixo + QLatin1String(c);
+    for (const char *c : {"Label12", "Label13", "Label17", "Label15", "LblUltimaChegada", "Label44", "Label48",
                           "Label56", "Label58", "Label84"})
         r << prefixo + QLatin1String(c);
     return r.join(QLatin1Char(' '));
@@ -1103,10 +1112,10 @@ void TstSessoesDemo::senhaNuncaAparece()
 void TstSessoesDemo::sessaoDeDemonstracao()
 {
     const QString pasta = pasta_.filePath(QStringLiteral("sessao-demo"));
-    const QString erroDemo = construirCadeiaDemo(pasta, QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
-    const QString host = copiarHost(pasta, QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host.isEmpty());
+    QString host;
+    const QString erro = prepararSessaoDemo(pasta, QStringLiteral(CALCULOS_CONSTRUIR_DEMO), QStringLiteral(CALCULOS_HOST),
+                                            QStringLiteral(CALCULOS_PLUGIN), host);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     const Execucao r = executarHost(host,
                                     {QStringLiteral("--banco"), QDir(pasta).filePath(QStringLiteral("dunmir.fdb")),

@@ -2,6 +2,7 @@
 // contributions, operating expenses, the CAT reduction, cost of sale, branch value and
 // margin, and the margin function shared with the load and the save.
 #include "bancadacalculo.h"
+#include "stores/faixascodigo.h"
 #include "worksheet/camposplanilha.h"
 
 class TstVenda : public QObject {
@@ -158,10 +159,10 @@ void TstVenda::despesas_data()
     QTest::newRow("graxa é geral") << 2000000 << "GRAXA ACME" << "O lubrificante" << 17.0;
     // Tubes take the tube rate of their range, over the used-bicycle rate too.
     QTest::newRow("câmara 3000000") << 3000000 << "CAMARA ARO 18 ACME" << "M camara" << 15.0;
-    QTest::newRow("câmara 5500000") << 5500000 << "CAMARA ARO 18 ACME" << "M camara" << 10.0;
+    QTest::newRow("câmara, último da 50000") << FaixasCodigo::T50000.ate << "CAMARA ARO 18 ACME" << "M camara" << 10.0;
     QTest::newRow("câmara 9500000") << 9500000 << "CAMARA ARO 18 ACME" << "M camara" << 14.0;
     QTest::newRow("bicicleta usada 3000000") << 3000000 << "BICICLETA USADA ACME" << "B bicicleta usada" << 5.0;
-    QTest::newRow("bicicleta usada 5500000") << 5500000 << "BICICLETA USADA ACME" << "B bicicleta usada" << 10.0;
+    QTest::newRow("bicicleta usada, último da 50000") << FaixasCodigo::T50000.ate << "BICICLETA USADA ACME" << "B bicicleta usada" << 10.0;
     QTest::newRow("câmara usada 3000000") << 3000000 << "CAMARA ARO 18 ACME" << "M camara usada" << 15.0;
 }
 

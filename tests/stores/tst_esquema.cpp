@@ -5,6 +5,21 @@
 #include "bancosteste.h"
 #include "migrador.h"
 #include "planos.h"
+#include "batch/importacaoplanilha.h"
+#include "batch/remocaotabela.h"
+#include "persist/escritapromocao.h"
+#include "persist/flagsproduto.h"
+#include "persist/linhaproduto.h"
+#include "persist/quantidadespromocao.h"
+#include "pricing/eventoscalculo.h"
+#include "pricing/precosfamilia.h"
+#include "stores/esquema.h"
+#include "stores/faixascodigo.h"
+#include "stores/permissoes.h"
+#include "stores/precospadrao.h"
+#include "summary/areapromocao.h"
+#include "summary/resumoloja.h"
+#include "worksheet/carregamentoproduto.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -131,79 +146,27 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::addColumn<Banco>("banco");
     QTest::addColumn<QString>("sql");
 
-    // The product row and the history row are written from their column tables; their
-    // statements are tried on the template by the tests of those tables.
-    QTest::newRow("last user") << Banco::Loja
-        << "select first 1 usuario, data_hora from log_calculo where codigo = :codigo order by data_hora desc";
-    QTest::newRow("head store prices") << Banco::Matriz
-        << "select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
-           " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo";
-    QTest::newRow("product load") << Banco::Loja
-        << "select p.Codigo, p.Codigo_Referencia, p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6,"
-           " p.Estoque_Maximo, p.Pradolino1, p.Pradolino2, p.Pradolino3, p.Pradolino4, p.Custo_Filial, p.despesa,"
-           " iif(coalesce(p.Cat, 0) = 0, 100, p.Cat) as Cat, p.custo_Saida,"
-           " pNR.Nome, pNR.Tipo, pNR.Cor, pNR.Cor_id, pNR.Classe, pNR.classe_id, pNR.Estoque_Atual as Estoque,"
-           " pNR.Filo, pNR.Origem_Produto as Origem, pNR.Fabricante, pNR.Fabricante_id, pNR.Unidade, pNR.EAN,"
-           " pNR.Cest, pNR.NCM, pNR.Tabela, pNR.cfop_dentro_uf, pNR.cfop_fora_uf, pNR.icms_fuf_cpf,"
-           " pNR.icms_fuf_cnpj, pNR.icms_duf_cpf, pNR.icms_duf_cnpj, pNR.Dunmir1 as Preco1_NR, pNR.quant1,"
-           " pNR.Embalagem, pNR.Obs, pNR.ultima_chegada, pNR.Dolar_Entrada, pNR.Novidades,"
-           " pNR.despesa as Desp_Normal, pNR.ipi as Ipi_Saida, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,"
-           " pNR.cst_icms, pNR.cst_ipi, pNR.cst_pis, pNR.cst_cofins, coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto,"
-           " pNR.Dolar_Entrada_Calculado, coalesce(pNR.Site, 'N') as Site,"
-           " coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,"
-           " coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, coalesce(n.flag6, 0) as flag6,"
-           " n.flag_abc as flagAbc, coalesce(c.dola_negociado, 0) as dola_negociado,"
-           " coalesce(c.dola_calculado, 0) as dola_calculado, coalesce(c.dola_pago, 0) as dola_pago,"
-           " coalesce(c.dola_recalculado, 0) as dola_recalculado, c.dola_dt_negociado, c.dola_dt_calculado,"
-           " c.dola_dt_pago, c.dola_dt_recalculado, p50.codigo as cod50, p60.codigo as cod60,"
-           " p70.codigo as cod70, p80.codigo as cod80, p90.codigo as cod90,"
-           " coalesce(pm.valor, 0) as preco_minimo, coalesce(pm.valor2, 0) as preco_minimo2"
-           " from Produtos p join Produtos pNR on pNR.Codigo = p.Codigo_Referencia"
-           " left join Calculo c on c.codigo = p.codigo"
-           " left join N_Promocao n on n.produto = p.Codigo_Referencia"
-           " left join Produtos p50 on p50.codigo_referencia = p.Codigo_Referencia and p50.codigo between 5000000 and 5999999"
-           " left join Produtos p60 on p60.codigo_referencia = p.Codigo_Referencia and p60.codigo between 6000000 and 6999999"
-           " left join Produtos p70 on p70.codigo_referencia = p.Codigo_Referencia and p70.codigo between 7000000 and 7999999"
-           " left join Produtos p80 on p80.codigo_referencia = p.Codigo_Referencia and p80.codigo between 8000000 and 8999999"
-           " left join Produtos p90 on p90.codigo_referencia = p.Codigo_Referencia and p90.codigo between 9000000 and 9999999"
-           " left join produtos_preco_minimo pm on pm.produto = p.Codigo_Referencia"
-           " where p.Codigo = :Codigo";
-    QTest::newRow("last calculation") << Banco::Loja
-        << "select codigo, cat, novo_calculo, calculo_lote, nota_fiscal, pedido, ipi, substituicao, pis, cofins,"
-           " frete, icm_entrada, valor_fabrica, vlr_filial, icm_saida, vlr_financeiro, vlr_pis, pis_saida,"
-           " vlr_cofins, cofins_saida, vlr_ipi, vlr_frete, vlr_icme, vlr_icms, vlr_ipi_saida, vlr_fgts,"
-           " coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
-           " from Calculo where Codigo = :codigo";
-    QTest::newRow("CAT of the family") << Banco::Loja << "Update produtos set cat = :cat where codigo_referencia = :codigo";
-    QTest::newRow("promotion box, read") << Banco::Loja
-        << "select codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, quant1, quant2, quant3, quant4, Codigo_Referencia"
-           " from Produtos where codigo = :Codigo";
-    QTest::newRow("promotion box, insert") << Banco::Loja
-        << "Insert Into Tabela (Quant1, Quant2, Quant3, Quant4, Valor1, Valor2, Valor3, Valor4, Codigo, Promocao,"
-           " CodRef, loja) Values (:Quant1, :Quant2, :Quant3, :Quant4, :Valor1, :Valor2, :Valor3, :Valor4, :Codigo,"
-           " :Promocao, :CodRef, :loja)";
-    QTest::newRow("promotion box, delete") << Banco::Loja << "Delete From Tabela Where Codigo in (:Codigo, :Cod80)";
-    QTest::newRow("promotion row") << Banco::Loja
-        << "Update or insert into tabela (promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3,"
-           " quant4, codigo, classe, nome, filo, codref) values (:promocao, :loja, :valor1, :valor2, :valor3,"
-           " :valor4, :quant1, :quant2, :quant3, :quant4, :codigo, :classe, :nome, :filo, :codref) matching (codigo)";
-    QTest::newRow("enter the promotions") << Banco::Loja
-        << "Update Produtos set Calc_Auto = :CalcAuto where Codigo_Referencia = :Codigo";
-    QTest::newRow("cleanup of promotion rows") << Banco::Loja << "Delete From Tabela Where promocao in ('90000', 'NULO') ";
-    QTest::newRow("cleanup of promotion rows, PXM-1") << Banco::Loja << "Delete From Tabela Where promocao in ('NULO') ";
-    QTest::newRow("paid-tax mark") << Banco::Loja << "update Calculo set st_pago = :marca where codigo = :codigo";
-    QTest::newRow("quantity tiers") << Banco::Loja
-        << "update produtos set quant1 = :pQuant1, quant2 = :pQuant2, quant3 = :pQuant3, quant4 = :pQuant4"
-           " where codigo = :pCodigo";
-    QTest::newRow("quantity tiers, head store") << Banco::Matriz
+    // Each part of the module names the statements it runs; the head store's database has
+    // every table of a store and the procedure of the quantities. The product row and the
+    // history row are written from their column tables; their statements are tried on the
+    // template by the tests of those tables.
+    const auto doModulo = [](Banco banco, const char *parte, const QStringList &comandos) {
+        for (int i = 0; i < comandos.size(); ++i)
+            QTest::addRow("%s %d", parte, i + 1) << banco << comandos[i];
+    };
+    doModulo(Banco::Matriz, "CarregamentoProduto", CarregamentoProduto::comandos());
+    doModulo(Banco::Loja, "EscritaProduto", EscritaProduto::comandos());
+    doModulo(Banco::Loja, "EscritaPromocao", EscritaPromocao::comandos());
+    doModulo(Banco::Loja, "FlagsProduto", FlagsProduto::comandos());
+    doModulo(Banco::Matriz, "QuantidadesPromocao", QuantidadesPromocao::comandos());
+    doModulo(Banco::Loja, "EventosCalculo", EventosCalculo::comandos());
+    doModulo(Banco::Loja, "PrecosFamilia", PrecosFamilia::comandos());
+    doModulo(Banco::Loja, "AreaPromocao", AreaPromocao::comandos());
+    doModulo(Banco::Suporte, "PrecosPadrao", PrecosPadrao::comandos());
+    doModulo(Banco::Suporte, "Permissoes", Permissoes::comandos());
+    QTest::newRow("quantity tiers, head store, literal") << Banco::Matriz
         << "execute procedure produtos_atualiza_quant(5000001, 10, 20, 30, 40)";
-    QTest::newRow("quantity tiers, head store, bound") << Banco::Matriz
-        << "execute procedure produtos_atualiza_quant(:codigo, :quant1, :quant2, :quant3, :quant4)";
-    QTest::newRow("flags dialog") << Banco::Loja
-        << "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, flag_Abc)"
-           "    Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) Matching (Produto) ";
-    QTest::newRow("numeric promotion") << Banco::Loja
-        << "Update or Insert into n_promocao (produto, flag2)    Values (:produto, :promocao ) Matching (Produto) ";
+    // The batch's direct writers, as they run them.
     QTest::newRow("purchase flags") << Banco::Loja
         << "Update or Insert into n_compras (produto , flag1, flag2, flag3, observacao) Values (:produto, :flag1,"
            " :flag2, :flag3, :observacao) Matching (Produto) ";
@@ -228,45 +191,16 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
            " matching (codigo_promocional)";
     QTest::newRow("batch item by code") << Banco::Loja
         << "select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos where Codigo = :Codigo";
-    QTest::newRow("spreadsheet import") << Banco::Loja
-        << "Select p.Codigo, p.Nome, p.Tipo, p.Cor, p.Fabricante,"
-           "       p.dunmir1, p.dunmir2, p.dunmir3, p.dunmir4, p.dunmir5, p.dunmir6,"
-           "       a.preco1 p_ant1, a.preco2 p_ant2, a.preco3 p_ant3,"
-           "       a.preco4 p_ant4, a.preco5 p_ant5, a.preco6 p_ant6,"
-           "       coalesce(pm.valor, 0) preco_minimo,"
-           "       coalesce(pm.valor2, 0) preco_minimo2"
-           " From Produtos p"
-           "   left join preco_anterior a on (a.codigo_promocional = p.codigo)"
-           "   left join produtos_preco_minimo pm on (pm.produto = p.codigo_referencia)"
-           " Where p.codigo_referencia = :Codigo  and (( p.tabela = 'NR' )"
-           "or p.tabela = '50' or p.tabela = '60' or p.tabela = '70' or p.tabela = '80' or p.tabela = '90' "
-           ") order by 1";
-    QTest::newRow("removal from a promotion table") << Banco::Loja
-        << "DELETE FROM TABELA WHERE CODREF = :codref AND PROMOCAO = '50000'";
-    QTest::newRow("footer sales") << Banco::Loja
-        << "select m.data as data, p.codigo as codigo, current_date - m.data as dias, m.tipo_pedido as tipo,"
-           " p.tipo_pagamento as pag, sum(p.quantidade) as quant, sum(p.quantidade * p.valor_unitario) as vendas,"
-           " sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro"
-           " from pedidos_mestre m join pedidos_produtos p on p.cod_pedido = m.pedido"
-           " where m.data >= current_date - 366 and p.codigo_referencia = :Codigo group by 1, 2, 3, 4, 5";
-    QTest::newRow("footer last arrival") << Banco::Loja
-        << "select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior"
-           " from entradaresumo er join entradas e on e.codpro = er.id"
-           " where er.id = :codigo and e.data = er.data and e.quant = er.quantidade";
-    QTest::newRow("footer earlier arrivals") << Banco::Loja
-        << "select first 3 data, quant from entradas where codpro = :codigo and ((obs starting with 'LAN'"
-           " and quant > 0 and obs not like 'BALAN%O' and cod_fornecedor is not null)"
-           " or obs = 'MONTAGEM - ENTRADA') order by id desc";
-    QTest::newRow("family prices") << Banco::Loja
-        << "select Codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual,"
-           " Pradolino1, Pradolino2 from Produtos where Codigo_Referencia = :Codigo";
-    QTest::newRow("promotion membership") << Banco::Loja
-        << "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000')"
-           " and Codigo = :Codigo";
-    QTest::newRow("store identity") << Banco::Loja << "select loja from identidade_loja";
-    QTest::newRow("standard prices") << Banco::Suporte << "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
-    QTest::newRow("right") << Banco::Suporte
-        << "select ID, VALOR from Propriedade where NOME = :nome and VALOR like :padrao";
+    MapeamentoColunas todasAsTabelas;
+    for (TTabela &t : todasAsTabelas.Tabelas)
+        t.TemPrecos = true;
+    QTest::newRow("spreadsheet import") << Banco::Loja << ImportacaoPlanilha::sqlProdutos(todasAsTabelas);
+    for (const RemocaoTabela::Escolha &e : RemocaoTabela::escolhas())
+        QTest::addRow("removal from %s", e.caption) << Banco::Loja << RemocaoTabela::sqlRemocao(e);
+    QTest::newRow("footer sales") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlVendas);
+    QTest::newRow("footer last arrival") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlUltimaChegada);
+    QTest::newRow("footer earlier arrivals") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlChegadasAnteriores);
+    QTest::newRow("store identity") << Banco::Loja << QString::fromLatin1(Esquema::SqlIdentidadeLoja);
 }
 
 void TstEsquema::comandosDoModuloSaoAceitos()
@@ -417,27 +351,10 @@ void TstEsquema::familiaLidaNumaJuncao()
     BancosTeste::inserir(db, QStringLiteral("Calculo"),
                          {{QStringLiteral("codigo"), 1000001}, {QStringLiteral("dola_pago"), 5.1}});
 
-    const auto linhas = BancosTeste::linhas(db, QStringLiteral(
-        "SELECT p.Codigo, pNR.Nome, pNR.Origem_Produto, COALESCE(c.dola_pago, 0) AS dola_pago,"
-        "       COALESCE(n.flag2, 0) AS flag2, COALESCE(pm.valor, 0) AS preco_minimo,"
-        "       p50.codigo AS cod50, p60.codigo AS cod60, p70.codigo AS cod70,"
-        "       p80.codigo AS cod80, p90.codigo AS cod90"
-        "  FROM Produtos p"
-        "  JOIN Produtos pNR ON pNR.Codigo = p.Codigo_Referencia"
-        "  LEFT JOIN Calculo c ON c.codigo = p.Codigo"
-        "  LEFT JOIN N_Promocao n ON n.produto = p.Codigo_Referencia"
-        "  LEFT JOIN Produtos p50 ON p50.codigo_referencia = p.Codigo_Referencia"
-        "        AND p50.codigo BETWEEN 5000000 AND 5999999"
-        "  LEFT JOIN Produtos p60 ON p60.codigo_referencia = p.Codigo_Referencia"
-        "        AND p60.codigo BETWEEN 6000000 AND 6999999"
-        "  LEFT JOIN Produtos p70 ON p70.codigo_referencia = p.Codigo_Referencia"
-        "        AND p70.codigo BETWEEN 7000000 AND 7999999"
-        "  LEFT JOIN Produtos p80 ON p80.codigo_referencia = p.Codigo_Referencia"
-        "        AND p80.codigo BETWEEN 8000000 AND 8999999"
-        "  LEFT JOIN Produtos p90 ON p90.codigo_referencia = p.Codigo_Referencia"
-        "        AND p90.codigo BETWEEN 9000000 AND 9999999"
-        "  LEFT JOIN produtos_preco_minimo pm ON pm.produto = p.Codigo_Referencia"
-        " WHERE p.Codigo = :Codigo"), {{QStringLiteral("Codigo"), codigo}});
+    QVariantMap parametros{{QStringLiteral("Codigo"), codigo}};
+    for (const auto &[nome, valor] : FaixasCodigo::limitesPromocao())
+        parametros.insert(nome, valor);
+    const auto linhas = BancosTeste::linhas(db, QString::fromLatin1(CarregamentoProduto::SqlProduto), parametros);
 
     QCOMPARE(linhas.size(), 1);
     const QVariantMap &l = linhas.first();

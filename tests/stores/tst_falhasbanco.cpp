@@ -5,6 +5,7 @@
 // half-written and the worksheet usable on the selected store.
 #include "bancadagravacao.h"
 #include "bancosteste.h"
+#include "linhatravada.h"
 #include "stores/janelateste.h"
 #include "stores/proxytcp.h"
 
@@ -229,17 +230,14 @@ void TstFalhasBanco::linhaTravadaNaGravacao()
     prepararGravacao(b);
     f.AIBZEK.setEsperaMaxima(std::chrono::milliseconds(700));
 
-    QSqlDatabase outro = servidor ? abrirNoServidor(b.banco(), QStringLiteral("outro")) : BancosTeste::abrir(b.banco());
-    QVERIFY(outro.transaction());
-    {
-        QSqlQuery q(outro);
-        QVERIFY2(q.exec(trava) && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
-    }
+    LinhaTravada travada(servidor ? abrirNoServidor(b.banco(), QStringLiteral("outro")) : BancosTeste::abrir(b.banco()),
+                         trava);
+    QVERIFY2(travada.erro().isEmpty(), qPrintable(travada.erro()));
     QElapsedTimer t;
     t.start();
     f.teclar(Qt::Key_F5);
     QVERIFY(t.elapsed() < 5000);
-    outro.rollback();
+    travada.liberar();
 
     const QStringList textos = b.d().textos();
     QCOMPARE(textos.size(), 1);
@@ -255,7 +253,6 @@ void TstFalhasBanco::linhaTravadaNaGravacao()
     QVERIFY2(b.d().textos().isEmpty(), qPrintable(textosDe(b.d())));
     QCOMPARE(lerEstado(leitura).preco1, 100.0);
     QCOMPARE(lerEstado(leitura).nulos, 0);
-    BancosTeste::fechar(outro);
     f.AIBZEK.desconectar();
     if (servidor)
         BancosTeste::fechar(leitura);

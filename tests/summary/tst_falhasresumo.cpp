@@ -2,6 +2,7 @@
 // changed and uncommitted: the reads see the last committed state without waiting for the
 // lock, no error comes up, and the connection is back on the selected store.
 #include "worksheet/camposplanilha.h"
+#include "linhatravada.h"
 #include "stores/janelateste.h"
 #include "summary/areapromocao.h"
 #include "summary/resumoloja.h"
@@ -63,19 +64,14 @@ void TstFalhasResumo::linhaTravadaNaLeitura()
         BancosTeste::inserirProduto(db, Familia, Familia, {{"Estoque_Atual", 100.0}});
         BancosTeste::fechar(db);
     }
-    QSqlDatabase outro = j.abrirLoja(QStringLiteral("MIRTO"));
-    QVERIFY(outro.transaction());
-    {
-        QSqlQuery q(outro);
-        QVERIFY2(q.exec(trava) && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
-    }
+    LinhaTravada travada(j.abrirLoja(QStringLiteral("MIRTO")), trava);
+    QVERIFY2(travada.erro().isEmpty(), qPrintable(travada.erro()));
 
     QElapsedTimer t;
     t.start();
     f.clicar(f.caixa(QStringLiteral("cMirto")));
     QVERIFY(t.elapsed() < 5000);
-    outro.rollback();
-    BancosTeste::fechar(outro);
+    travada.liberar();
 
     QVERIFY2(j.erros.isEmpty(), qPrintable(j.erros.join('\n')));
     // The committed sale: two units in the 30-day count.

@@ -7,6 +7,7 @@
 #include "worksheet/camposplanilha.h"
 #include "stores/janelateste.h"
 #include "summary/areapromocao.h"
+#include "summary/graderodape.h"
 #include "summary/resumoloja.h"
 
 #include <QtTest>
@@ -19,14 +20,22 @@ constexpr int Familia = 1000001;
 QStringList celulasGrade()
 {
     QStringList r;
-    for (const auto &linha : TFormPrincipal::gradeRodape())
-        for (const char *c : linha)
+    for (int l = 0; l < GradeRodape::Linhas; ++l)
+        for (const char *c : GradeRodape::linha(l).celulas)
             if (c)
                 r << QLatin1String(c);
     return r;
 }
 
-const QStringList Percentuais{Campo::Label55, Campo::Label54, Campo::Label52};
+// The percentage cells, one per period.
+QStringList percentuais()
+{
+    QStringList r;
+    for (const GradeRodape::Linha &p : GradeRodape::Periodos)
+        r << QLatin1String(p.celulas[GradeRodape::ColunaPercentual]);
+    return r;
+}
+const QStringList Percentuais = percentuais();
 
 using Celulas = QMap<QString, QString>;
 

@@ -62,6 +62,19 @@ QString construirCadeiaDemo(const QString &pasta, const QString &construtor)
     return {};
 }
 
+QString prepararSessaoDemo(const QString &pasta, const QString &construtor, const QString &host,
+                           const QString &plugin, QString &hostCopiado)
+{
+    const QString erro = construirCadeiaDemo(pasta, construtor);
+    if (!erro.isEmpty())
+        return erro;
+    hostCopiado = copiarHost(pasta, host, plugin);
+    if (hostCopiado.isEmpty())
+        return QStringLiteral("o host não pôde ser copiado para ") + pasta;
+    qputenv("CALCULOS_PASTA_LISTA", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("ListaCalculo"))));
+    return {};
+}
+
 ExecucaoHost executarRoteiroDemo(const QString &host, const QString &pasta, const QString &roteiro, int esperaMs)
 {
     const QDir d(pasta);

@@ -23,6 +23,12 @@ QString copiarHost(const QString &pasta, const QString &host, const QString &plu
 // what went wrong, or an empty text.
 QString construirCadeiaDemo(const QString &pasta, const QString &construtor);
 
+// The ground of every session test in `pasta`: the demo chain built there, the host and
+// plug-in copied beside it (the copy of the host goes to `hostCopiado`), and the batch's
+// list folder under it (CALCULOS_PASTA_LISTA). Returns what went wrong, or an empty text.
+QString prepararSessaoDemo(const QString &pasta, const QString &construtor, const QString &host,
+                           const QString &plugin, QString &hostCopiado);
+
 // Runs a session script on the demo chain built in `pasta`: the head store's database as
 // the session database, user DEMO, no widgets; the script goes to roteiro.txt there.
 ExecucaoHost executarRoteiroDemo(const QString &host, const QString &pasta, const QString &roteiro,

@@ -6,6 +6,7 @@
 #include "forms/aplicacao.h"
 #include "forms/dialogosroteiro.h"
 #include "stores/lojas.h"
+#include "summary/graderodape.h"
 #include "worksheet/formprincipal.h"
 
 #include <QtTest>
@@ -271,12 +272,10 @@ void TstFormPrincipal::rodapeCompleto()
 {
     Planilha p;
     // Count, sales, profit, total, transfer and percentage cells start at "0"; arrival cells empty.
-    for (const char *n : {Campo::Label32, Campo::Label33, Campo::Label34, Campo::Label35, Campo::Label36, Campo::Label37, Campo::Label53, Campo::Label45,
-                          Campo::Label49, Campo::Label55, Campo::Label73, Campo::Label74, Campo::Label75, Campo::Label77, Campo::Label78, Campo::Label80,
-                          Campo::Label83, Campo::Label46, Campo::Label50, Campo::Label54, Campo::Label28, Campo::Label38, Campo::Label39, Campo::Label40,
-                          Campo::Label41, Campo::Label42, Campo::Label43, Campo::Label47, Campo::Label51, Campo::Label52, Campo::Label4, Campo::Label5,
-                          Campo::Label10, Campo::Label16, Campo::Label18, Campo::Label20, Campo::Label24})
-        QCOMPARE(p.f.rotulo(QString::fromUtf8(n)).caption(), QStringLiteral("0"));
+    for (int r = 0; r < GradeRodape::Linhas; ++r)
+        for (const char *n : GradeRodape::linha(r).celulas)
+            if (n)
+                QCOMPARE(p.f.rotulo(QString::fromUtf8(n)).caption(), QStringLiteral("0"));
     for (const char *n : {Campo::Label12, Campo::Label13, Campo::Label17, Campo::Label15, Campo::LblUltimaChegada, Campo::Label44, Campo::Label48,
                           Campo::Label56, Campo::Label58, Campo::Label8, Campo::Label30, Campo::Label61, Campo::eBikeUsada, Campo::lblItens, Campo::lblCodigo,
                           Campo::FCaption})

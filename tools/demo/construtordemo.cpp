@@ -4,8 +4,11 @@
 #include "forms/formatonumero.h"
 #include "persist/gravadorproduto.h"
 #include "pricing/calculadora.h"
+#include "pricing/fatorbalcao.h"
 #include "pricing/formulas.h"
+#include "stores/faixascodigo.h"
 #include "stores/lojas.h"
+#include "worksheet/produto.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -126,15 +129,18 @@ Atributos atributosDe(const Familia &f)
     return a;
 }
 
-// Expense percentage a save writes for a table (index 0 regular, 1..5 = 50000..90000).
+// Expense percentage a save writes for a table (1 regular, 5 .. 9 = 50000 .. 90000): the
+// save's own rule.
 double percentualDespesa(int t, const Atributos &a)
 {
-    static const double outros[] = {17, 13, 14, 15, 16, 17};
-    static const double grupo1[] = {15, 10, 12, 13, 13, 14};
-    const int i = t == 1 ? 0 : t - 4;
-    if (a.grupo1())
-        return grupo1[i];
-    return a.usada ? 10 : outros[i];
+    AtributosProduto p;
+    p.FlagPneu = a.pneu;
+    p.FlagCamara = a.camara;
+    p.FlagLubrificante = a.lubrificante;
+    p.FlagBicicleta = a.bicicleta;
+    p.FlagBicicletaUsada = a.usada;
+    const FaixaCodigo &faixa = FaixasCodigo::Todas[std::size_t(t == 1 ? 0 : t - 4)];
+    return GravadorProduto::PercentualDespesa(faixa.codigoTabela(), p);
 }
 
 // Commission rate a save writes for a code of the family.
@@ -160,24 +166,8 @@ public:
     }
     const std::vector<double> &lista() const { return lista_; }
 
-    double ajustar(double p, double piso) const
-    {
-        p = arredondar(p, 2);
-        if (p <= lista_.front() || p >= lista_.back())
-            return p;
-        const double t = std::max(p, piso);
-        const auto a = std::lower_bound(lista_.begin(), lista_.end(), t);
-        if (a == lista_.end())
-            return lista_.back();
-        const double acima = *a;
-        const double abaixo = (acima == t || a == lista_.begin()) ? acima : *(a - 1);
-        double r = (t - abaixo < acima - t) ? abaixo : acima;
-        if (piso != 0 && r == piso) {
-            const auto seguinte = std::upper_bound(lista_.begin(), lista_.end(), acima);
-            r = r != acima ? acima : (seguinte == lista_.end() ? acima : *seguinte);
-        }
-        return r;
-    }
+    // The worksheet's snap, on the price as its field shows it.
+    double ajustar(double p, double piso) const { return Calculadora::AjustarPrecoPadrao(lista_, arredondar(p, 2), piso); }
 
     // The six prices from the cash price, by the divisors of the code's range.
     void escada(double p1, int t, bool grupo1, bool bike, double precos[6]) const
@@ -198,23 +188,13 @@ public:
         precos[4] = ajustar(precos[3] * 1.03, precos[3]);
         precos[5] = ajustar(precos[3] * 1.08, precos[4]);
         if (bike) {
-            const double fator = fatorBalcaoBike(p0);
+            const double fator = FatorBalcao::fator(p0, 0);
             precos[4] = ajustar(p0 * fator, grupo1 ? precos[3] : 0);
             precos[5] = ajustar((grupo1 ? precos[3] : precos[4]) * 1.13, precos[4]);
         }
     }
 
 private:
-    static double fatorBalcaoBike(double p0)
-    {
-        static const std::pair<double, double> faixas[] = {{1, 2}, {5, 1.5}, {10, 1.3}, {18, 1.2}, {25, 1.13},
-                                                           {35, 1.1}, {55, 1.05}, {70, 1.03}, {80, 1.02}, {90, 1.01}};
-        for (const auto &f : faixas)
-            if (p0 < f.first)
-                return f.second;
-        return 1;
-    }
-
     std::vector<double> lista_;
 };
 
