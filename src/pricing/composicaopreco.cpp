@@ -64,8 +64,13 @@ ComposicaoPreco ComposicaoPreco::daPlanilha(TFormPrincipal &f)
 {
     ComposicaoPreco c;
     Calculadora(f).Compor(c);
-    for (LinhaComposicao &l : c.linhas_)
-        l.naPlanilha = f.num(l.campo).valor();
+    for (LinhaComposicao &l : c.linhas_) {
+        const EditNumero &campo = f.num(l.campo);
+        l.naPlanilha = campo.valor();
+        l.decimais = campo.decimais();
+        if (l.taxa)
+            l.decimaisTaxa = f.num(l.taxa).decimais();
+    }
     c.acumular();
     return c;
 }
@@ -170,6 +175,6 @@ QString ComposicaoPreco::observacao(const LinhaComposicao &l)
             partes << u("preço padrão %1").arg(numero(d.valor));
     }
     if (!iguais(l.naPlanilha, l.valor))
-        partes << u("na planilha %1").arg(numero(l.naPlanilha));
+        partes << u("na planilha %1").arg(numero(l.naPlanilha, l.decimais));
     return partes.join(QStringLiteral("; "));
 }

@@ -24,6 +24,8 @@ struct LinhaComposicao {
     bool escada = false;   // a ladder price: `degrau` holds how it came about
     DegrauEscada degrau{};
     double naPlanilha = 0; // what the worksheet field shows now
+    int decimais = 2;      // of the field, and of its rate field
+    int decimaisTaxa = 2;
 };
 
 class ComposicaoPreco : public ObservadorCalculo {
