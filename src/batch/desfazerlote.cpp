@@ -1,5 +1,6 @@
 #include "batch/desfazerlote.h"
 #include "batch/diariolote.h"
+#include "batch/historicolote.h"
 #include "forms/dialogs.h"
 #include "stores/conexao.h"
 #include "stores/parconsulta.h"
@@ -140,6 +141,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
         }
         for (const Registro &reg : item.registros)
             restaurar(q, *tabela(reg.tabela), reg);
+        HistoricoLote::desfeito(q, loja_, conexao_.usuario(), item);
         transacao.commit();
         r.texto = Desfeito;
     }

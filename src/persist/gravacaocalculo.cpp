@@ -6,6 +6,7 @@
 #include "persist/gravadorhistorico.h"
 #include "persist/gravadorproduto.h"
 #include "persist/guardatela.h"
+#include "persist/historicoprecos.h"
 #include "persist/itemgravado.h"
 #include "persist/precospromocao.h"
 #include "persist/tabelapromocao.h"
@@ -13,6 +14,7 @@
 #include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <array>
 
@@ -132,6 +134,8 @@ void GravacaoCalculo::GravarCalculo()
     Transacao transacao(f_.AIBZEK);
     GravadorProduto gravadorProduto(f_);
     GravadorHistorico gravadorHistorico(f_);
+    HistoricoPrecos historicoPrecos(f_.Qry_Geral);
+    const QDateTime quando = QDateTime::currentDateTime();
     const double cat = f_.num(Campo::eCAT).valor();
     if (cat != produto.Cat)
         gravadorProduto.PropagarCat(
@@ -140,6 +144,7 @@ void GravacaoCalculo::GravarCalculo()
     const auto gravar = [&](const ItemGravado &item) {
         gravadorProduto.GravarProduto(item);
         gravadorHistorico.GravarHistorico(item);
+        historicoPrecos.gravar(HistoricoPrecos::daGravacao(f_, item, quando));
     };
     if (regular) {
         const int q = f_.num(Campo::eQuantMaxima).inteiro();

@@ -9,7 +9,7 @@ class ParConsulta;
 namespace Esquema {
 
 // The last migration of each kind of database this module relies on.
-inline constexpr int VersaoLoja = 2;    // 002: the indexes of the load and the save
+inline constexpr int VersaoLoja = 4;    // 004: the price history
 inline constexpr int VersaoSuporte = 1;
 
 // Version of the database the query pair's connection is on: 0 for a database that has

@@ -46,10 +46,11 @@ void preencher(TFrmLote &j, const std::vector<Valores> &itens)
 // Every row of every table, each value in its exact journal text, rows sorted.
 QStringList tudo(QSqlDatabase &db)
 {
-    const QStringList r = BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
+    // The price history only grows: the run and the undo each add their rows.
+    const QStringList r = BancosTeste::semTabela(BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
         const DiarioLote::Coluna c = DiarioLote::coluna(campo, v);
         return c.nulo ? QStringLiteral("<nulo>") : c.valor;
-    });
+    }), QStringLiteral("HISTORICO_PRECOS"));
     db.commit();
     return r;
 }
