@@ -5,6 +5,7 @@
 #include "bancosteste.h"
 #include "migrador.h"
 #include "planos.h"
+#include "persist/historicoprecos.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -262,6 +263,9 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("promotion membership") << Banco::Loja
         << "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000')"
            " and Codigo = :Codigo";
+    QTest::newRow("price history of a period") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaPeriodo);
+    QTest::newRow("price history row") << Banco::Matriz << QString::fromLatin1(HistoricoPrecos::Insercao);
+    QTest::newRow("price history present") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaExiste);
     QTest::newRow("standard prices") << Banco::Suporte << "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
     QTest::newRow("right") << Banco::Suporte
         << "select ID, VALOR from Propriedade where NOME = :nome and VALOR like :padrao";
