@@ -21,7 +21,7 @@ constexpr int FundoForm = 15790320;   // the button face colour of panels and la
 } // namespace Cor
 
 enum class TipoControle {
-    Rotulo, Texto, Numero, Caixa, Opcao, Lista, Data, Botao, Painel, Progresso, Grade
+    Rotulo, Texto, Numero, Caixa, Opcao, Lista, Data, Botao, Painel, Progresso, Grade, Grafico
 };
 
 // One key as the window sees it: a Qt key code, and the character it types (if any).

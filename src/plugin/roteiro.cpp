@@ -302,6 +302,7 @@ QString Roteiro::descrever(const Controle &c)
     case TipoControle::Rotulo:
     case TipoControle::Painel:
     case TipoControle::Botao:
+    case TipoControle::Grafico:
         valor = c.caption();
         break;
     case TipoControle::Grade: {
