@@ -3,7 +3,7 @@
 #include "persist/gravacaocalculo.h"
 #include "persist/quantidadespromocao.h"
 #include "persist/tabelapromocao.h"
-#include "persist/tfrmcomposicao.h"
+#include "persist/janelaspreco.h"
 
 void Persistencia::instalar(TFormPrincipal &f)
 {
@@ -11,5 +11,5 @@ void Persistencia::instalar(TFormPrincipal &f)
     TabelaPromocao::instalar(f);
     QuantidadesPromocao::instalar(f);
     FlagsProduto::instalar(f);
-    TFrmComposicao::instalar(f);
+    JanelasPreco::instalar(f);
 }

@@ -96,18 +96,6 @@ TFrmComposicao::TFrmComposicao(TFormPrincipal &f)
     preencher(nullptr);
 }
 
-void TFrmComposicao::instalar(TFormPrincipal &f)
-{
-    f.botao(Campo::btComposicao).onClick = [&f] {
-        if (!FormatoNumero::inteiroPositivo(f.edit(Campo::eCodigo).texto())) {
-            f.dialogs().mensagem(TipoMensagem::Informacao, u("Informe o código do produto na planilha."));
-            return;
-        }
-        TFrmComposicao janela(f);
-        f.dialogs().executarModal(janela);
-    };
-}
-
 Grade &TFrmComposicao::grade() const { return obter<Grade>(QStringLiteral("grdComposicao")); }
 
 void TFrmComposicao::preencher(const QVariantList *salvos)

@@ -16,9 +16,6 @@ class TFrmComposicao : public Form {
 public:
     explicit TFrmComposicao(TFormPrincipal &f);
 
-    // Sets btComposicao's action on the worksheet.
-    static void instalar(TFormPrincipal &f);
-
     const ComposicaoPreco &composicao() const { return composicao_; }
     void Comparar();
     void Exportar();
