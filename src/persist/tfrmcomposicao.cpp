@@ -71,15 +71,15 @@ TFrmComposicao::TFrmComposicao(TFormPrincipal &f)
     produto.setCaption(f.edit(Campo::eCodigo).texto() + QStringLiteral(" - ") + f.rotulo(Campo::lblProduto).caption());
     Grade &g = m.grade(QStringLiteral("grdComposicao"), nullptr, 8, 32, 994, 440,
                        {{Campos[Secao], u("Lado"), true, true, 60},
-                        {Campos[Etapa], u("Etapa"), true, true, 170},
-                        {Campos[Taxa], u("Taxa"), true, true, 70},
-                        {Campos[Base], u("Base"), true, true, 80},
-                        {Campos[Valor], u("Valor"), true, true, 80},
-                        {Campos[Acumulado], u("Acumulado"), true, true, 80},
-                        {Campos[Observacao], u("Observação"), true, true, 300},
-                        {Campos[TaxaAnterior], u("Taxa anterior"), true, false, 80},
-                        {Campos[ValorAnterior], u("Valor anterior"), true, false, 80},
-                        {Campos[Diferenca], u("Diferença"), true, false, 70},
+                        {Campos[Etapa], u("Etapa"), true, true, 150},
+                        {Campos[Taxa], u("Taxa"), true, true, 60},
+                        {Campos[Base], u("Base"), true, true, 70},
+                        {Campos[Valor], u("Valor"), true, true, 74},
+                        {Campos[Acumulado], u("Acumulado"), true, true, 74},
+                        {Campos[Observacao], u("Observação"), true, true, 236},
+                        {Campos[TaxaAnterior], u("Taxa anterior"), true, false, 74},
+                        {Campos[ValorAnterior], u("Valor anterior"), true, false, 74},
+                        {Campos[Diferenca], u("Diferença"), true, false, 64},
                         {Campos[Alterado], u("Mudou"), true, false, 44}});
     g.setModelo(&tabela_);
     Rotulo &resumo = m.rotulo(QStringLiteral("lblComparacao"), nullptr, 8, 478, 994, {}, 70);

@@ -3,7 +3,9 @@
 // their grids, compared with the saved calculation and exported.
 #include "hostteste.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +50,7 @@ class TstJanelasPreco : public QObject {
 private slots:
     void initTestCase();
     void composicao();
+    void historico();
 
 private:
     ExecucaoHost sessao(const QString &roteiro) { return executarRoteiroDemo(host_, pasta_.path(), roteiro); }
@@ -117,6 +120,62 @@ void TstJanelasPreco::composicao()
             QVERIFY(antes > 0 && antes < numero(ws.value(QStringLiteral("eCusto"))));
             QVERIFY2(resumo.contains(QString::fromUtf8("Custo de saída: %1 → %2").arg(l.value(QStringLiteral("ValorAnterior")), ws.value(QStringLiteral("eCusto")))), qPrintable(resumo));
         }
+    QVERIFY(QFile::exists(planilha));
+    QVERIFY(s.value(QStringLiteral("fim")).contains(QString::fromUtf8("janela = Cálculos de Produtos [visível]")));
+}
+
+// The demo history of the brake pad, newest first, ends at the prices the worksheet shows;
+// a save puts its row on top, with the new prices, the session user and "planilha"; the
+// chart holds every row.
+void TstJanelasPreco::historico()
+{
+    const QString planilha = pasta_.filePath(QStringLiteral("historico.xlsx"));
+    const ExecucaoHost r = sessao(QStringLiteral("foco eCodigo\ndigitar 1010101\ntecla Enter\n"
+                                                 "responder modal roteiro\ntecla F8\n"
+                                                 "eco ## antes\nmostrar janela lblAviso grfHistorico grdHistorico\nfechar\n"
+                                                 "foco VlCalculado1\ndigitar 52,90\ntecla Enter\n"
+                                                 "eco ## planilha\nmostrar VlCalculado1 VlCalculado2 eCusto eLucro\ntecla F5\n"
+                                                 "responder modal roteiro\nclicar btHistorico\n"
+                                                 "eco ## depois\nmostrar grfHistorico grdHistorico\n"
+                                                 "responder arquivo %1\nclicar btExportar\nclicar btFechar\n"
+                                                 "eco ## fim\nmostrar janela\n")
+                                      .arg(planilha));
+    QCOMPARE(r.codigo, 0);
+    const QMap<QString, QStringList> s = secoesDaSaida(r.saida);
+    const QStringList antes = s.value(QStringLiteral("antes"));
+    QVERIFY2(antes.contains(QString::fromUtf8("janela = Histórico de preços [visível]")), qPrintable(r.tudo()));
+    QVERIFY(antes.contains(QStringLiteral("lblAviso = ")));
+    const auto linhasAntes = linhasDaGrade(antes, QStringLiteral("grdHistorico"));
+    QVERIFY(linhasAntes.size() >= 12);
+    QSet<QString> origens;
+    for (int i = 0; i < linhasAntes.size(); ++i) {
+        origens << linhasAntes[i].value(QStringLiteral("Origem"));
+        if (i > 0)
+            QVERIFY(QDateTime::fromString(linhasAntes[i - 1].value(QStringLiteral("DataHora")), QStringLiteral("dd/MM/yyyy hh:mm"))
+                    >= QDateTime::fromString(linhasAntes[i].value(QStringLiteral("DataHora")), QStringLiteral("dd/MM/yyyy hh:mm")));
+    }
+    QCOMPARE(origens, (QSet<QString>{QStringLiteral("planilha"), QStringLiteral("lote"), QStringLiteral("desfazer")}));
+    // Price 1, cost and margin over every row, and the markers of the three origins.
+    QVERIFY(antes.contains(QString::fromUtf8("grfHistorico = 6 séries, %1 pontos").arg(linhasAntes.size() * 4)));
+
+    QMap<QString, QString> ws;
+    for (const QString &l : s.value(QStringLiteral("planilha"))) {
+        const int i = l.indexOf(QStringLiteral(" = "));
+        if (i > 0)
+            ws.insert(l.left(i), l.mid(i + 3).section(QLatin1Char(' '), 0, 0));
+    }
+    const QStringList depois = s.value(QStringLiteral("depois"));
+    const auto linhasDepois = linhasDaGrade(depois, QStringLiteral("grdHistorico"));
+    QCOMPARE(linhasDepois.size(), linhasAntes.size() + 1);
+    const auto &nova = linhasDepois.first();
+    QCOMPARE(nova.value(QStringLiteral("Origem")), QStringLiteral("planilha"));
+    QCOMPARE(nova.value(QStringLiteral("Usuario")), QStringLiteral("DEMO"));
+    QCOMPARE(nova.value(QStringLiteral("Loja")), QStringLiteral("DUNMIR"));
+    QCOMPARE(nova.value(QStringLiteral("Preco1")), ws.value(QStringLiteral("VlCalculado1")));
+    QCOMPARE(nova.value(QStringLiteral("Preco2")), ws.value(QStringLiteral("VlCalculado2")));
+    QCOMPARE(nova.value(QStringLiteral("Custo")), ws.value(QStringLiteral("eCusto")));
+    QCOMPARE(nova.value(QStringLiteral("Margem")), ws.value(QStringLiteral("eLucro")));
+    QCOMPARE(linhasDepois.mid(1), linhasAntes);
     QVERIFY(QFile::exists(planilha));
     QVERIFY(s.value(QStringLiteral("fim")).contains(QString::fromUtf8("janela = Cálculos de Produtos [visível]")));
 }
