@@ -4,7 +4,10 @@
 // The reader gives one code's rows of a period, newest first.
 #include "bancadagravacao.h"
 #include "bancosteste.h"
+#include "forms/grade.h"
+#include "forms/grafico.h"
 #include "persist/historicoprecos.h"
+#include "persist/tfrmhistorico.h"
 #include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
@@ -33,6 +36,7 @@ private slots:
     void linhasDaGravacao();
     void bancoSemHistorico();
     void periodoMaisNovasPrimeiro();
+    void janelaDoPeriodo();
 };
 
 void TstHistoricoPrecos::linhasDaGravacao_data()
@@ -95,6 +99,10 @@ void TstHistoricoPrecos::bancoSemHistorico()
     HistoricoPrecos h(f.Qry_Geral);
     QVERIFY(!h.existe());
     QVERIFY(h.ler(Ref, QDateTime(QDate(2000, 1, 1), QTime()), QDateTime::currentDateTime()).empty());
+    // The window says what is missing.
+    TFrmHistorico janela(f);
+    QVERIFY(janela.obter<Rotulo>(QStringLiteral("lblAviso")).caption().contains(QLatin1String("migrar_banco")));
+    QCOMPARE(janela.grade().linhas(), 0);
 }
 
 void TstHistoricoPrecos::periodoMaisNovasPrimeiro()
@@ -119,6 +127,49 @@ void TstHistoricoPrecos::periodoMaisNovasPrimeiro()
     QCOMPARE(r[0].codigo, Ref);
     // The margin of price 1 over the cost.
     QCOMPARE(r[1].lucro, 33.33);
+}
+
+// The window's period: the grid's rows newest first and the chart's points oldest first,
+// each origin's markers on the price-1 values.
+void TstHistoricoPrecos::janelaDoPeriodo()
+{
+    BancadaGravacao b;
+    TFormPrincipal &f = b.f();
+    b.inserirFamilia(Ref, {});
+    b.carregar(Ref);
+    HistoricoPrecos h(f.Qry_Geral);
+    const QDate dia = QDate::currentDate().addDays(-100);
+    const QString origens[] = {OrigemHistorico::Planilha, OrigemHistorico::Lote, OrigemHistorico::Planilha, OrigemHistorico::Desfazer};
+    for (int i = 0; i < 4; ++i) {
+        PontoHistorico p;
+        p.codigo = Ref;
+        p.quando = QDateTime(dia.addDays(i * 20), QTime(10, 0));
+        p.origem = origens[i];
+        p.precos = {20.0 + i, 21, 22, 23, 24, 25};
+        p.custo = 10;
+        h.gravar(p);
+    }
+    TFrmHistorico janela(f);
+    QCOMPARE(janela.grade().linhas(), 4);
+    QCOMPARE(janela.grade().texto(0, janela.grade().coluna(QStringLiteral("Preco1"))), QStringLiteral("23,00"));
+    QCOMPARE(janela.grade().texto(0, janela.grade().coluna(QStringLiteral("Origem"))), QStringLiteral("desfazer"));
+
+    janela.obter<SeletorData>(QStringLiteral("dtInicio")).setData(dia.addDays(10));
+    janela.obter<SeletorData>(QStringLiteral("dtFim")).setData(dia.addDays(40));
+    janela.clicar(janela.obter<Botao>(QStringLiteral("btFiltrar")));
+    QCOMPARE(janela.grade().linhas(), 2);
+    const auto &series = janela.grafico().series();
+    QCOMPARE(series.size(), size_t(5));
+    QCOMPARE(series[0].nome, QString::fromUtf8("Preço 1"));
+    QCOMPARE(series[0].pontos.size(), size_t(2));
+    QCOMPARE(series[0].pontos[0].valor, 21.0);
+    QCOMPARE(series[0].pontos[0].rotulo, OrigemHistorico::Lote);
+    QCOMPARE(series[1].pontos[1].valor, 10.0);
+    QCOMPARE(series[2].pontos[1].valor, 54.55); // the margin of 22 over 10
+    QCOMPARE(series[3].nome, QStringLiteral("Origem: planilha"));
+    QCOMPARE(series[4].nome, QStringLiteral("Origem: lote"));
+    QCOMPARE(series[4].pontos.size(), size_t(1));
+    QCOMPARE(janela.grafico().caption(), QString::fromUtf8("5 séries, 8 pontos"));
 }
 
 QTEST_GUILESS_MAIN(TstHistoricoPrecos)
