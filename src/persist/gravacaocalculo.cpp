@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <memory>
 #include <array>
 
 namespace {
@@ -55,7 +56,8 @@ bool escreveLinha(const TFormPrincipal &f, const BlocoPromocao &b)
 
 void GravacaoCalculo::instalar(TFormPrincipal &f)
 {
-    f.acoes.GravarCalculo = [&f] { GravacaoCalculo(f).GravarCalculo(); };
+    auto presenca = std::make_shared<PresencaHistorico>();
+    f.acoes.GravarCalculo = [&f, presenca] { GravacaoCalculo(f, presenca.get()).GravarCalculo(); };
 }
 
 PrecosDerivados GravacaoCalculo::precosDaPlanilha() const
@@ -134,7 +136,8 @@ void GravacaoCalculo::GravarCalculo()
     Transacao transacao(f_.AIBZEK);
     GravadorProduto gravadorProduto(f_);
     GravadorHistorico gravadorHistorico(f_);
-    HistoricoPrecos historicoPrecos(f_.Qry_Geral);
+    // The price history's rows go in at once, after the product rows.
+    std::vector<PontoHistorico> historicoPrecos;
     const QDateTime quando = QDateTime::currentDateTime();
     const double cat = f_.num(Campo::eCAT).valor();
     if (cat != produto.Cat)
@@ -144,7 +147,7 @@ void GravacaoCalculo::GravarCalculo()
     const auto gravar = [&](const ItemGravado &item) {
         gravadorProduto.GravarProduto(item);
         gravadorHistorico.GravarHistorico(item);
-        historicoPrecos.gravar(HistoricoPrecos::daGravacao(f_, item, quando));
+        historicoPrecos.push_back(HistoricoPrecos::daGravacao(f_, item, quando));
     };
     if (regular) {
         const int q = f_.num(Campo::eQuantMaxima).inteiro();
@@ -176,6 +179,8 @@ void GravacaoCalculo::GravarCalculo()
             tabelaPromocao.GravarTabelaPromocao(item);
         }
     }
+
+    HistoricoPrecos(f_.Qry_Geral, presenca_).gravar(std::move(historicoPrecos));
 
     f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
     // PXM-1 keeps its 90000 rows; every store loses its void ones.

@@ -5,12 +5,40 @@
 #include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
+#include <QStringList>
+#include <algorithm>
+
 const char *const HistoricoPrecos::ConsultaExiste =
     "select count(*) from rdb$relations where rdb$relation_name = 'HISTORICO_PRECOS'";
-const char *const HistoricoPrecos::Insercao =
-    "insert into historico_precos (codigo, data_hora, usuario, loja, origem, preco1, preco2, preco3, preco4, "
-    "preco5, preco6, custo_saida, lucro, planilha) values (:codigo, :data_hora, :usuario, :loja, :origem, :preco1, "
-    ":preco2, :preco3, :preco4, :preco5, :preco6, :custo_saida, :lucro, :planilha)";
+namespace {
+
+// The columns of a row and the type each parameter is cast to: a select list's parameter
+// has no type of its own.
+const std::pair<const char *, const char *> ColunasInsercao[] = {
+    {"codigo", "integer"},           {"data_hora", "timestamp"},   {"usuario", "varchar(60)"},
+    {"loja", "varchar(20)"},         {"origem", "varchar(10)"},    {"preco1", "double precision"},
+    {"preco2", "double precision"},  {"preco3", "double precision"}, {"preco4", "double precision"},
+    {"preco5", "double precision"},  {"preco6", "double precision"}, {"custo_saida", "double precision"},
+    {"lucro", "double precision"},   {"planilha", "varchar(260)"},
+};
+
+} // namespace
+
+QString HistoricoPrecos::insercao(int linhas)
+{
+    QStringList nomes, selecoes;
+    for (const auto &c : ColunasInsercao)
+        nomes << QLatin1String(c.first);
+    for (int i = 0; i < linhas; ++i) {
+        QStringList valores;
+        for (const auto &c : ColunasInsercao)
+            valores << QStringLiteral("cast(:%1_%2 as %3)").arg(QLatin1String(c.first)).arg(i).arg(QLatin1String(c.second));
+        selecoes << QStringLiteral("select ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" from rdb$database");
+    }
+    return QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") ")
+           + selecoes.join(QStringLiteral(" union all "));
+}
+
 // Newest first along the descending index of (codigo, data_hora).
 const char *const HistoricoPrecos::ConsultaPeriodo =
     "select codigo, data_hora, usuario, loja, origem, preco1, preco2, preco3, preco4, preco5, preco6, custo_saida, "
@@ -34,27 +62,44 @@ PontoHistorico HistoricoPrecos::daGravacao(const TFormPrincipal &f, const ItemGr
 
 bool HistoricoPrecos::existe() const
 {
-    if (existe_ < 0)
-        existe_ = q_.primeira(QLatin1String(ConsultaExiste)).value(0).toInt() > 0 ? 1 : 0;
+    if (existe_ < 0) {
+        const QString local = q_.conexao().local();
+        if (presenca_ && presenca_->porLocal.contains(local)) {
+            existe_ = presenca_->porLocal.value(local) ? 1 : 0;
+        } else {
+            existe_ = q_.primeira(QLatin1String(ConsultaExiste)).value(0).toInt() > 0 ? 1 : 0;
+            if (presenca_)
+                presenca_->porLocal.insert(local, existe_ == 1);
+        }
+    }
     return existe_ == 1;
 }
 
-void HistoricoPrecos::gravar(PontoHistorico p) const
+void HistoricoPrecos::gravar(std::vector<PontoHistorico> pontos) const
 {
-    if (p.codigo == 0 || !existe())
+    pontos.erase(std::remove_if(pontos.begin(), pontos.end(), [](const PontoHistorico &p) { return p.codigo == 0; }), pontos.end());
+    if (pontos.empty() || !existe())
         return;
-    p.lucro = Calculadora::CalcularMargem(p.precos[0], p.custo);
-    Parametros parametros{{QStringLiteral("codigo"), p.codigo},
-                          {QStringLiteral("data_hora"), p.quando},
-                          {QStringLiteral("usuario"), textoNaoNulo(p.usuario)},
-                          {QStringLiteral("loja"), textoNaoNulo(p.loja)},
-                          {QStringLiteral("origem"), p.origem}};
-    for (size_t i = 0; i < p.precos.size(); ++i)
-        parametros.emplace_back(QStringLiteral("preco%1").arg(i + 1), p.precos[i]);
-    parametros.emplace_back(QStringLiteral("custo_saida"), p.custo);
-    parametros.emplace_back(QStringLiteral("lucro"), p.lucro);
-    parametros.emplace_back(QStringLiteral("planilha"), textoNaoNulo(p.planilha));
-    q_.executar(QLatin1String(Insercao), parametros);
+    // One row a statement: the same text, prepared once for the transaction.
+    const QString sql = insercao(1);
+    for (PontoHistorico &p : pontos) {
+        p.lucro = Calculadora::CalcularMargem(p.precos[0], p.custo);
+        Parametros parametros;
+        const auto valor = [&](const char *coluna, const QVariant &v) {
+            parametros.emplace_back(QStringLiteral("%1_0").arg(QLatin1String(coluna)), v);
+        };
+        valor("codigo", p.codigo);
+        valor("data_hora", p.quando);
+        valor("usuario", textoNaoNulo(p.usuario));
+        valor("loja", textoNaoNulo(p.loja));
+        valor("origem", p.origem);
+        for (size_t n = 0; n < p.precos.size(); ++n)
+            parametros.emplace_back(QStringLiteral("preco%1_0").arg(n + 1), p.precos[n]);
+        valor("custo_saida", p.custo);
+        valor("lucro", p.lucro);
+        valor("planilha", textoNaoNulo(p.planilha));
+        q_.executar(sql, parametros);
+    }
 }
 
 bool HistoricoPrecos::precosDoProduto(int codigo, std::array<double, 6> &precos, double &custo) const

@@ -6,6 +6,7 @@
 #include "stores/parconsulta.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <vector>
@@ -30,18 +31,27 @@ struct PontoHistorico {
 class TFormPrincipal;
 struct ItemGravado;
 
+// Which database locations have the table, as found once: a save then asks the catalogue
+// only on its first write to a location.
+struct PresencaHistorico {
+    QHash<QString, bool> porLocal;
+};
+
 class HistoricoPrecos {
 public:
-    explicit HistoricoPrecos(ParConsulta &q) : q_(q) {}
+    explicit HistoricoPrecos(ParConsulta &q, PresencaHistorico *presenca = nullptr) : q_(q), presenca_(presenca) {}
 
     // The row of an item of a save from the worksheet: the session user, the store, and
     // "lote" with the batch's workbook for an item of a batch run, "planilha" otherwise.
     static PontoHistorico daGravacao(const TFormPrincipal &f, const ItemGravado &item, const QDateTime &quando);
 
-    // Whether the database of the query pair has the table (asked once per object).
+    // Whether the database of the query pair has the table (asked once per object, or
+    // once per location with a PresencaHistorico).
     bool existe() const;
-    // Writes the row; nothing without the table. The margin is the price 1's over the cost.
-    void gravar(PontoHistorico p) const;
+    // Writes the rows in one statement; nothing without the table. The margin of each is
+    // its price 1's over its cost.
+    void gravar(std::vector<PontoHistorico> pontos) const;
+    void gravar(PontoHistorico p) const { gravar(std::vector<PontoHistorico>{std::move(p)}); }
     // The row of a product as its row in Produtos now holds the prices and the cost (the
     // writes that go straight to the product row: price-only batch items, undo). Nothing
     // without the table or without the product.
@@ -53,10 +63,12 @@ public:
 
     // The statements, for the schema plan test.
     static const char *const ConsultaExiste;
-    static const char *const Insercao;
+    // The insert of `linhas` rows at once.
+    static QString insercao(int linhas);
     static const char *const ConsultaPeriodo;
 
 private:
     ParConsulta &q_;
+    PresencaHistorico *presenca_;
     mutable int existe_ = -1;
 };

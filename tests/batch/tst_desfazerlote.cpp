@@ -75,7 +75,7 @@ QMap<int, QString> precosProdutos(QSqlDatabase &db)
 QMap<int, QString> ultimosDoHistorico(QSqlDatabase &db, const QString &origem)
 {
     QMap<int, QString> r;
-    for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from historico_precos where origem = :origem order by id"),
+    for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from historico_precos where origem = :origem order by data_hora"),
                                                     {{QStringLiteral("origem"), origem}})) {
         QStringList t;
         for (int i = 1; i <= 6; ++i)

@@ -264,7 +264,7 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
         << "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000')"
            " and Codigo = :Codigo";
     QTest::newRow("price history of a period") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaPeriodo);
-    QTest::newRow("price history row") << Banco::Matriz << QString::fromLatin1(HistoricoPrecos::Insercao);
+    QTest::newRow("price history row") << Banco::Matriz << HistoricoPrecos::insercao(2);
     QTest::newRow("price history present") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaExiste);
     QTest::newRow("standard prices") << Banco::Suporte << "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
     QTest::newRow("right") << Banco::Suporte
