@@ -23,6 +23,16 @@ void abrir(TFormPrincipal &f)
 
 namespace JanelasPreco {
 
+void fecharComEsc(Form &janela)
+{
+    janela.onKeyPress = [&janela](Tecla &t) {
+        if (t.caractere == QChar(27)) {
+            t.caractere = QChar();
+            janela.setResultadoModal(ResultadoModal::Cancelar);
+        }
+    };
+}
+
 void instalar(TFormPrincipal &f)
 {
     f.botao(Campo::btComposicao).onClick = [&f] { abrir<TFrmComposicao>(f); };

@@ -4,6 +4,7 @@
 #include "forms/formatonumero.h"
 #include "forms/grade.h"
 #include "forms/montador.h"
+#include "persist/janelaspreco.h"
 #include "persist/linhahistorico.h"
 #include "stores/parconsulta.h"
 #include "worksheet/camposplanilha.h"
@@ -87,12 +88,7 @@ TFrmComposicao::TFrmComposicao(TFormPrincipal &f)
     m.botao(QStringLiteral("btComparar"), nullptr, 8, 560, 220, u("Comparar com o último cálculo")).onClick = [this] { Comparar(); };
     m.botao(QStringLiteral("btExportar"), nullptr, 236, 560, 100, u("Exportar")).onClick = [this] { Exportar(); };
     m.botao(QStringLiteral("btFechar"), nullptr, 902, 560, 100, u("Fechar")).resultadoModal = ResultadoModal::Ok;
-    onKeyPress = [this](Tecla &t) {
-        if (t.caractere == QChar(27)) {
-            t.caractere = QChar();
-            setResultadoModal(ResultadoModal::Cancelar);
-        }
-    };
+    JanelasPreco::fecharComEsc(*this);
     preencher(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "forms/grade.h"
 #include "forms/grafico.h"
 #include "forms/montador.h"
+#include "persist/janelaspreco.h"
 #include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
@@ -69,12 +70,7 @@ TFrmHistorico::TFrmHistorico(TFormPrincipal &f)
     grafico.eixoDireito = u("Margem (%)");
     m.botao(QStringLiteral("btExportar"), nullptr, 8, 652, 100, u("Exportar")).onClick = [this] { Exportar(); };
     m.botao(QStringLiteral("btFechar"), nullptr, 902, 652, 100, u("Fechar")).resultadoModal = ResultadoModal::Ok;
-    onKeyPress = [this](Tecla &t) {
-        if (t.caractere == QChar(27)) {
-            t.caractere = QChar();
-            setResultadoModal(ResultadoModal::Cancelar);
-        }
-    };
+    JanelasPreco::fecharComEsc(*this);
     Filtrar();
 }
 

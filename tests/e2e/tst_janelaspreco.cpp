@@ -37,6 +37,18 @@ QList<QMap<QString, QString>> linhasDaGrade(const QStringList &saida, const QStr
     return r;
 }
 
+// The fields a section showed, by name, without their state marks.
+QMap<QString, QString> camposMostrados(const QStringList &secao)
+{
+    QMap<QString, QString> r;
+    for (const QString &l : secao) {
+        const int i = l.indexOf(QStringLiteral(" = "));
+        if (i > 0)
+            r.insert(l.left(i), l.mid(i + 3).section(QLatin1Char(' '), 0, 0));
+    }
+    return r;
+}
+
 double numero(QString texto)
 {
     return texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
@@ -80,17 +92,12 @@ void TstJanelasPreco::composicao()
                                                  "responder modal roteiro\ntecla F7\n"
                                                  "eco ## composicao\nmostrar janela grdComposicao\n"
                                                  "clicar btComparar\neco ## comparacao\nmostrar lblComparacao grdComposicao\n"
-                                                 "responder arquivo %1\nclicar btExportar\nfechar\n"
+                                                 "responder arquivo %1\nclicar btExportar\ntecla Esc\n"
                                                  "eco ## fim\nmostrar janela\ndialogos\n")
                                       .arg(planilha));
     QCOMPARE(r.codigo, 0);
     const QMap<QString, QStringList> s = secoesDaSaida(r.saida);
-    QMap<QString, QString> ws;
-    for (const QString &l : s.value(QStringLiteral("planilha"))) {
-        const int i = l.indexOf(QStringLiteral(" = "));
-        if (i > 0)
-            ws.insert(l.left(i), l.mid(i + 3).section(QLatin1Char(' '), 0, 0));
-    }
+    const QMap<QString, QString> ws = camposMostrados(s.value(QStringLiteral("planilha")));
     QVERIFY2(s.value(QStringLiteral("composicao")).contains(QString::fromUtf8("janela = Composição do preço [visível]")), qPrintable(r.tudo()));
 
     const auto linhas = linhasDaGrade(s.value(QStringLiteral("composicao")), QStringLiteral("grdComposicao"));
@@ -158,12 +165,7 @@ void TstJanelasPreco::historico()
     // Price 1, cost and margin over every row, and the markers of the three origins.
     QVERIFY(antes.contains(QString::fromUtf8("grfHistorico = 6 séries, %1 pontos").arg(linhasAntes.size() * 4)));
 
-    QMap<QString, QString> ws;
-    for (const QString &l : s.value(QStringLiteral("planilha"))) {
-        const int i = l.indexOf(QStringLiteral(" = "));
-        if (i > 0)
-            ws.insert(l.left(i), l.mid(i + 3).section(QLatin1Char(' '), 0, 0));
-    }
+    const QMap<QString, QString> ws = camposMostrados(s.value(QStringLiteral("planilha")));
     const QStringList depois = s.value(QStringLiteral("depois"));
     const auto linhasDepois = linhasDaGrade(depois, QStringLiteral("grdHistorico"));
     QCOMPARE(linhasDepois.size(), linhasAntes.size() + 1);
