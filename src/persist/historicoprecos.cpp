@@ -29,6 +29,13 @@ QString HistoricoPrecos::insercao(int linhas)
     QStringList nomes, selecoes;
     for (const auto &c : ColunasInsercao)
         nomes << QLatin1String(c.first);
+    if (linhas == 1) {
+        QStringList valores;
+        for (const QString &n : nomes)
+            valores << QLatin1Char(':') + n + QStringLiteral("_0");
+        return QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") values (")
+               + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
     for (int i = 0; i < linhas; ++i) {
         QStringList valores;
         for (const auto &c : ColunasInsercao)
@@ -80,26 +87,26 @@ void HistoricoPrecos::gravar(std::vector<PontoHistorico> pontos) const
     pontos.erase(std::remove_if(pontos.begin(), pontos.end(), [](const PontoHistorico &p) { return p.codigo == 0; }), pontos.end());
     if (pontos.empty() || !existe())
         return;
-    // One row a statement: the same text, prepared once for the transaction.
-    const QString sql = insercao(1);
-    for (PontoHistorico &p : pontos) {
+    // All rows in one statement: one round trip to the server, whatever the number of codes.
+    Parametros parametros;
+    for (size_t i = 0; i < pontos.size(); ++i) {
+        PontoHistorico &p = pontos[i];
         p.lucro = Calculadora::CalcularMargem(p.precos[0], p.custo);
-        Parametros parametros;
-        const auto valor = [&](const char *coluna, const QVariant &v) {
-            parametros.emplace_back(QStringLiteral("%1_0").arg(QLatin1String(coluna)), v);
+        const auto valor = [&](const QString &coluna, const QVariant &v) {
+            parametros.emplace_back(QStringLiteral("%1_%2").arg(coluna).arg(i), v);
         };
-        valor("codigo", p.codigo);
-        valor("data_hora", p.quando);
-        valor("usuario", textoNaoNulo(p.usuario));
-        valor("loja", textoNaoNulo(p.loja));
-        valor("origem", p.origem);
+        valor(QStringLiteral("codigo"), p.codigo);
+        valor(QStringLiteral("data_hora"), p.quando);
+        valor(QStringLiteral("usuario"), textoNaoNulo(p.usuario));
+        valor(QStringLiteral("loja"), textoNaoNulo(p.loja));
+        valor(QStringLiteral("origem"), p.origem);
         for (size_t n = 0; n < p.precos.size(); ++n)
-            parametros.emplace_back(QStringLiteral("preco%1_0").arg(n + 1), p.precos[n]);
-        valor("custo_saida", p.custo);
-        valor("lucro", p.lucro);
-        valor("planilha", textoNaoNulo(p.planilha));
-        q_.executar(sql, parametros);
+            valor(QStringLiteral("preco%1").arg(n + 1), p.precos[n]);
+        valor(QStringLiteral("custo_saida"), p.custo);
+        valor(QStringLiteral("lucro"), p.lucro);
+        valor(QStringLiteral("planilha"), textoNaoNulo(p.planilha));
     }
+    q_.executar(insercao(int(pontos.size())), parametros);
 }
 
 bool HistoricoPrecos::precosDoProduto(int codigo, std::array<double, 6> &precos, double &custo) const
