@@ -8,7 +8,7 @@
 void HistoricoLote::antes(const ListaLote &lista, int linha)
 {
     inicio_ = QDateTime::currentDateTime();
-    HistoricoPrecos h(f_.Qry_Geral);
+    HistoricoPrecos h(f_.Qry_Geral, &presenca_);
     tinha_ = h.existe() && h.precosDoProduto(lista.inteiro(linha, Lote::Codigo), precos_, custo_);
 }
 
@@ -16,7 +16,7 @@ void HistoricoLote::antesDeConfirmar(const ListaLote &lista, int linha)
 {
     if (!tinha_)
         return;
-    HistoricoPrecos h(f_.Qry_Geral);
+    HistoricoPrecos h(f_.Qry_Geral, &presenca_);
     const int codigo = lista.inteiro(linha, Lote::Codigo);
     std::array<double, 6> precos{};
     double custo = 0;

@@ -30,6 +30,7 @@ public:
 
 private:
     TFormPrincipal &f_;
+    PresencaHistorico presenca_;
     QDateTime inicio_;
     bool tinha_ = false;
     std::array<double, 6> precos_{};

@@ -266,6 +266,7 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("price history of a period") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaPeriodo);
     QTest::newRow("price history row") << Banco::Matriz << HistoricoPrecos::insercao(2);
     QTest::newRow("price history present") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaExiste);
+    QTest::newRow("price history rows of a save") << Banco::Loja << HistoricoPrecos::insercao(6);
     QTest::newRow("standard prices") << Banco::Suporte << "SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR";
     QTest::newRow("right") << Banco::Suporte
         << "select ID, VALOR from Propriedade where NOME = :nome and VALOR like :padrao";
