@@ -5,37 +5,18 @@
 #include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
 
-void HistoricoLote::antes(const ListaLote &lista, int linha)
-{
-    inicio_ = QDateTime::currentDateTime();
-    HistoricoPrecos h(f_.Qry_Geral, &presenca_);
-    tinha_ = h.existe() && h.precosDoProduto(lista.inteiro(linha, Lote::Codigo), precos_, custo_);
-}
-
 void HistoricoLote::antesDeConfirmar(const ListaLote &lista, int linha)
 {
-    if (!tinha_)
+    if (!f_.FlagPromocoesLote)
         return;
-    HistoricoPrecos h(f_.Qry_Geral, &presenca_);
-    const int codigo = lista.inteiro(linha, Lote::Codigo);
-    std::array<double, 6> precos{};
-    double custo = 0;
-    if (!h.precosDoProduto(codigo, precos, custo) || (precos == precos_ && custo == custo_))
-        return;
-    // The save of a calculated item wrote the code's row already.
-    for (const PontoHistorico &p : h.ler(codigo, inicio_, QDateTime::currentDateTime()))
-        if (p.origem == OrigemHistorico::Lote)
-            return;
     PontoHistorico p;
-    p.codigo = codigo;
+    p.codigo = lista.inteiro(linha, Lote::Codigo);
     p.quando = QDateTime::currentDateTime();
     p.usuario = f_.UsuarioSessao;
     p.loja = f_.lista(Campo::eLojas).texto();
     p.origem = OrigemHistorico::Lote;
     p.planilha = f_.PlanilhaLote;
-    p.precos = precos;
-    p.custo = custo;
-    h.gravar(p);
+    HistoricoPrecos(f_.Qry_Geral, &presenca_).gravarDoProduto(p);
 }
 
 void HistoricoLote::desfeito(ParConsulta &q, const QString &loja, const QString &usuario, const DiarioLote::Item &item)

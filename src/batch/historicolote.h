@@ -1,14 +1,12 @@
 #pragma once
 // The price history of a batch run and of its undo. An item in the calculate mode is
 // saved by GravarCalculo, which writes its rows itself ("lote"). An item in the
-// price-only mode writes the prices straight into the product row: through the run's
-// per-item hooks it gets a "lote" row when the item changed the product row's prices
-// and no row of the save came before the commit. The undo writes a "desfazer" row for
+// price-only mode writes the prices straight into the product row (FlagPromocoesLote
+// says it did): through the run's last per-item hook it gets a "lote" row with the
+// product row's prices as the item leaves them. The undo writes a "desfazer" row for
 // every product row it put back. All in the item's transaction.
 #include "persist/historicoprecos.h"
 
-#include <QDateTime>
-#include <array>
 
 class ListaLote;
 class TFormPrincipal;
@@ -20,8 +18,6 @@ class HistoricoLote {
 public:
     explicit HistoricoLote(TFormPrincipal &f) : f_(f) {}
 
-    // GanchosItemLote::antes: the item's product prices as the item finds them.
-    void antes(const ListaLote &lista, int linha);
     // GanchosItemLote::antesDeConfirmar: the row of an item the save did not write.
     void antesDeConfirmar(const ListaLote &lista, int linha);
 
@@ -31,8 +27,4 @@ public:
 private:
     TFormPrincipal &f_;
     PresencaHistorico presenca_;
-    QDateTime inicio_;
-    bool tinha_ = false;
-    std::array<double, 6> precos_{};
-    double custo_ = 0;
 };

@@ -20,10 +20,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     });
     // The price history of the items the save does not write.
     auto historico = std::make_shared<HistoricoLote>(f);
-    op->ganchos.antes = [diario, historico](const ListaLote &l, int linha) {
-        diario->antes(l, linha);
-        historico->antes(l, linha);
-    };
+    op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
     op->ganchos.antesDeConfirmar = [diario, historico](const ListaLote &l, int linha) {
         historico->antesDeConfirmar(l, linha);
         diario->antesDeConfirmar(l, linha);
