@@ -176,13 +176,19 @@ private:
 class Bancada {
 public:
     // With a window the worksheet's Qt view is created and shown.
-    Bancada(const Modo &m, int repeticoes, bool comJanela = false) : modo_(m), n_(repeticoes)
+    // Without the history the store databases are as before migration 004.
+    Bancada(const Modo &m, int repeticoes, bool comJanela = false, bool semHistorico = false) : modo_(m), n_(repeticoes)
     {
         matriz_ = BancosTeste::novaLoja(true);
         loja_ = BancosTeste::novaLoja();
         suporte_ = BancosTeste::novoSuporte();
         preencherLoja(matriz_, true);
         preencherLoja(loja_, false);
+        if (semHistorico)
+            for (const QString &banco : {matriz_, loja_}) {
+                ConexaoLocal local(banco);
+                BancosTeste::executar(local.db, QStringLiteral("drop table historico_precos"));
+            }
         preencherSuporte(suporte_);
         {
             QFile ini(QDir(pasta_.path()).filePath(QStringLiteral("dbconfig.ini")));
@@ -348,6 +354,30 @@ void medirModo(const Modo &m, int n)
     std::fflush(stdout);
 }
 
+// The save with the price history against the same save on databases without the table,
+// in turns.
+void medirHistorico(const Modo &m, int n)
+{
+    Bancada com(m, n), sem(m, n, false, true);
+    com.carregar(Referencia, false);
+    sem.carregar(Referencia, false);
+    std::vector<double> comH, semH;
+    for (int i = -1; i < n; ++i) {
+        com.prepararGravacao();
+        const double c = cronometrar([&] { com.f().teclar(Qt::Key_F5); });
+        sem.prepararGravacao();
+        const double s = cronometrar([&] { sem.f().teclar(Qt::Key_F5); });
+        if (i < 0)
+            continue; // warm-up
+        comH.push_back(c);
+        semH.push_back(s);
+    }
+    const double c = mediana(comH), s = mediana(semH);
+    std::printf("save with the price history (%s): module %.2f ms, without the history %.2f ms, ratio %.2f\n", m.nome, c, s,
+                c / s);
+    std::fflush(stdout);
+}
+
 // The load and exit with the window against the same without one, in turns.
 void medirJanela(const Modo &m, int n)
 {
@@ -379,6 +409,7 @@ int main(int argc, char **argv)
     try {
         for (const Modo &m : Medicao::modos()) {
             medirModo(m, n);
+            medirHistorico(m, n);
             medirJanela(m, n);
         }
     } catch (const std::exception &e) {

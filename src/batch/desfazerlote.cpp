@@ -1,6 +1,7 @@
 #include "batch/desfazerlote.h"
 #include "batch/conferenciadiario.h"
 #include "batch/diariolote.h"
+#include "batch/historicolote.h"
 #include "forms/dialogs.h"
 #include "stores/conexao.h"
 #include "stores/parconsulta.h"
@@ -184,6 +185,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
             }
             for (const Registro &reg : item.registros)
                 restaurar(q, *tabela(reg.tabela), reg);
+            HistoricoLote::desfeito(q, loja_, usuario_, item);
             transacao.commit();
         } catch (const EDatabaseError &e) {
             throw EDatabaseError(u("\"Desfazer lote\" parou no item %1 (linha %2 da lista): %3\r\n"

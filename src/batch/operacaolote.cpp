@@ -1,6 +1,7 @@
 #include "batch/operacaolote.h"
 #include "batch/diariolote.h"
 #include "batch/execucaolote.h"
+#include "batch/historicolote.h"
 #include "batch/tfrmlog.h"
 #include "batch/tfrmlote.h"
 #include "forms/aplicacao.h"
@@ -18,8 +19,13 @@ void OperacaoLote::instalar(TFormPrincipal &f)
         return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(Campo::eLojas).texto()), f.AIBZEK.local(),
                                                f.UsuarioSessao, f.PlanilhaLote};
     });
+    // The price history of the items the save does not write.
+    auto historico = std::make_shared<HistoricoLote>(f);
     op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
-    op->ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
+    op->ganchos.antesDeConfirmar = [diario, historico](const ListaLote &l, int linha) {
+        historico->antesDeConfirmar(l, linha);
+        diario->antesDeConfirmar(l, linha);
+    };
     // The operation owns this hook: it refers to the operation by pointer, not by a share
     // that would keep the operation alive for ever.
     OperacaoLote *self = op.get();

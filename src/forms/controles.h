@@ -30,7 +30,7 @@ constexpr int Todas = Esquerda | Topo | Direita | Base;
 } // namespace Ancora
 
 enum class TipoControle {
-    Rotulo, Texto, Numero, Caixa, Opcao, Lista, Data, Botao, Painel, Progresso, Grade
+    Rotulo, Texto, Numero, Caixa, Opcao, Lista, Data, Botao, Painel, Progresso, Grade, Grafico
 };
 
 // One key as the window sees it: a Qt key code, and the character it types (if any).

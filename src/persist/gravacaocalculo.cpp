@@ -6,6 +6,7 @@
 #include "persist/gravadorhistorico.h"
 #include "persist/gravadorproduto.h"
 #include "persist/guardatela.h"
+#include "persist/historicoprecos.h"
 #include "persist/itemgravado.h"
 #include "persist/precospromocao.h"
 #include "persist/tabelapromocao.h"
@@ -14,7 +15,9 @@
 #include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <memory>
 #include <array>
 
 namespace {
@@ -54,7 +57,8 @@ bool escreveLinha(const TFormPrincipal &f, const BlocoPromocao &b)
 
 void GravacaoCalculo::instalar(TFormPrincipal &f)
 {
-    f.acoes.GravarCalculo = [&f] { GravacaoCalculo(f).GravarCalculo(); };
+    auto presenca = std::make_shared<PresencaHistorico>();
+    f.acoes.GravarCalculo = [&f, presenca] { GravacaoCalculo(f, presenca.get()).GravarCalculo(); };
 }
 
 PrecosDerivados GravacaoCalculo::precosDaPlanilha() const
@@ -133,6 +137,9 @@ void GravacaoCalculo::GravarCalculo()
     Transacao transacao(f_.AIBZEK);
     GravadorProduto gravadorProduto(f_);
     GravadorHistorico gravadorHistorico(f_);
+    // The price history's rows go in at once, after the product rows.
+    std::vector<PontoHistorico> historicoPrecos;
+    const QDateTime quando = QDateTime::currentDateTime();
     const double cat = f_.num(Campo::eCAT).valor();
     if (cat != produto.Cat)
         gravadorProduto.PropagarCat(
@@ -141,6 +148,7 @@ void GravacaoCalculo::GravarCalculo()
     const auto gravar = [&](const ItemGravado &item) {
         gravadorProduto.GravarProduto(item);
         gravadorHistorico.GravarHistorico(item);
+        historicoPrecos.push_back(HistoricoPrecos::daGravacao(f_, item, quando));
     };
     if (regular) {
         const int q = f_.num(Campo::eQuantMaxima).inteiro();
@@ -172,6 +180,8 @@ void GravacaoCalculo::GravarCalculo()
             tabelaPromocao.GravarTabelaPromocao(item);
         }
     }
+
+    HistoricoPrecos(f_.Qry_Geral, presenca_).gravar(std::move(historicoPrecos));
 
     f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
     // PXM-1 keeps its 90000 rows; every store loses its void ones.

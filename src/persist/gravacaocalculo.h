@@ -8,10 +8,12 @@
 // leaves nothing written.
 class TFormPrincipal;
 struct PrecosDerivados;
+struct PresencaHistorico;
 
 class GravacaoCalculo {
 public:
-    explicit GravacaoCalculo(TFormPrincipal &f) : f_(f) {}
+    // `presenca` keeps, across saves, which locations have the price history.
+    explicit GravacaoCalculo(TFormPrincipal &f, PresencaHistorico *presenca = nullptr) : f_(f), presenca_(presenca) {}
 
     // Sets acoes.GravarCalculo, which btGravar, F5 and the batch run call.
     static void instalar(TFormPrincipal &f);
@@ -23,4 +25,5 @@ private:
     void seguirForaDoEstado();
 
     TFormPrincipal &f_;
+    PresencaHistorico *presenca_;
 };

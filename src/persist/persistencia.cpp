@@ -3,6 +3,7 @@
 #include "persist/gravacaocalculo.h"
 #include "persist/quantidadespromocao.h"
 #include "persist/tabelapromocao.h"
+#include "persist/janelaspreco.h"
 
 void Persistencia::instalar(TFormPrincipal &f)
 {
@@ -10,4 +11,5 @@ void Persistencia::instalar(TFormPrincipal &f)
     TabelaPromocao::instalar(f);
     QuantidadesPromocao::instalar(f);
     FlagsProduto::instalar(f);
+    JanelasPreco::instalar(f);
 }

@@ -36,7 +36,8 @@ struct NomeTecla {
 
 constexpr NomeTecla Teclas[] = {
     {"Enter", Qt::Key_Return},  {"Esc", Qt::Key_Escape}, {"F5", Qt::Key_F5},
-    {"F6", Qt::Key_F6},         {"Backspace", Qt::Key_Backspace},
+    {"F6", Qt::Key_F6},         {"F7", Qt::Key_F7},          {"F8", Qt::Key_F8},
+    {"Backspace", Qt::Key_Backspace},
     {"Tab", Qt::Key_Tab},       {"ShiftTab", Qt::Key_Backtab},
 };
 
@@ -318,6 +319,7 @@ QString Roteiro::descrever(const Controle &c)
     case TipoControle::Rotulo:
     case TipoControle::Painel:
     case TipoControle::Botao:
+    case TipoControle::Grafico:
         valor = c.caption();
         break;
     case TipoControle::Grade: {

@@ -13,6 +13,7 @@
 #include "worksheet/formprincipal.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,7 @@ void ipiEntrada(Planilha &p, const ParSobrescrita &par)
         p.w(Campo::eIPI_Entrada, par.ValorAoSair);
     if (p.v(Campo::eIPI_Entrada) > 0)
         p.w(Campo::vIPI_Entrada, p.v(Campo::eIPI_Entrada) / 100 * p.v(Campo::eNF));
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::vIPI_Entrada, Campo::eIPI_Entrada, p.v(Campo::eNF));
 }
 
 void substituicao(Planilha &p, const ParSobrescrita &par)
@@ -47,6 +49,7 @@ void substituicao(Planilha &p, const ParSobrescrita &par)
         p.w(Campo::vSubstituicao, p.v(Campo::eSubstituicao) / 100 * p.v(Campo::eNF));
     else
         p.w(Campo::vSubstituicao, 0);
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::vSubstituicao, Campo::eSubstituicao, p.v(Campo::eNF));
 }
 
 void pisCofinsEntrada(Planilha &p)
@@ -62,6 +65,8 @@ void pisCofinsEntrada(Planilha &p)
         p.w(Campo::vPIS_Entrada, p.v(Campo::ePIS_Entrada) / 100 * base);
     if (p.v(Campo::eCofins_Entrada) > 0)
         p.w(Campo::vCofins_Entrada, base * (p.v(Campo::eCofins_Entrada) / 100));
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::vPIS_Entrada, Campo::ePIS_Entrada, base);
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::vCofins_Entrada, Campo::eCofins_Entrada, base);
 }
 
 void frete(Planilha &p)
@@ -72,8 +77,10 @@ void frete(Planilha &p)
     try {
         const double base = p.v(Campo::ePedido) + p.v(Campo::vSubstituicao) + p.v(Campo::vIPI_Entrada);
         p.w(Campo::vFrete, p.v(Campo::eFrete) / 100 * base);
+        p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::vFrete, Campo::eFrete, base);
     } catch (const ErroModulo &) {
         p.w(Campo::vFrete, 0);
+        p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::vFrete, Campo::eFrete);
     }
 }
 
@@ -92,6 +99,7 @@ void icmsEntrada(Planilha &p, const ParSobrescrita &par)
     const double base = p.v(Campo::eNF) + p.v(Campo::vIPI_Entrada);
     if (p.v(Campo::eICMS_Entrada) > 0)
         p.w(Campo::vICMS_Entrada, p.v(Campo::eICMS_Entrada) / 100 * base);
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::vICMS_Entrada, Campo::eICMS_Entrada, base);
 }
 
 void valorFabrica(Planilha &p, VarianteCusto variante)
@@ -99,11 +107,17 @@ void valorFabrica(Planilha &p, VarianteCusto variante)
     const bool comPisCofins =
         variante == VarianteCusto::C || (variante == VarianteCusto::B && p.produto().ProdutoOrigem == 1);
     // Summed left to right in this order.
-    double soma = p.v(Campo::ePedido) + p.v(Campo::vIPI_Entrada) + p.v(Campo::vICMS_Entrada);
+    std::vector<NomeCampo> parcelas{Campo::ePedido, Campo::vIPI_Entrada, Campo::vICMS_Entrada};
     if (comPisCofins)
-        soma = soma + p.v(Campo::vPIS_Entrada) + p.v(Campo::vCofins_Entrada);
-    soma = soma + p.v(Campo::vSubstituicao) + p.v(Campo::vFrete);
+        parcelas.insert(parcelas.end(), {Campo::vPIS_Entrada, Campo::vCofins_Entrada});
+    parcelas.insert(parcelas.end(), {Campo::vSubstituicao, Campo::vFrete});
+    double soma = 0;
+    for (NomeCampo campo : parcelas) {
+        soma = soma + p.v(campo);
+        p.relatar(SecaoCalculo::Compra, PapelPasso::Parcela, campo);
+    }
     p.w(Campo::eValorFabrica, soma);
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Total, Campo::eValorFabrica);
 }
 
 // --- Sale side ---------------------------------------------------------------
@@ -135,6 +149,7 @@ void ipiSaida(Planilha &p)
         if (x > 0)
             p.w(Campo::vIPI_Saida, p.v(Campo::VlCalculado1) * (x / 100) - p.v(Campo::vIPI_Entrada));
     }
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vIPI_Saida, Campo::eIPI_Saida, p.v(Campo::VlCalculado1));
 }
 
 void pisCofinsSaida(Planilha &p, const Formula &f)
@@ -167,6 +182,8 @@ void pisCofinsSaida(Planilha &p, const Formula &f)
         p.w(Campo::vPIS_Saida, p.v(Campo::VlCalculado1) / 100 * p.v(Campo::ePIS_Saida) - p.v(Campo::vPIS_Entrada));
     if (p.v(Campo::eCofins_Saida) > 0)
         p.w(Campo::vCofins_Saida, p.v(Campo::VlCalculado1) / 100 * p.v(Campo::eCofins_Saida) - p.v(Campo::vCofins_Entrada));
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vPIS_Saida, Campo::ePIS_Saida, p.v(Campo::VlCalculado1));
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vCofins_Saida, Campo::eCofins_Saida, p.v(Campo::VlCalculado1));
 }
 
 // IRPJ and CSLL: rate by store, 0 for a used bicycle, on the CAT share of the price.
@@ -178,6 +195,7 @@ void impostoRenda(Planilha &p, NomeCampo taxa, NomeCampo valor, double taxaLoja)
     if (p.produto().FlagBicicletaUsada)
         p.w(taxa, 0);
     p.w(valor, p.v(Campo::eCAT) * p.v(Campo::VlCalculado1) * 0.01 * p.v(taxa) * 0.01);
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, valor, taxa, p.v(Campo::eCAT) * p.v(Campo::VlCalculado1) * 0.01);
 }
 
 // Expense rates by code band: lower-rate category, general category, tubes.
@@ -218,6 +236,7 @@ void despesas(Planilha &p)
     // Outside every range the loaded expense rate stays.
     if (p.v(Campo::eDespesas) > 0)
         p.w(Campo::vDespesas, p.v(Campo::eDespesas) / 100 * p.v(Campo::VlCalculado1));
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vDespesas, Campo::eDespesas, p.v(Campo::VlCalculado1));
 }
 
 void previdencia(Planilha &p)
@@ -229,6 +248,7 @@ void previdencia(Planilha &p)
         p.w(Campo::ePREVIDENCIA, 0);
     if (p.v(Campo::ePREVIDENCIA) > 0)
         p.w(Campo::vPrevidencia, p.v(Campo::ePREVIDENCIA) / 100 * p.v(Campo::VlCalculado1));
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vPrevidencia, Campo::ePREVIDENCIA, p.v(Campo::VlCalculado1));
 }
 
 void fgts(Planilha &p)
@@ -236,6 +256,7 @@ void fgts(Planilha &p)
     p.w(Campo::eFGTS, p.TaxaFGTS);
     p.w(Campo::vFGTS, 0);
     p.w(Campo::vFGTS, p.v(Campo::eCAT) * p.v(Campo::VlCalculado1) * 0.01 * p.v(Campo::eFGTS) * 0.01);
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vFGTS, Campo::eFGTS, p.v(Campo::eCAT) * p.v(Campo::VlCalculado1) * 0.01);
 }
 
 void reducaoCat(Planilha &p)
@@ -245,18 +266,24 @@ void reducaoCat(Planilha &p)
     const double f = p.v(Campo::eCAT) / 100;
     // IRPJ and CSLL already carry the factor; they carry it twice after this.
     for (NomeCampo campo : {Campo::vIPI_Saida, Campo::vPIS_Saida, Campo::vCofins_Saida, Campo::vCSLL, Campo::vIRPJ, Campo::vPrevidencia})
-        if (p.v(campo) > 0)
+        if (p.v(campo) > 0) {
             p.w(campo, p.v(campo) * f);
+            p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, campo, {}, 0, f);
+        }
 }
 
 void custo(Planilha &p)
 {
     p.bloquear(Campo::eCusto);
     double soma = p.v(Campo::eValorFabrica);
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Parcela, Campo::eValorFabrica);
     for (NomeCampo campo : {Campo::vDespesas, Campo::vPrevidencia, Campo::vIRPJ, Campo::vCSLL, Campo::vIPI_Saida, Campo::vICMS_Saida,
-                              Campo::vPIS_Saida, Campo::vCofins_Saida, Campo::vFGTS})
+                              Campo::vPIS_Saida, Campo::vCofins_Saida, Campo::vFGTS}) {
         soma = soma + p.v(campo);
+        p.relatar(SecaoCalculo::Venda, PapelPasso::Parcela, campo);
+    }
     p.w(Campo::eCusto, soma);
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Total, Campo::eCusto);
 }
 
 void filial(Planilha &p)
@@ -279,9 +306,11 @@ void lucro(Planilha &p)
     // No guard for a zero price here: the run ends at the division.
     const double margem = Margem::sobrePreco(p.v(Campo::VlCalculado1), p.v(Campo::eCusto), Margem::Arredondar);
     p.w(Campo::eLucro, margem);
-    EditNumero &campo = p.form().num(Campo::eLucro);
     const double mostrado = p.v(Campo::eLucro);
-    campo.setCorFonte(mostrado < 0 ? Cor::Vermelho : mostrado > 0 ? Cor::Azul : Cor::Preto);
+    p.corFonte(Campo::eLucro, mostrado < 0 ? Cor::Vermelho : mostrado > 0 ? Cor::Azul : Cor::Preto);
+    p.relatar(SecaoCalculo::Margem, PapelPasso::Detalhe, Campo::VlCalculado1);
+    p.relatar(SecaoCalculo::Margem, PapelPasso::Detalhe, Campo::eCusto);
+    p.relatar(SecaoCalculo::Margem, PapelPasso::Total, Campo::eLucro, {}, p.v(Campo::VlCalculado1));
 }
 
 // The ladder gives a negative snapped cash price no counter factor.
@@ -330,10 +359,24 @@ void Calculadora::instalar(TFormPrincipal &f)
 
 void Calculadora::Calcular()
 {
+    Planilha p(form_);
+    calcular(p);
+}
+
+void Calculadora::Compor(ObservadorCalculo &observador)
+{
+    Planilha p(form_);
+    p.ensaiar(observador);
+    // In the order leaving the cash price runs them: the ladder, then the formula.
+    calcularPrazos(p);
+    calcular(p);
+}
+
+void Calculadora::calcular(Planilha &p)
+{
     try {
         if (!FormatoNumero::inteiroPositivo(form_.edit(Campo::eCodigo).texto()))
             return;
-        Planilha p(form_);
         const Loja *loja = Lojas::porNome(p.loja());
         const Formula *formula = loja ? Formulas::porId(loja->formula) : nullptr;
         if (!formula) {
@@ -354,13 +397,17 @@ void Calculadora::Calcular()
 
 void Calculadora::executar(Planilha &p, const Formula &f)
 {
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::eNF);
+    p.relatar(SecaoCalculo::Compra, PapelPasso::Detalhe, Campo::ePedido);
     ipiEntrada(p, form_.parIPI);
     substituicao(p, form_.parST);
     pisCofinsEntrada(p);
     frete(p);
     icmsEntrada(p, form_.parICMS);
     valorFabrica(p, f.variante);
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::eValorFabrica);
     cat(p);
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::eCAT, Campo::eCAT);
     ipiSaida(p);
     f.icmsSaida(p);
     pisCofinsSaida(p, f);
@@ -418,34 +465,48 @@ double Calculadora::AjustarPrecoPadrao(const std::vector<double> &lista, double 
 void Calculadora::CalcularPrazos()
 {
     Planilha p(form_);
+    calcularPrazos(p);
+}
+
+void Calculadora::calcularPrazos(Planilha &p)
+{
     const auto snap = [this](double v, double piso) { return AjustarPrecoPadrao(v, piso); };
+    // One price: its origin's value times (or divided by) the factor, snapped above the floor.
+    const auto degrau = [&](NomeCampo campo, NomeCampo origem, double base, double fator, bool divisor, double piso) {
+        const double bruto = divisor ? Planilha::dividir(base, fator) : base * fator;
+        p.w(campo, snap(bruto, piso));
+        p.relatar(DegrauEscada{campo, origem, base, fator, divisor, bruto, piso});
+    };
+    using namespace Campo;
     const int codigo = p.codigo();
     const bool g1 = form_.atributos.grupo1();
-    const double p0 = snap(p.v(Campo::VlCalculado1), 0);
+    const double v1 = p.v(VlCalculado1);
+    const double p0 = snap(v1, 0);
 
     if (FaixasCodigo::T60000.contem(codigo)) {
         for (const CamposPlanilha::LinhaPreco &l : CamposPlanilha::Escada)
-            p.w(l.calculado, p0);
+            degrau(l.calculado, VlCalculado1, v1, 1, false, 0);
         return;
     }
     if (const FaixaPrazos *faixa = faixaPrazos(codigo)) {
         const Divisores &d = g1 ? faixa->grupo1 : faixa->grupo2;
-        p.w(Campo::VlCalculado1, p0);
-        p.w(Campo::VlCalculado2, snap(Planilha::dividir(p.v(Campo::VlCalculado1), d.d1), p0));
-        p.w(Campo::VlCalculado3, snap(Planilha::dividir(p.v(Campo::VlCalculado2), d.d2), p.v(Campo::VlCalculado2)));
+        degrau(VlCalculado1, {}, v1, 1, false, 0);
+        degrau(VlCalculado2, VlCalculado1, p.v(VlCalculado1), d.d1, true, p0);
+        degrau(VlCalculado3, VlCalculado2, p.v(VlCalculado2), d.d2, true, p.v(VlCalculado2));
         // The 30/60/90 price comes from the 30-day price, not from the 30/60 one.
-        p.w(Campo::VlCalculado4, snap(Planilha::dividir(p.v(Campo::VlCalculado2), d.d3), p.v(Campo::VlCalculado3)));
+        degrau(VlCalculado4, VlCalculado2, p.v(VlCalculado2), d.d3, true, p.v(VlCalculado3));
     }
-    p.w(Campo::VlBalcao5, snap(p.v(Campo::VlCalculado4) * 1.03, p.v(Campo::VlCalculado4)));
-    p.w(Campo::VlBalcao6, snap(p.v(Campo::VlCalculado4) * 1.08, p.v(Campo::VlBalcao5)));
+    degrau(VlBalcao5, VlCalculado4, p.v(VlCalculado4), 1.03, false, p.v(VlCalculado4));
+    degrau(VlBalcao6, VlCalculado4, p.v(VlCalculado4), 1.08, false, p.v(VlBalcao5));
     if (form_.FlagLojaBike) {
         const double fator = FatorBalcao::fator(p0, FatorBalcaoNegativo);
+        // The counter factor applies to the snapped cash price.
         if (g1) {
-            p.w(Campo::VlBalcao5, snap(p0 * fator, p.v(Campo::VlCalculado4)));
-            p.w(Campo::VlBalcao6, snap(p.v(Campo::VlCalculado4) * 1.13, p.v(Campo::VlBalcao5)));
+            degrau(VlBalcao5, VlCalculado1, p0, fator, false, p.v(VlCalculado4));
+            degrau(VlBalcao6, VlCalculado4, p.v(VlCalculado4), 1.13, false, p.v(VlBalcao5));
         } else {
-            p.w(Campo::VlBalcao5, snap(p0 * fator, 0));
-            p.w(Campo::VlBalcao6, snap(p.v(Campo::VlBalcao5) * 1.13, p.v(Campo::VlBalcao5)));
+            degrau(VlBalcao5, VlCalculado1, p0, fator, false, 0);
+            degrau(VlBalcao6, VlBalcao5, p.v(VlBalcao5), 1.13, false, p.v(VlBalcao5));
         }
     }
 }

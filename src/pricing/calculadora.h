@@ -12,6 +12,7 @@
 #include <vector>
 
 class TFormPrincipal;
+class ObservadorCalculo;
 class Planilha;
 struct Formula;
 
@@ -26,6 +27,10 @@ public:
     // Runs the selected store's formula on the worksheet. Does nothing for a product code
     // that is not a positive integer; shows a message for a store without a formula.
     void Calcular();
+    // The ladder and the formula rehearsed on the worksheet as it stands, as leaving the
+    // cash price runs them, every step reported to the observer; no field changes.
+    // Failures throw (the formula's own are swallowed as in Calcular).
+    void Compor(ObservadorCalculo &observador);
 
     // 100 − cost × 100 / price, to two decimals with halves to even; 0 for a zero price.
     static double CalcularMargem(double preco, double custo);
@@ -49,6 +54,8 @@ public:
     void ExibirPrecosFamilia();
 
 private:
+    void calcular(Planilha &p);
+    void calcularPrazos(Planilha &p);
     void executar(Planilha &p, const Formula &f);
 
     TFormPrincipal &form_;

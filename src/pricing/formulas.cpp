@@ -20,6 +20,7 @@ void icmsPadrao(Planilha &p, Regras regras, bool travar = true, double credito =
     regras();
     if (p.v(Campo::eICMS_Saida) > 0)
         p.w(Campo::vICMS_Saida, p.v(Campo::VlCalculado1) / 100 * p.v(Campo::eICMS_Saida) - credito);
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vICMS_Saida, Campo::eICMS_Saida, p.v(Campo::VlCalculado1));
 }
 
 void icmsDunmir(Planilha &p)
@@ -96,6 +97,8 @@ void icmsMirto(Planilha &p)
     // The only ICMS rule on the sale that takes the CAT share of the price.
     if (p.v(Campo::eICMS_Saida) > 0)
         p.w(Campo::vICMS_Saida, (p.v(Campo::eCAT) / 100 * p.v(Campo::VlCalculado1)) * (p.v(Campo::eICMS_Saida) / 100));
+    p.relatar(SecaoCalculo::Venda, PapelPasso::Detalhe, Campo::vICMS_Saida, Campo::eICMS_Saida,
+              p.v(Campo::eCAT) / 100 * p.v(Campo::VlCalculado1));
 }
 
 void icmsZero(Planilha &p)

@@ -3,9 +3,11 @@
 // writes every result into its field, so each value is rounded to that field's decimals
 // before a later step reads it back.
 #include "forms/nomecampo.h"
+#include "pricing/observadorcalculo.h"
 #include "stores/lojas.h"
 #include "worksheet/produto.h"
 
+#include <QHash>
 #include <QString>
 
 class EditNumero;
@@ -20,6 +22,8 @@ public:
 
     double v(NomeCampo campo) const;
     void w(NomeCampo campo, double valor);
+    // The font colour of a field (nothing in a rehearsal).
+    void corFonte(NomeCampo campo, int cor);
     // A field fixed by a rule: read-only, light grey, out of the tab order.
     void bloquear(NomeCampo campo);
     static void bloquear(EditNumero &campo);
@@ -37,9 +41,22 @@ public:
 
     double TaxaFGTS = 0, TaxaIRPJ = 0, TaxaCSLL = 0, TaxaPrevidencia = 0;
 
+    // A rehearsal: writes go to a copy of the fields they touch, rounded as the field
+    // would round them, and reads see that copy first; the worksheet stays as it is.
+    // Every step reports to the observer.
+    void ensaiar(ObservadorCalculo &observador);
+    bool ensaio() const { return observador_ != nullptr; }
+    // Reports a step to the observer of a rehearsal (nothing otherwise): the field's value,
+    // the rate field's value and the base.
+    void relatar(SecaoCalculo secao, PapelPasso papel, NomeCampo campo, NomeCampo taxa = {}, double base = 0,
+                 double fator = 1) const;
+    void relatar(DegrauEscada d) const;
+
 private:
     TFormPrincipal &form_;
     QString loja_;
     QString legenda_;
     int codigo_ = 0;
+    ObservadorCalculo *observador_ = nullptr;
+    QHash<QString, QString> copia_; // rehearsal: field name → text as the field would show it
 };

@@ -9,7 +9,7 @@ class ParConsulta;
 namespace Esquema {
 
 // The last migration of each kind of database this module relies on.
-inline constexpr int VersaoLoja = 3;    // 003: the store's identity
+inline constexpr int VersaoLoja = 4;    // 004: the price history (003: the store's identity)
 inline constexpr int VersaoSuporte = 1;
 // The migration that gives a store database its identity.
 inline constexpr int VersaoIdentidadeLoja = 3;

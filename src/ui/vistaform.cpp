@@ -1,4 +1,6 @@
 #include "ui/vistaform.h"
+#include "forms/grafico.h"
+#include "ui/vistagrafico.h"
 #include "forms/aplicacao.h"
 #include "common/erros.h"
 #include "forms/dialogs.h"
@@ -328,6 +330,7 @@ QWidget *VistaForm::criarWidget(Controle &c, QWidget *pai)
         w = t;
         break;
     }
+    case TipoControle::Grafico: w = VistaGrafico::criar(pai); break;
     }
     w->setFocusPolicy(foco);
     return w;
@@ -507,6 +510,7 @@ void VistaForm::espelhar(Controle &c)
         }
         break;
     }
+    case TipoControle::Grafico: VistaGrafico::espelhar(w, static_cast<Grafico &>(c)); break;
     }
 
     espelharGeometria(c, w);

@@ -188,6 +188,8 @@ inline constexpr NomeCampo btGravar{"btGravar"};
 inline constexpr NomeCampo btRepetir{"btRepetir"};
 inline constexpr NomeCampo Button5{"Button5"};
 inline constexpr NomeCampo Button7{"Button7"};
+inline constexpr NomeCampo btComposicao{"btComposicao"};
+inline constexpr NomeCampo btHistorico{"btHistorico"};
 inline constexpr NomeCampo Button1{"Button1"};
 inline constexpr NomeCampo Button2{"Button2"};
 inline constexpr NomeCampo lblTituloRodape{"lblTituloRodape"};

@@ -252,6 +252,8 @@ void TFormPrincipal::criarComponentes()
     repetir.setEnabled(false);
     m.botao(Campo::Button5, &g, 1048, 284, 100, u("Automático")).setEnabled(false);
     m.botao(Campo::Button7, &g, 1156, 284, 100, u("Rodapé Geral")).setEnabled(false);
+    m.botao(Campo::btComposicao, &g, 1048, 318, 100, u("Composição (F7)"));
+    m.botao(Campo::btHistorico, &g, 1156, 318, 100, u("Histórico (F8)"));
     m.botao(Campo::Button1, &g, 1264, 250, 80, u("Histórico de")).setVisible(false);
     m.botao(Campo::Button2, &g, 1264, 284, 80, u("Historico")).setVisible(false);
 
@@ -508,6 +510,12 @@ void TFormPrincipal::FormKeyDown(Tecla &t)
         break;
     case Qt::Key_F6:
         // btRepetir has no action bound: F6 does nothing, with or without the right.
+        break;
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+        // The composition and the history of the price: what their buttons do.
+        concluirEdicao();
+        chamar(botao(t.codigo == Qt::Key_F7 ? Campo::btComposicao : Campo::btHistorico).onClick);
         break;
     default:
         break;

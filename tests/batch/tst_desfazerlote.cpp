@@ -53,10 +53,45 @@ void preencher(TFrmLote &j, const std::vector<Valores> &itens)
 // Every row of every table, each value in its exact journal text, rows sorted.
 QStringList tudo(QSqlDatabase &db)
 {
-    const QStringList r = BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
+    // The price history only grows: the run and the undo each add their rows.
+    const QStringList r = BancosTeste::semTabela(BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
         const DiarioLote::Coluna c = DiarioLote::coluna(campo, v);
         return c.nulo ? QStringLiteral("<nulo>") : c.valor;
-    });
+    }), QStringLiteral("HISTORICO_PRECOS"));
+    db.commit();
+    return r;
+}
+
+// The six prices and the cost of each product row, by code.
+QMap<int, QString> precosProdutos(QSqlDatabase &db)
+{
+    QMap<int, QString> r;
+    for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select codigo, dunmir1 as p1, dunmir2 as p2, dunmir3 as p3, "
+                                                                   "dunmir4 as p4, dunmir5 as p5, dunmir6 as p6, custo_saida as c from produtos")))
+        r.insert(l[QStringLiteral("CODIGO")].toInt(), QStringList{l[QStringLiteral("P1")].toString(), l[QStringLiteral("P2")].toString(),
+                                                                  l[QStringLiteral("P3")].toString(), l[QStringLiteral("P4")].toString(),
+                                                                  l[QStringLiteral("P5")].toString(), l[QStringLiteral("P6")].toString(),
+                                                                  l[QStringLiteral("C")].toString()}
+                                                          .join(QLatin1Char(';')));
+    db.commit();
+    return r;
+}
+
+// The last price-history row of each code from that origin, as precosProdutos writes a
+// product row; every row of the batch names its workbook.
+QMap<int, QString> ultimosDoHistorico(QSqlDatabase &db, const QString &origem)
+{
+    QMap<int, QString> r;
+    for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from historico_precos where origem = :origem order by data_hora"),
+                                                    {{QStringLiteral("origem"), origem}})) {
+        QStringList t;
+        for (int i = 1; i <= 6; ++i)
+            t << l[QStringLiteral("PRECO%1").arg(i)].toString();
+        t << l[QStringLiteral("CUSTO_SAIDA")].toString();
+        r.insert(l[QStringLiteral("CODIGO")].toInt(), t.join(QLatin1Char(';')));
+        if (origem == QLatin1String("lote") && l[QStringLiteral("PLANILHA")].toString() != QLatin1String("/planilhas/lote.xlsx"))
+            r.insert(l[QStringLiteral("CODIGO")].toInt(), QStringLiteral("sem a planilha"));
+    }
     db.commit();
     return r;
 }
@@ -165,6 +200,7 @@ void TstDesfazerLote::desfazTudo()
     BancosTeste::inserir(b.db(), QStringLiteral("n_promocao"), {{"produto", 1000002}, {"flag1", 4}, {"flag_abc", "B"}});
     BancosTeste::inserir(b.db(), QStringLiteral("preco_anterior"), {{"codigo_promocional", 1000001}, {"produto", 1000001}, {"preco1", 1.0 / 3}});
     const QStringList antes = tudo(b.db());
+    const QMap<int, QString> precosAntes = precosProdutos(b.db());
 
     Sessao s(b);
     s.executar({item(1000001, 1000001,
@@ -189,6 +225,17 @@ void TstDesfazerLote::desfazTudo()
     QCOMPARE(d.itens.size(), size_t(naoCalcular ? 4 : 3));
     QVERIFY(std::all_of(d.itens.begin(), d.itens.end(), [](const DiarioLote::Item &i) { return i.confirmado; }));
 
+    // The price history: every product row the run gave new prices has a "lote" row, the
+    // last of its code with the prices the row ended with.
+    const QMap<int, QString> precosLote = precosProdutos(b.db());
+    const QMap<int, QString> lote = ultimosDoHistorico(b.db(), QStringLiteral("lote"));
+    for (auto it = precosLote.cbegin(); it != precosLote.cend(); ++it)
+        if (it.value() != precosAntes.value(it.key()))
+            QCOMPARE(lote.value(it.key()), it.value());
+    QVERIFY(!lote.isEmpty());
+    for (int codigo : lote.keys())
+        QCOMPARE(lote.value(codigo), precosLote.value(codigo));
+
     // No leaves everything as the run left it.
     s.desfazer(false);
     QVERIFY(tudo(b.db()) != antes);
@@ -201,6 +248,12 @@ void TstDesfazerLote::desfazTudo()
                               + (naoCalcular ? QStringLiteral("; 1000003: DESFEITO") : QString()));
     QCOMPARE(s.ultimaMensagem(), QStringLiteral("Lote desfeito em %1 de %1 itens.").arg(n));
     QVERIFY(DiarioLote::ler(DiarioLote::arquivo()).estaDesfeito);
+    // Each code the run wrote has a "desfazer" row with the prices put back.
+    const QMap<int, QString> desfeitos = ultimosDoHistorico(b.db(), QStringLiteral("desfazer"));
+    for (int codigo : lote.keys())
+        QCOMPARE(desfeitos.value(codigo), precosAntes.value(codigo));
+    for (int codigo : desfeitos.keys())
+        QCOMPARE(desfeitos.value(codigo), precosAntes.value(codigo));
 
     // One undo per run; the journal and the list file stay.
     s.desfazer();

@@ -25,10 +25,11 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 QStringList tudo(const QString &banco)
 {
     QSqlDatabase db = BancosTeste::abrir(banco);
-    const QStringList r = BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
+    // The price history only grows: the run and the undo each add their rows.
+    const QStringList r = BancosTeste::semTabela(BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
         const DiarioLote::Coluna c = DiarioLote::coluna(campo, v);
         return c.nulo ? QStringLiteral("<nulo>") : c.valor;
-    });
+    }), QStringLiteral("HISTORICO_PRECOS"));
     BancosTeste::fechar(db);
     return r;
 }

@@ -9,6 +9,7 @@
 #include "batch/remocaotabela.h"
 #include "persist/escritapromocao.h"
 #include "persist/flagsproduto.h"
+#include "persist/historicoprecos.h"
 #include "persist/linhaproduto.h"
 #include "persist/quantidadespromocao.h"
 #include "pricing/eventoscalculo.h"
@@ -201,6 +202,10 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("footer last arrival") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlUltimaChegada);
     QTest::newRow("footer earlier arrivals") << Banco::Loja << QString::fromLatin1(ResumoLoja::SqlChegadasAnteriores);
     QTest::newRow("store identity") << Banco::Loja << QString::fromLatin1(Esquema::SqlIdentidadeLoja);
+    QTest::newRow("price history of a period") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaPeriodo);
+    QTest::newRow("price history row") << Banco::Matriz << HistoricoPrecos::insercao(2);
+    QTest::newRow("price history present") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaExiste);
+    QTest::newRow("price history rows of a save") << Banco::Loja << HistoricoPrecos::insercao(6);
 }
 
 void TstEsquema::comandosDoModuloSaoAceitos()

@@ -97,6 +97,10 @@ void TstMigracoes::aplicaAsPendentes()
     QCOMPARE(contar(banco, IndicePromocao), 1);
     QCOMPARE(contar(banco, QStringLiteral("Tabela")), 1);
     QCOMPARE(contar(banco, QStringLiteral("select * from versao_esquema")), ultima);
+    // 004: the price history, empty, takes rows.
+    QVERIFY2(relatorio.join('\n').contains(QLatin1String("aplicada 004_historico_precos")), qPrintable(relatorio.join('\n')));
+    executar(banco, {QStringLiteral("insert into historico_precos (codigo, data_hora, origem) values (1000001, current_timestamp, 'planilha')")});
+    QCOMPARE(contar(banco, QStringLiteral("select * from historico_precos where origem = 'planilha'")), 1);
 
     // Nothing left to do: nothing is run again.
     relatorio.clear();

@@ -381,3 +381,15 @@ QStringList BancosTeste::conteudo(QSqlDatabase &db,
     }
     return r;
 }
+
+QStringList BancosTeste::semTabela(QStringList conteudo, const QString &tabela)
+{
+    const int inicio = conteudo.indexOf(tabela + QLatin1Char(':'));
+    if (inicio < 0)
+        return conteudo;
+    int fim = inicio + 1;
+    while (fim < conteudo.size() && !conteudo[fim].endsWith(QLatin1Char(':')))
+        ++fim;
+    conteudo.erase(conteudo.begin() + inicio, conteudo.begin() + fim);
+    return conteudo;
+}

@@ -85,4 +85,7 @@ public:
     // toString() when not given; NULL as "<nulo>").
     static QStringList conteudo(QSqlDatabase &db,
                                 const std::function<QString(const QString &, const QVariant &)> &texto = {});
+    // What conteudo gives without one table's block (a table that only grows, like the
+    // price history, when a test compares a database with itself before).
+    static QStringList semTabela(QStringList conteudo, const QString &tabela);
 };

@@ -18,7 +18,7 @@ const QSet<QString> TabelasQueCrescem = {
     QStringLiteral("PRODUTOS"),       QStringLiteral("CALCULO"),        QStringLiteral("LOG_CALCULO"),
     QStringLiteral("TABELA"),         QStringLiteral("PRECO_ANTERIOR"), QStringLiteral("N_PROMOCAO"),
     QStringLiteral("N_COMPRAS"),      QStringLiteral("PEDIDOS_MESTRE"), QStringLiteral("PEDIDOS_PRODUTOS"),
-    QStringLiteral("ENTRADAS"),       QStringLiteral("ENTRADARESUMO"),
+    QStringLiteral("ENTRADAS"),       QStringLiteral("ENTRADARESUMO"),  QStringLiteral("HISTORICO_PRECOS"),
 };
 
 // Alias (or name) → table of every table the statement names.

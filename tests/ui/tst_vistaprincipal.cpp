@@ -55,6 +55,7 @@ const char *classeDe(TipoControle t)
     case TipoControle::Botao: return "QPushButton";
     case TipoControle::Progresso: return "QProgressBar";
     case TipoControle::Grade: return "QTableView";
+    case TipoControle::Grafico: return "QChartView";
     }
     return "";
 }

@@ -263,6 +263,14 @@ inline constexpr int FamiliasCat80Mirto[] = {1010101, 3030202};
 // Families whose last calculation came from a batch run, and the spreadsheet it read.
 inline constexpr int FamiliasCalculoLote[] = {1010505, 1010606};
 inline constexpr const char *PlanilhaLote = "REAJUSTE LUBRIFICANTES.xlsx";
+// The products with a price history, and how many rows each goes back (the newest is the
+// product's calculation); the brake pad has the longest.
+struct HistoricoDemo {
+    int codigo;
+    int pontos;
+};
+inline constexpr HistoricoDemo Historicos[] = {{1010101, 14}, {3030202, 5}, {2020101, 4}, {5010101, 6}};
+inline constexpr const char *PlanilhaReajuste = "REAJUSTE TRIMESTRAL.xlsx";
 
 // A workbook of new cash prices for the batch window's "Importar Excel", written beside
 // the databases with the column mapping it is read by (code, store, price 1).

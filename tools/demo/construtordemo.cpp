@@ -471,8 +471,10 @@ public:
         for (const FamiliaLoja &fl : familias_)
             for (const Produto &p : fl.produtos) {
                 gravarProduto(g, fl, p);
-                if (p.calculado)
+                if (p.calculado) {
                     gravarCalculo(g, fl, p);
+                    gravarHistorico(g, fl, p);
+                }
             }
         gravarFlags(g);
         gravarMembros(g);
@@ -712,6 +714,54 @@ private:
         g.inserir("log_calculo", {{"codigo", p.codigo},
                                   {"usuario", fl.usuario},
                                   {"data_hora", dataHora(fl.dataCalculo, fl.horaCalculo)}});
+    }
+
+    // A price history that reads like a real one: the calculation is the newest row, each
+    // earlier one a month or so before it with prices and cost a little lower, every few
+    // rows a batch, one of them undone the same day (back to the prices before it).
+    void gravarHistorico(Gravador &g, const FamiliaLoja &fl, const Produto &p)
+    {
+        const auto h = std::find_if(std::begin(Historicos), std::end(Historicos),
+                                    [&](const HistoricoDemo &x) { return x.codigo == p.codigo; });
+        if (h == std::end(Historicos))
+            return;
+        const auto fator = [&](int i) { return std::pow(0.992, i) * (1 + 0.015 * std::sin(i * 1.7 + p.codigo % 11)); };
+        const auto fatorCusto = [&](int i) { return std::pow(0.993, i) * (1 + 0.01 * std::cos(i * 2.3)); };
+        const auto linha = [&](const QDateTime &quando, int i, const QString &origem, const QString &usuario) {
+            const double f = i == 0 ? 1 : fator(i);
+            const double custo = arredondar(p.venda.custo * (i == 0 ? 1 : fatorCusto(i)), 4);
+            double precos[6];
+            for (int n = 0; n < 6; ++n)
+                precos[n] = arredondar(p.precos[n] * f, 2);
+            g.inserir("historico_precos", {{"codigo", p.codigo},
+                                           {"data_hora", quando},
+                                           {"usuario", usuario},
+                                           {"loja", Lojas::nome(loja_)},
+                                           {"origem", origem},
+                                           {"preco1", precos[0]},
+                                           {"preco2", precos[1]},
+                                           {"preco3", precos[2]},
+                                           {"preco4", precos[3]},
+                                           {"preco5", precos[4]},
+                                           {"preco6", precos[5]},
+                                           {"custo_saida", custo},
+                                           {"lucro", margem(precos[0], custo)},
+                                           {"planilha", origem == QLatin1String("lote") ? QString::fromUtf8(PlanilhaReajuste) : QString()}});
+        };
+        const QDateTime calculo(fl.dataCalculo, fl.horaCalculo);
+        for (int i = h->pontos - 1; i >= 0; --i) {
+            const QString usuario = QString::fromUtf8(Usuarios[(p.codigo + i) % int(std::size(Usuarios))]);
+            if (i == 0) {
+                linha(calculo, 0, fl.calculoLote ? QStringLiteral("lote") : QStringLiteral("planilha"), fl.usuario);
+                break;
+            }
+            const QDateTime quando(fl.dataCalculo.addDays(-31 * i - (p.codigo + i) % 6), QTime(9 + i % 8, (7 * i) % 60));
+            const bool lote = i % 5 == 3;
+            linha(quando, i, lote ? QStringLiteral("lote") : QStringLiteral("planilha"), usuario);
+            // One batch of a history of five rows or more was undone two hours later.
+            if (lote && i + 1 < h->pontos && i == 3 + 5 * ((h->pontos - 5) / 5))
+                linha(quando.addSecs(2 * 3600), i + 1, QStringLiteral("desfazer"), usuario);
+        }
     }
 
     const Produto *produto(int codigo) const

@@ -1,0 +1,154 @@
+#include "persist/historicoprecos.h"
+#include "persist/textobanco.h"
+#include "persist/itemgravado.h"
+#include "pricing/calculadora.h"
+#include "worksheet/camposplanilha.h"
+#include "worksheet/formprincipal.h"
+
+#include <QStringList>
+#include <algorithm>
+
+const char *const HistoricoPrecos::ConsultaExiste =
+    "select count(*) from rdb$relations where rdb$relation_name = 'HISTORICO_PRECOS'";
+namespace {
+
+// The columns of a row and the type each parameter is cast to: a select list's parameter
+// has no type of its own.
+const std::pair<const char *, const char *> ColunasInsercao[] = {
+    {"codigo", "integer"},           {"data_hora", "timestamp"},   {"usuario", "varchar(60)"},
+    {"loja", "varchar(20)"},         {"origem", "varchar(10)"},    {"preco1", "double precision"},
+    {"preco2", "double precision"},  {"preco3", "double precision"}, {"preco4", "double precision"},
+    {"preco5", "double precision"},  {"preco6", "double precision"}, {"custo_saida", "double precision"},
+    {"lucro", "double precision"},   {"planilha", "varchar(260)"},
+};
+
+} // namespace
+
+QString HistoricoPrecos::insercao(int linhas)
+{
+    QStringList nomes, selecoes;
+    for (const auto &c : ColunasInsercao)
+        nomes << QLatin1String(c.first);
+    if (linhas == 1) {
+        QStringList valores;
+        for (const QString &n : nomes)
+            valores << QLatin1Char(':') + n + QStringLiteral("_0");
+        return QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") values (")
+               + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    for (int i = 0; i < linhas; ++i) {
+        QStringList valores;
+        for (const auto &c : ColunasInsercao)
+            valores << QStringLiteral("cast(:%1_%2 as %3)").arg(QLatin1String(c.first)).arg(i).arg(QLatin1String(c.second));
+        selecoes << QStringLiteral("select ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" from rdb$database");
+    }
+    return QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") ")
+           + selecoes.join(QStringLiteral(" union all "));
+}
+
+// Newest first along the descending index of (codigo, data_hora).
+const char *const HistoricoPrecos::ConsultaPeriodo =
+    "select codigo, data_hora, usuario, loja, origem, preco1, preco2, preco3, preco4, preco5, preco6, custo_saida, "
+    "lucro, planilha from historico_precos where codigo = :codigo and data_hora >= :de and data_hora <= :ate "
+    "order by codigo desc, data_hora desc";
+
+PontoHistorico HistoricoPrecos::daGravacao(const TFormPrincipal &f, const ItemGravado &item, const QDateTime &quando)
+{
+    PontoHistorico p;
+    p.codigo = item.codigo;
+    p.quando = quando;
+    p.usuario = f.UsuarioSessao;
+    p.loja = f.lista(Campo::eLojas).texto();
+    p.origem = f.ItemLote ? OrigemHistorico::Lote : OrigemHistorico::Planilha;
+    if (f.ItemLote)
+        p.planilha = f.PlanilhaLote;
+    p.precos = item.precos.p;
+    p.custo = item.precos.custo;
+    return p;
+}
+
+bool HistoricoPrecos::existe() const
+{
+    if (existe_ < 0) {
+        const QString local = q_.conexao().local();
+        if (presenca_ && presenca_->porLocal.contains(local)) {
+            existe_ = presenca_->porLocal.value(local) ? 1 : 0;
+        } else {
+            existe_ = q_.primeira(QLatin1String(ConsultaExiste)).value(0).toInt() > 0 ? 1 : 0;
+            if (presenca_)
+                presenca_->porLocal.insert(local, existe_ == 1);
+        }
+    }
+    return existe_ == 1;
+}
+
+void HistoricoPrecos::gravar(std::vector<PontoHistorico> pontos) const
+{
+    pontos.erase(std::remove_if(pontos.begin(), pontos.end(), [](const PontoHistorico &p) { return p.codigo == 0; }), pontos.end());
+    if (pontos.empty() || !existe())
+        return;
+    // All rows in one statement: one round trip to the server, whatever the number of codes.
+    Parametros parametros;
+    for (size_t i = 0; i < pontos.size(); ++i) {
+        PontoHistorico &p = pontos[i];
+        p.lucro = Calculadora::CalcularMargem(p.precos[0], p.custo);
+        const auto valor = [&](const QString &coluna, const QVariant &v) {
+            parametros.emplace_back(QStringLiteral("%1_%2").arg(coluna).arg(i), v);
+        };
+        valor(QStringLiteral("codigo"), p.codigo);
+        valor(QStringLiteral("data_hora"), p.quando);
+        valor(QStringLiteral("usuario"), textoNaoNulo(p.usuario));
+        valor(QStringLiteral("loja"), textoNaoNulo(p.loja));
+        valor(QStringLiteral("origem"), p.origem);
+        for (size_t n = 0; n < p.precos.size(); ++n)
+            valor(QStringLiteral("preco%1").arg(n + 1), p.precos[n]);
+        valor(QStringLiteral("custo_saida"), p.custo);
+        valor(QStringLiteral("lucro"), p.lucro);
+        valor(QStringLiteral("planilha"), textoNaoNulo(p.planilha));
+    }
+    q_.executar(insercao(int(pontos.size())), parametros);
+}
+
+bool HistoricoPrecos::precosDoProduto(int codigo, std::array<double, 6> &precos, double &custo) const
+{
+    const auto r = q_.primeira(QStringLiteral("select Dunmir1, Dunmir2, Dunmir3, Dunmir4, Dunmir5, Dunmir6, Custo_Saida "
+                                              "from Produtos where Codigo = :codigo"),
+                               {{QStringLiteral("codigo"), codigo}});
+    if (r.count() == 0)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        precos[size_t(i)] = r.value(i).toDouble();
+    custo = r.value(6).toDouble();
+    return true;
+}
+
+void HistoricoPrecos::gravarDoProduto(PontoHistorico p) const
+{
+    if (!existe() || !precosDoProduto(p.codigo, p.precos, p.custo))
+        return;
+    gravar(std::move(p));
+}
+
+std::vector<PontoHistorico> HistoricoPrecos::ler(int codigo, const QDateTime &de, const QDateTime &ate) const
+{
+    std::vector<PontoHistorico> r;
+    if (!existe())
+        return r;
+    for (const auto &l : q_.selecionar(QLatin1String(ConsultaPeriodo), {{QStringLiteral("codigo"), codigo},
+                                                                        {QStringLiteral("de"), de},
+                                                                        {QStringLiteral("ate"), ate}})) {
+        PontoHistorico p;
+        p.codigo = l.value(0).toInt();
+        p.quando = l.value(1).toDateTime();
+        p.usuario = l.value(2).toString().trimmed();
+        p.loja = l.value(3).toString().trimmed();
+        p.origem = l.value(4).toString().trimmed();
+        for (int i = 0; i < 6; ++i)
+            p.precos[size_t(i)] = l.value(5 + i).toDouble();
+        p.custo = l.value(11).toDouble();
+        p.lucro = l.value(12).toDouble();
+        p.planilha = l.value(13).toString().trimmed();
+        r.push_back(std::move(p));
+    }
+    return r;
+}
