@@ -92,6 +92,7 @@ struct AtalhoBotao {
 const AtalhoBotao AtalhosBotoes[] = {
     {Campo::btCalcular, 'C'}, {Campo::btGravar, 'G'}, {Campo::btRepetir, 'R'},
     {Campo::Button5, 'A'},    {Campo::Button7, 'D'},  {Campo::btFlags, 'L'},
+    {Campo::btComposicao, 'P'}, {Campo::btHistorico, 'H'},
 };
 
 } // namespace

@@ -95,7 +95,7 @@ void TstHistoricoPrecos::bancoSemHistorico()
     f.acoes.GravarCalculo();
     QCOMPARE(b.linha(QStringLiteral("select dunmir1 from Produtos where codigo = :c"), {{"c", Ref}})[QStringLiteral("DUNMIR1")].toDouble(), 100.0);
     QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Calculo")), 1);
-    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação"));
+    QCOMPARE(f.painel(Campo::Panel1).caption(), QStringLiteral("Final de Gravação: código %1").arg(Ref));
     HistoricoPrecos h(f.Qry_Geral);
     QVERIFY(!h.existe());
     QVERIFY(h.ler(Ref, QDateTime(QDate(2000, 1, 1), QTime()), QDateTime::currentDateTime()).empty());

@@ -249,7 +249,7 @@ void TstVistaPrincipal::atalhosDosBotoes()
             letras << texto.mid(i + 1, 1).toUpper();
         }
     letras.removeDuplicates();
-    QCOMPARE(letras.size(), 5); // btCalcular hides while chCalculado is checked
+    QCOMPARE(letras.size(), 7); // btCalcular hides while chCalculado is checked
     // Alt+A from a field runs "Automático".
     f.setFocus(f.num(Campo::VlCalculado1));
     const QString preco = f.num(Campo::VlCalculado1).texto();
