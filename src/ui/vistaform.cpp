@@ -80,6 +80,13 @@ public:
         if (auto *le = qobject_cast<QLineEdit *>(editor))
             gravar_(i, le->text());
     }
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        const QVariant fundo = i.data(PapelCorFundo);
+        if (fundo.isValid())
+            o->backgroundBrush = corQt(fundo.toInt());
+    }
 
 private:
     Gravar gravar_;
