@@ -205,6 +205,33 @@ dialogos
         QCOMPARE(precosNoBanco(db, c), precosNaGrade(p[k], "Depois", "CustoDepois"));
     }
     BancosTeste::fechar(db);
+
+    // "Desfazer lote" from a new batch window: each item's outcome in the same table, and
+    // the rows back as they were.
+    s = executar(QStringLiteral(R"(loja DUNMIR
+foco eCodigo
+digitar 1010101
+tecla Enter
+responder modal roteiro
+clicar Button5
+responder sim
+clicar btDesfazer
+eco ## desfeita
+mostrar gradeResultado lblResultado lblDesfazer
+fechar
+)"));
+    const auto d = linhasPorCodigo(s.value("desfeita"));
+    QCOMPARE(d.keys(), p.keys());
+    for (const auto &l : d)
+        QCOMPARE(l.value("Desfazer"), QStringLiteral("DESFEITO"));
+    QVERIFY2(s.value("desfeita").contains(QString::fromUtf8(
+                 "lblResultado = 3 itens: 3 gravados, 0 não gravados, 0 com aviso; desfazer: 3 DESFEITO, 0 ALTERADO, 0 NÃO GRAVADO")),
+             qPrintable(s.value("desfeita").join('\n')));
+    QVERIFY(!s.value("desfeita").filter(QStringLiteral("lblDesfazer = ")).isEmpty());
+    db = BancosTeste::abrir(banco);
+    for (int c : codigos)
+        QCOMPARE(precosNoBanco(db, c), antes[c]);
+    BancosTeste::fechar(db);
 }
 
 QTEST_GUILESS_MAIN(TstSessaoPrevia)
