@@ -12,18 +12,15 @@ namespace {
 QString u(const char *t) { return QString::fromUtf8(t); }
 
 const ResultadoLote::DefinicaoColuna Colunas[] = {
-    {"Codigo", "Código", -1, 62},          {"Produto", "Produto", -1, 220},
-    {"Resultado", "Gravado", -1, 56},      {"Motivo", "Motivo", -1, 200},
-    {"Aviso", "Aviso", -1, 220},           {"Variacao", "Variação %", 1, 70},
-    {"Antes1", "Preço 1", 2, 64},          {"Antes2", "Preço 2", 2, 64},
-    {"Antes3", "Preço 3", 2, 64},          {"Antes4", "Preço 4", 2, 64},
-    {"Antes5", "Preço 5", 2, 64},          {"Antes6", "Preço 6", 2, 64},
-    {"Depois1", "Novo 1", 2, 64},          {"Depois2", "Novo 2", 2, 64},
-    {"Depois3", "Novo 3", 2, 64},          {"Depois4", "Novo 4", 2, 64},
-    {"Depois5", "Novo 5", 2, 64},          {"Depois6", "Novo 6", 2, 64},
-    {"CustoAntes", "Custo", 2, 64},        {"CustoDepois", "Novo Custo", 2, 70},
-    {"MargemAntes", "Margem", 2, 60},      {"MargemDepois", "Nova Margem", 2, 76},
-    {"Desfazer", "Desfazer", -1, 200},
+    {"Codigo", "Código", -1, 62},       {"Produto", "Produto", -1, 170},  {"Resultado", "Gravado", -1, 52},
+    {"Desfazer", "Desfazer", -1, 120},  {"Motivo", "Motivo", -1, 200},    {"Variacao", "Variação %", 1, 66},
+    {"Antes1", "Preço 1", 2, 58},       {"Depois1", "Novo 1", 2, 58},     {"Antes2", "Preço 2", 2, 58},
+    {"Depois2", "Novo 2", 2, 58},       {"Antes3", "Preço 3", 2, 58},     {"Depois3", "Novo 3", 2, 58},
+    {"Antes4", "Preço 4", 2, 58},       {"Depois4", "Novo 4", 2, 58},     {"Antes5", "Preço 5", 2, 58},
+    {"Depois5", "Novo 5", 2, 58},       {"Antes6", "Preço 6", 2, 58},     {"Depois6", "Novo 6", 2, 58},
+    {"CustoAntes", "Custo", 2, 62},     {"CustoDepois", "Novo Custo", 2, 70},
+    {"MargemAntes", "Margem", 2, 60},   {"MargemDepois", "Nova Margem", 2, 76},
+    {"Aviso", "Aviso", -1, 420},
 };
 static_assert(std::size(Colunas) == ResultadoLote::NumeroColunas, "one definition per column");
 
@@ -183,10 +180,8 @@ std::optional<double> ResultadoLote::numero(const Linha &l, int c) const
     };
     if (c == Variacao)
         return l.variacao;
-    if (c >= Antes1 && c <= Antes6)
-        return preco(l.antes, c - Antes1);
-    if (c >= Depois1 && c <= Depois6)
-        return preco(l.depois, c - Depois1);
+    if (c >= Antes1 && c <= Depois6)
+        return preco((c - Antes1) % 2 ? l.depois : l.antes, (c - Antes1) / 2);
     if (c == CustoAntes || c == CustoDepois) {
         const ImagemProduto &p = c == CustoAntes ? l.antes : l.depois;
         return p.existe ? std::optional<double>(p.custo) : std::nullopt;

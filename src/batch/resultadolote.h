@@ -40,12 +40,12 @@ class ResultadoLote : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // The table's columns, in their order; their names are the grid's field names.
+    // The table's columns, in their order (each price before beside after, so a change
+    // reads at a glance); their names are the grid's field names.
     enum Coluna : int {
-        Codigo, Produto, Resultado, Motivo, Aviso, Variacao,
-        Antes1, Antes2, Antes3, Antes4, Antes5, Antes6,
-        Depois1, Depois2, Depois3, Depois4, Depois5, Depois6,
-        CustoAntes, CustoDepois, MargemAntes, MargemDepois, Desfazer,
+        Codigo, Produto, Resultado, Desfazer, Motivo, Variacao,
+        Antes1, Depois1, Antes2, Depois2, Antes3, Depois3, Antes4, Depois4, Antes5, Depois5, Antes6, Depois6,
+        CustoAntes, CustoDepois, MargemAntes, MargemDepois, Aviso,
         NumeroColunas
     };
     struct DefinicaoColuna {

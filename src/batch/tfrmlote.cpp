@@ -108,10 +108,10 @@ void TFrmLote::criarComponentes()
     // The result window's table above the list, with its count line and tools.
     Painel &painelResultado = m.painel(QStringLiteral("panResultado"), nullptr, 0, 62, 1100, 30);
     painelResultado.setCor(Cor::FundoForm);
-    m.rotulo(QStringLiteral("lblResultado"), &painelResultado, 8, 8, 520).setCor(Cor::FundoForm);
-    m.caixa(QStringLiteral("chSoAviso"), &painelResultado, 540, 6, 110, u("só com aviso"), false).setCor(Cor::FundoForm);
-    m.botao(QStringLiteral("btExportarResultado"), &painelResultado, 670, 2, 130, QStringLiteral("Exportar resultado"), 26);
-    m.botao(QStringLiteral("btGravarSimulacao"), &painelResultado, 810, 2, 160, u("Gravar esta simulação"), 26);
+    m.rotulo(QStringLiteral("lblResultado"), &painelResultado, 8, 8, 620).setCor(Cor::FundoForm);
+    m.caixa(QStringLiteral("chSoAviso"), &painelResultado, 636, 6, 104, u("só com aviso"), false).setCor(Cor::FundoForm);
+    m.botao(QStringLiteral("btExportarResultado"), &painelResultado, 748, 2, 124, QStringLiteral("Exportar resultado"), 26);
+    m.botao(QStringLiteral("btGravarSimulacao"), &painelResultado, 878, 2, 156, u("Gravar esta simulação"), 26);
     painelResultado.setVisible(false);
     std::vector<ColunaGrade> colunasResultado;
     for (int c = 0; c < ResultadoLote::NumeroColunas; ++c)
@@ -255,6 +255,14 @@ void TFrmLote::exibirResultado(std::vector<ResultadoLote::Linha> linhas, int lim
 void TFrmLote::mostrarTabelaResultado()
 {
     obter<Rotulo>(QStringLiteral("lblResultado")).setCaption(tabelaResultado.resumo());
+    // The reasons and the undo's outcomes take room only when some row has one.
+    bool algumNao = false, desfeito = false;
+    for (const ResultadoLote::Linha &l : tabelaResultado.todas()) {
+        algumNao = algumNao || !l.gravado;
+        desfeito = desfeito || !l.desfazer.isEmpty();
+    }
+    gradeResultado().setColunaVisivel(ResultadoLote::nomeColuna(ResultadoLote::Motivo), algumNao);
+    gradeResultado().setColunaVisivel(ResultadoLote::nomeColuna(ResultadoLote::Desfazer), desfeito);
     obter<Painel>(QStringLiteral("panResultado")).setVisible(true);
     gradeResultado().setVisible(true);
     // The list's own grid stays below, smaller.

@@ -187,8 +187,8 @@ dialogos
     e.selecionarPlanilha(1);
     QCOMPARE(e.linhasNaPlanilha(), 4);
     QCOMPARE(e.celula(QStringLiteral("A2")).texto, QStringLiteral("1010303"));
-    QCOMPARE(e.celula(QStringLiteral("M2")).tipo, CelulaPlanilha::Tipo::Numero);
-    QCOMPARE(dinheiro(e.celula(QStringLiteral("M2")).numero), p["1010303"].value("Depois1"));
+    QCOMPARE(e.celula(QStringLiteral("H2")).tipo, CelulaPlanilha::Tipo::Numero);
+    QCOMPARE(dinheiro(e.celula(QStringLiteral("H2")).numero), p["1010303"].value("Depois1"));
 
     // Applied: the same question as any run, the rows the preview showed written.
     const QStringList fim = s.value("fim");
