@@ -14,6 +14,7 @@
 #include "worksheet/formprincipal.h"
 
 #include <QDir>
+#include <algorithm>
 
 using namespace Lote;
 
@@ -87,6 +88,7 @@ void ExecucaoLote::executar(TFrmLote &janela)
     o.salvarPrecos = janela.caixa(QStringLiteral("eSalvarPrecos")).checked();
     o.maiorValor = janela.caixa(QStringLiteral("eMaiorValor")).checked();
     o.simular = janela.caixa(QStringLiteral("eSimular")).checked();
+    o.limiteAviso = janela.limiteAviso();
     const bool comPrecos = estado_.ListaComPrecos;
     f_.PlanilhaLote = estado_.UltimaPlanilha;
     const QString loja = janela.LojaLote;
@@ -112,33 +114,44 @@ void ExecucaoLote::executar(TFrmLote &janela)
     }
 
     const QString calculadoAntes = letrasCalculado(lista_);
+    // The list as the run starts: what "Gravar esta simulação" runs again.
+    const std::vector<ListaLote::Item> itensAntes = o.simular ? lista_.itens() : std::vector<ListaLote::Item>{};
 
-    // Steps 7 to 9.
-    f_.caixa(::Campo::eRodape).setChecked(false);
-    f_.ItemLote = true;
-    BarraProgresso &barra = f_.progresso(::Campo::eProgressBar);
-    barra.setFaixa(0, n);
-    barra.setVisible(true);
-    try {
-        if (!executarItens(o)) {
+    for (;;) {
+        // Steps 7 to 9.
+        f_.caixa(::Campo::eRodape).setChecked(false);
+        f_.ItemLote = true;
+        BarraProgresso &barra = f_.progresso(::Campo::eProgressBar);
+        barra.setFaixa(0, n);
+        barra.setVisible(true);
+        try {
+            if (!executarItens(o)) {
+                limparAposFalha();
+                return;
+            }
+        } catch (...) {
             limparAposFalha();
-            return;
+            throw;
         }
-    } catch (...) {
-        limparAposFalha();
-        throw;
-    }
-    barra.setVisible(false);
-    dialogos.bip(TipoBip::Erro);
-    f_.rotulo(::Campo::Label8).setCaption(QString());
-    f_.FlagLote = false;
+        barra.setVisible(false);
+        dialogos.bip(TipoBip::Erro);
+        f_.rotulo(::Campo::Label8).setCaption(QString());
+        f_.FlagLote = false;
 
-    // Steps 10 to 12. A preview's list file says so, and keeps where the preview started.
-    const QMap<QString, QString> parametros =
-        o.simular ? parametrosSimulacao(calculadoAntes, lista_) : QMap<QString, QString>{};
-    ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
-    mostrarResultado(comPrecos, parametros);
-    lista_.limpar();
+        // Steps 10 to 12. A preview's list file says so, and keeps where the preview started.
+        const QMap<QString, QString> parametros =
+            o.simular ? parametrosSimulacao(calculadoAntes, lista_) : QMap<QString, QString>{};
+        ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
+        const bool gravarSimulacao = mostrarResultado(comPrecos, parametros, o);
+        lista_.limpar();
+        if (!gravarSimulacao || !dialogos.pergunta(pergunta, u("Confirmação"), true))
+            break;
+        // "Gravar esta simulação": a run like any other, of the list the preview ran.
+        o.simular = false;
+        f_.FlagLote = true;
+        f_.FlagPromocoesLote = false;
+        prepararGravacaoDaSimulacao(itensAntes);
+    }
     f_.botao(::Campo::btGravar).setEnabled(false);
     f_.botao(::Campo::btCalcular).setEnabled(false);
     f_.FlagPromocoesLote = false;
@@ -148,7 +161,54 @@ void ExecucaoLote::executar(TFrmLote &janela)
     f_.setFocus(eCodigo);
 }
 
-void ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString> &parametros)
+void ExecucaoLote::prepararGravacaoDaSimulacao(const std::vector<ListaLote::Item> &itens)
+{
+    previa_ = std::move(resultado_);
+    resultado_.clear();
+    lista_.substituir(itens);
+    alteradas_.clear();
+    familiasGravadas_.clear();
+    for (const ResultadoLote::Linha &p : previa_)
+        if (ImagemProduto::ler(f_.qryGeral, p.codigo) != p.antes)
+            alteradas_.insert(p.item);
+}
+
+bool ExecucaoLote::mudouDesdeSimulacao(int linha, const ImagemProduto &agora) const
+{
+    if (alteradas_.count(linha))
+        return true;
+    const auto p = std::find_if(previa_.begin(), previa_.end(), [&](const ResultadoLote::Linha &l) { return l.item == linha; });
+    // An earlier item of this run may have written this family (a save writes the derived
+    // prices of its promotion products): the check before the run stands for it.
+    if (p == previa_.end() || familiasGravadas_.count(agora.referencia))
+        return false;
+    return agora != p->antes;
+}
+
+QString ExecucaoLote::motivoNaoAntes(int linha) const
+{
+    bool abaixo = lista_.real(linha, NovoPreco1) > 0 && lista_.real(linha, NovoPreco1) < lista_.real(linha, PrecoMinimo);
+    for (int i = 2; i <= 6; ++i)
+        abaixo = abaixo || (lista_.real(linha, novoPreco(i)) > 0 && lista_.real(linha, novoPreco(i)) < lista_.real(linha, PrecoMinimo2));
+    return abaixo ? u("preço abaixo do mínimo") : u("marcado \"NÃO\" antes do lote");
+}
+
+void ExecucaoLote::registrarResultado(int linha, const ImagemProduto &antes, const ImagemProduto &depois)
+{
+    ResultadoLote::Linha r;
+    r.item = linha;
+    r.codigo = lista_.inteiro(linha, Codigo);
+    r.produto = lista_.texto(linha, Produto);
+    r.gravado = lista_.texto(linha, Calculado) == Sim;
+    r.motivo = motivo_.isEmpty() ? u("nada a gravar") : motivo_;
+    r.antes = antes;
+    r.depois = depois;
+    r.minimo = lista_.real(linha, PrecoMinimo);
+    r.minimo2 = lista_.real(linha, PrecoMinimo2);
+    resultado_.push_back(std::move(r));
+}
+
+bool ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString> &parametros, const Opcoes &o)
 {
     TFrmLote resultado(f_.aplicacao(), estado_, f_.AIBZEK, f_.ambiente().pastaExecutavel);
     resultado.LojaLote = OperacaoLote::nomeLojaLote(f_.lista(::Campo::eLojas).texto());
@@ -160,9 +220,11 @@ void ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
     if (!parametros.isEmpty())
         resultado.setCaption(resultado.caption() + u(" — Simulação: nada foi gravado"));
     resultado.botao(QStringLiteral("btCalcular")).setEnabled(false);
+    resultado.exibirResultado(resultado_, o.limiteAviso, !parametros.isEmpty());
     if (aoCriarJanela)
         aoCriarJanela(resultado);
     f_.dialogs().executarModal(resultado);
+    return resultado.gravarSimulacao;
 }
 
 bool ExecucaoLote::executarItens(const Opcoes &o)
@@ -236,7 +298,7 @@ std::optional<double> ExecucaoLote::precoDoCampo(int linha, int i, const Opcoes 
     return i == 5 ? *anterior : *anterior * (f_.FlagLojaBike ? 1.1 : 1.05);
 }
 
-bool ExecucaoLote::precosPositivos(int linha, const Opcoes &o) const
+int ExecucaoLote::precoSemValor(int linha, const Opcoes &o) const
 {
     std::optional<double> anterior;
     for (int i = 1; i <= 6; ++i) {
@@ -246,31 +308,45 @@ bool ExecucaoLote::precosPositivos(int linha, const Opcoes &o) const
         // As the field keeps it: rounded to its two decimals.
         anterior = FormatoNumero::arredondar(*anterior, 2);
         if (!(*anterior > 0))
-            return false;
+            return i;
     }
-    return true;
+    return 0;
 }
 
 void ExecucaoLote::executarItem(int linha, const Opcoes &o)
 {
     f_.progresso(::Campo::eProgressBar).setPosicao(linha + 1);
+    motivo_.clear();
+    const int codigo = lista_.inteiro(linha, Codigo);
     // A price of 0 or below is never saved: such an item ends "NÃO" before anything of it
     // is written, and the run goes on.
-    if (vaiCalcular(linha, o) && !precosPositivos(linha, o)) {
+    if (const int semValor = vaiCalcular(linha, o) ? precoSemValor(linha, o) : 0) {
         lista_.definir(linha, Calculado, nao());
         lista_.postar(linha);
+        motivo_ = u("preço %1 sem valor").arg(semValor);
+        const ImagemProduto agora = ImagemProduto::ler(f_.qryGeral, codigo);
+        registrarResultado(linha, agora, agora);
         return;
     }
     // The item's writes and its save commit together; a preview rolls them back.
     Transacao transacao(f_.AIBZEK);
     if (ganchos_.antes)
         ganchos_.antes(lista_, linha);
+    const ImagemProduto antes = ImagemProduto::ler(f_.qryGeral, codigo);
+    if (mudouDesdeSimulacao(linha, antes)) {
+        lista_.definir(linha, Calculado, nao());
+        lista_.postar(linha);
+        motivo_ = u("preços ou custo alterados no banco desde a simulação");
+        registrarResultado(linha, antes, antes);
+        return;
+    }
     bool feito = gravarSemCalculo(linha);
     bool marcar = true;
     if (estado_.ListaComPrecos && !o.naoCalcular)
         marcar = passosCalculo(linha, o, feito);
     else if (estado_.ListaComPrecos)
         passosPrecos(linha, o, feito);
+    const ImagemProduto depois = ImagemProduto::ler(f_.qryGeral, codigo);
     if (o.simular) {
         transacao.rollback();
     } else {
@@ -282,6 +358,9 @@ void ExecucaoLote::executarItem(int linha, const Opcoes &o)
         lista_.definir(linha, Calculado, feito ? Sim : nao());
         lista_.postar(linha);
     }
+    if (!o.simular && depois != antes)
+        familiasGravadas_.insert(antes.referencia);
+    registrarResultado(linha, antes, depois);
 }
 
 bool ExecucaoLote::gravarSemCalculo(int linha)
@@ -338,10 +417,13 @@ void ExecucaoLote::mostrarProgresso(const char *acao, int linha)
 bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
 {
     // Rejected by the import: the item keeps "NÃO" and is not saved.
-    if (lista_.texto(linha, Calculado) == nao())
+    if (lista_.texto(linha, Calculado) == nao()) {
+        motivo_ = motivoNaoAntes(linha);
         return false;
+    }
     mostrarProgresso("Calculando o código ", linha);
     if (!(lista_.real(linha, NovoPreco1) > 0)) {
+        motivo_ = u("preço 1 sem valor");
         feito = false;
         return true;
     }
@@ -354,6 +436,7 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
         f_.setFocus(*f_.controle(campo));
     // A code the store does not have: the load said so; nothing of another product is saved.
     if (f_.produto.Codigo != codigo) {
+        motivo_ = u("código não existe nesta loja");
         feito = false;
         return true;
     }
@@ -393,6 +476,7 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
         f_.botao(::Campo::btGravar).setEnabled(true);
         TFormPrincipal::chamar(f_.acoes.GravarCalculo);
     } else {
+        motivo_ = u("margem de %1 % sem \"Permitir Lucro Negavito\"").arg(FormatoNumero::formatar(lucro, 2));
         feito = false;
     }
     return true;
@@ -416,7 +500,11 @@ void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
         if (precos.DefinirPrecosBase(codigo, base)) {
             f_.FlagPromocoesLote = true;
             feito = true;
+        } else {
+            motivo_ = u("preço derivado sem valor");
         }
+    } else if (regraZero) {
+        motivo_ = u("preço 1 sem valor");
     }
     if (!regraZero) {
         SeisPrecos p{};
@@ -424,7 +512,10 @@ void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
         for (int i = 1; i <= 6; ++i) {
             const double novo = lista_.real(linha, novoPreco(i));
             p[static_cast<size_t>(i - 1)] = novo > 0 ? novo : lista_.real(linha, preco(i));
-            todos = todos && PrecosLote::CentavoPar(p[static_cast<size_t>(i - 1)]) > 0;
+            const bool comValor = PrecosLote::CentavoPar(p[static_cast<size_t>(i - 1)]) > 0;
+            if (todos && !comValor)
+                motivo_ = u("preço %1 sem valor").arg(i);
+            todos = todos && comValor;
         }
         if (todos) {
             precos.GravarPrecosLote(codigo, p);

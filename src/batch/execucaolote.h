@@ -12,6 +12,13 @@
 // item's transaction back: the result window shows what the run reached and the
 // databases are left as they were.
 //
+// Every item gets a row in the run's result table (ResultadoLote): its product row as the
+// item's transaction found it and as the item left it before the commit or the rollback,
+// and the reason of a "NÃO". The result window of a preview offers "Gravar esta
+// simulação": the same list (as it stood before the preview), mode and options, run for
+// real after the run's question; an item whose prices or cost are no longer what the
+// preview read is not written, and its reason says so.
+//
 // A failure ends the run at that item: the item is rolled back whole, earlier items stay
 // committed, the worksheet is left usable and the list as it stood is written beside the
 // list file as CalcTemp-erro.xml. The message names the item (its line and code) and says
@@ -19,11 +26,13 @@
 // itself in one error box (and logged); any other failure goes on to the module's error
 // handling as EItemLoteError.
 #include "batch/listalote.h"
+#include "batch/resultadolote.h"
 
 #include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "common/erros.h"
 
@@ -84,7 +93,19 @@ private:
         bool salvarPrecos = false;
         bool maiorValor = false;
         bool simular = false;
+        int limiteAviso = 30;
     };
+
+    // The result table's row of an item, from the list and the item's product row before
+    // and after; the reason of a "NÃO" is motivo_.
+    void registrarResultado(int linha, const ImagemProduto &antes, const ImagemProduto &depois);
+    // The reason of an item the import or an earlier run left "NÃO".
+    QString motivoNaoAntes(int linha) const;
+    // "Gravar esta simulação": the list as the preview started, the items whose product row
+    // changed since the preview read it found before the first item runs.
+    void prepararGravacaoDaSimulacao(const std::vector<ListaLote::Item> &itens);
+    // When applying a preview: the product row is no longer what the preview read.
+    bool mudouDesdeSimulacao(int linha, const ImagemProduto &agora) const;
 
     // Runs the items; false when the connection to the store was lost (the run has said so).
     bool executarItens(const Opcoes &o);
@@ -101,7 +122,8 @@ private:
     std::optional<double> precoDoCampo(int linha, int i, const Opcoes &o, std::optional<double> anterior) const;
     // Worked out before the item's steps: every price field ends above 0 (a value the
     // worksheet computes from a cash price above 0 is above 0).
-    bool precosPositivos(int linha, const Opcoes &o) const;
+    // Returns the first price that would not be above 0 (1 .. 6), 0 when none.
+    int precoSemValor(int linha, const Opcoes &o) const;
     // Item steps 2 to 7; returns the done mark.
     bool gravarSemCalculo(int linha);
     // The calculate steps; false: the item is left as it is (already "NÃO" by the import).
@@ -109,10 +131,17 @@ private:
     void passosPrecos(int linha, const Opcoes &o, bool &feito);
     void mostrarProgresso(const char *acao, int linha);
     void limparAposFalha();
-    void mostrarResultado(bool comPrecos, const QMap<QString, QString> &parametros);
+    // Shows the result window; true when its "Gravar esta simulação" closed it.
+    bool mostrarResultado(bool comPrecos, const QMap<QString, QString> &parametros, const Opcoes &o);
 
     TFormPrincipal &f_;
     EstadoLote &estado_;
     GanchosItemLote ganchos_;
     ListaLote lista_;
+    // The rows of the run's result table, in list order; the preview's while it is applied.
+    std::vector<ResultadoLote::Linha> resultado_, previa_;
+    QString motivo_;
+    // Applying a preview: the items found changed before the run, and the families (by
+    // reference code) an item of this run wrote, whose rows the run itself has moved on.
+    std::set<int> alteradas_, familiasGravadas_;
 };

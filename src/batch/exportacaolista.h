@@ -3,6 +3,8 @@
 // the removal and the grid all walk the items the list's filter shows.
 #include "batch/listalote.h"
 
+class ResultadoLote;
+
 #include <QString>
 
 namespace ExportacaoLista {
@@ -14,6 +16,12 @@ QString nomeArquivo(const QString &escolhido);
 // item the filter shows, in list order, every cell the field's display text. An empty
 // list gives an empty sheet. The file is xlsx whatever its extension. Throws EPlanilhaError.
 void ExportarExcel(const ListaLote &lista, const QString &arquivo);
+
+// The result table as the result window shows it (its filter, its order): row 1 the
+// column titles, then one row per shown item; prices, costs, margins and the change in
+// percent as numbers in the format the grid shows them ("#,##0.00", "0.0"), the other
+// columns as texts. Throws EPlanilhaError.
+void ExportarResultado(const ResultadoLote &resultado, const QString &arquivo);
 
 } // namespace ExportacaoLista
 

@@ -1,11 +1,14 @@
 #include "batch/importacaoplanilha.h"
 #include "batch/arquivolista.h"
 #include "batch/listalote.h"
+#include "common/workbookwriter.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "stores/faixascodigo.h"
 #include "stores/parconsulta.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -38,6 +41,30 @@ const TTabela &mapeamentoVazio()
 }
 
 bool temLetra(const QString &l) { return !l.trimmed().isEmpty(); }
+
+// The last column (from 1) any letter of the mapping names; at least column A.
+int ultimaColuna(const MapeamentoColunas &m)
+{
+    int ultima = 1;
+    const auto ver = [&](const QString &letra) {
+        int r = 0, c = 0;
+        if (temLetra(letra) && WorkbookReader::lerEndereco(letra.trimmed() + QStringLiteral("1"), r, c))
+            ultima = std::max(ultima, c);
+    };
+    for (const QString *l : {&m.Codigo, &m.Empresa, &m.Origem, &m.ABC, &m.OBS})
+        ver(*l);
+    for (const QString &l : m.Flag)
+        ver(l);
+    for (const QString &l : m.COMPRAS)
+        ver(l);
+    for (const TTabela &t : m.Tabelas) {
+        for (const QString &l : t.Preco)
+            ver(l);
+        ver(t.EntraSaiTabela);
+        ver(t.Quantidade);
+    }
+    return ultima;
+}
 
 } // namespace
 
@@ -144,6 +171,9 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
 {
     qualquerPrecoAnterior_ = QualquerPrecoAnterior(m_);
     sql_ = sqlProdutos(m_);
+    relatorio_ = {};
+    rejeitadas_.clear();
+    ultimaColuna_ = ultimaColuna(m_);
     // Opening and selecting the sheet come before the list is touched.
     WorkbookReader planilha(arquivo);
     planilha.selecionarPlanilha(m_.Aba);
@@ -175,8 +205,11 @@ void ImportacaoPlanilha::processarLinha(WorkbookReader &planilha, int linha)
     const CelulaPlanilha celulaCodigo = ler(planilha, m_.Codigo, linha);
     const std::optional<int> lido = codigoCelula(celulaCodigo);
     const QString loja = textoCelula(ler(planilha, m_.Empresa, linha)).trimmed().toUpper();
-    if (loja != LojaLote)
+    const QString textoCodigo = textoCelula(celulaCodigo).trimmed();
+    if (loja != LojaLote) {
+        registrarLinha(planilha, linha, textoCodigo, "de outra loja");
         return;
+    }
     // A code beyond the code column is never bound: no product has it.
     const int codigo = lido.value_or(0);
     const std::vector<QSqlRecord> produtos =
@@ -184,11 +217,87 @@ void ImportacaoPlanilha::processarLinha(WorkbookReader &planilha, int linha)
     if (produtos.empty()) {
         const QString texto = lido ? QString::number(codigo) : textoCelula(celulaCodigo).trimmed();
         dialogs_.mensagem(TipoMensagem::Erro, u("Código ") + texto + u(" não encontrado"));
+        registrarLinha(planilha, linha, textoCodigo, "código não encontrado");
         return;
     }
     int familiaRejeitada = 0;
+    const int antes = lista_.total();
     for (const QSqlRecord &p : produtos)
         acrescentarProduto(planilha, linha, codigo, loja, p, familiaRejeitada);
+    registrarLinha(planilha, linha, textoCodigo,
+                   familiaRejeitada ? "abaixo do preço mínimo" : lista_.total() == antes ? "sem valores a gravar" : nullptr);
+}
+
+void ImportacaoPlanilha::registrarLinha(WorkbookReader &planilha, int linha, const QString &codigo, const char *motivo)
+{
+    // The blank row that ends the walk is no data row.
+    if (codigo.isEmpty())
+        return;
+    ++relatorio_.linhas;
+    if (!motivo) {
+        ++relatorio_.naLista;
+        return;
+    }
+    const QString m = u(motivo);
+    if (m == u("de outra loja"))
+        ++relatorio_.outraLoja;
+    else if (m == u("código não encontrado"))
+        ++relatorio_.naoEncontrados;
+    else if (m == u("abaixo do preço mínimo"))
+        ++relatorio_.abaixoMinimo;
+    else
+        ++relatorio_.semValores;
+    Rejeitada r{linha, codigo, m, {}};
+    for (int c = 1; c <= ultimaColuna_; ++c)
+        r.celulas << textoCelula(planilha.celula(linha, c));
+    rejeitadas_.push_back(std::move(r));
+}
+
+QString ImportacaoPlanilha::Relatorio::texto() const
+{
+    // Thousands apart by a space, as the count reads aloud.
+    const auto n = [](int v) {
+        QString t = QString::number(v);
+        for (int i = t.size() - 3; i > 0; i -= 3)
+            t.insert(i, QLatin1Char(' '));
+        return t;
+    };
+    QString r = n(linhas) + (linhas == 1 ? u(" linha lida: ") : u(" linhas lidas: ")) + n(naLista) + u(" na lista, ")
+                + n(naoEncontrados) + (naoEncontrados == 1 ? u(" código não encontrado, ") : u(" códigos não encontrados, "))
+                + n(abaixoMinimo) + u(" abaixo do preço mínimo, ") + n(outraLoja) + u(" de outra loja");
+    if (semValores > 0)
+        r += u(", ") + n(semValores) + u(" sem valores a gravar");
+    return r;
+}
+
+QString ImportacaoPlanilha::arquivoRejeitados()
+{
+    return QDir(ArquivoLista::pasta()).filePath(QStringLiteral("CalcTemp-rejeitados.xlsx"));
+}
+
+void ImportacaoPlanilha::gravarRejeitados(const QString &arquivo) const
+{
+    QDir().mkpath(QFileInfo(arquivo).path());
+    QStringList rotulos{QStringLiteral("Linha"), u("Código"), QStringLiteral("Motivo")};
+    for (int c = 1; c <= ultimaColuna_; ++c) {
+        // The column's letters, as the mapping names them.
+        QString letras;
+        for (int n = c; n > 0; n = (n - 1) / 26)
+            letras.prepend(QChar(QLatin1Char('A').unicode() + (n - 1) % 26));
+        rotulos << letras;
+    }
+    size_t i = 0;
+    WorkbookWriter::gravar(arquivo, rotulos, [&](std::vector<CelulaEscrita> &celulas) {
+        if (i >= rejeitadas_.size())
+            return false;
+        const Rejeitada &r = rejeitadas_[i++];
+        celulas.push_back({QString(), double(r.linha), QStringLiteral("0")});
+        celulas.push_back({r.codigo, std::nullopt, QString()});
+        celulas.push_back({r.motivo, std::nullopt, QString()});
+        for (const QString &t : r.celulas)
+            celulas.push_back({t, std::nullopt, QString()});
+        return true;
+    });
 }
 
 bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja,

@@ -15,11 +15,16 @@
 // processed ends the import with EImportacaoError "Erro: <message>", the items before it
 // kept. The workbook is closed in every case. The product lookups of one import share one
 // read transaction on the window's connection.
+//
+// A finished import has its report: the data rows read (the blank row that ends the walk
+// is none), the rows that came into the list, and the rows not taken, each with its row
+// number, code, reason and cells, which gravarRejeitados writes into a workbook.
 #include "batch/mapeamentocolunas.h"
 #include "common/erros.h"
 #include "common/workbookreader.h"
 
 #include <QSqlRecord>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -48,6 +53,26 @@ public:
 
     void importar(const QString &arquivo);
 
+    // A row of the workbook that put no item to run into the list.
+    struct Rejeitada {
+        int linha = 0;
+        QString codigo;
+        QString motivo; // "código não encontrado", "abaixo do preço mínimo", "de outra loja", "sem valores a gravar"
+        QStringList celulas; // the row's cells from column A to the last column the mapping names
+    };
+    struct Relatorio {
+        int linhas = 0, naLista = 0, naoEncontrados = 0, abaixoMinimo = 0, outraLoja = 0, semValores = 0;
+        // "1 234 linhas lidas: 1 200 na lista, 30 códigos não encontrados, 4 abaixo do preço
+        // mínimo, 0 de outra loja" (", 2 sem valores a gravar" when there are such rows).
+        QString texto() const;
+    };
+    const Relatorio &relatorio() const { return relatorio_; }
+    const std::vector<Rejeitada> &rejeitadas() const { return rejeitadas_; }
+    // CalcTemp-rejeitados.xlsx in the list folder.
+    static QString arquivoRejeitados();
+    // One sheet: "Linha", "Código", "Motivo", then the row's cells by column letter.
+    void gravarRejeitados(const QString &arquivo) const;
+
     // Import-wide values of a mapping.
     static bool QualquerPrecoAnterior(const MapeamentoColunas &m);
     static bool ListaComPrecos(const MapeamentoColunas &m);
@@ -68,6 +93,8 @@ public:
 private:
     CelulaPlanilha ler(WorkbookReader &planilha, const QString &letra, int linha) const;
     void processarLinha(WorkbookReader &planilha, int linha);
+    // Counts a data row by its outcome and keeps it when it was not taken.
+    void registrarLinha(WorkbookReader &planilha, int linha, const QString &codigo, const char *motivo);
     // Appends the item of one product row; false when the row has nothing to write.
     bool acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja, const QSqlRecord &p,
                             int &familiaRejeitada);
@@ -78,4 +105,7 @@ private:
     const MapeamentoColunas &m_;
     bool qualquerPrecoAnterior_ = false;
     QString sql_;
+    Relatorio relatorio_;
+    std::vector<Rejeitada> rejeitadas_;
+    int ultimaColuna_ = 1;
 };

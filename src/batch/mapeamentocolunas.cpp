@@ -42,6 +42,7 @@ void LerConfiguracaoColunas(MapeamentoColunas &m, const QString &pasta)
     for (int i = 0; i < 3; ++i)
         m.COMPRAS[static_cast<size_t>(i)] = letra("COMPRAS", QStringLiteral("COMPRAS%1").arg(i + 1));
     m.OBS = letra("COMPRAS", QStringLiteral("OBS"));
+    m.LimiteAviso = ini.lerInteiro(QStringLiteral("AVISO"), QStringLiteral("Limite"), MapeamentoColunas{}.LimiteAviso);
 
     for (int t = 0; t < NumeroTabelas; ++t) {
         TTabela &tab = m.Tabelas[static_cast<size_t>(t)];
@@ -56,4 +57,9 @@ void LerConfiguracaoColunas(MapeamentoColunas &m, const QString &pasta)
         if (tabelaTemQuantidade(t))
             tab.Quantidade = ini.lerTexto(secao, QStringLiteral("Quantidade"));
     }
+}
+
+void GravarLimiteAviso(int limite, const QString &pasta)
+{
+    IniFile(arquivoConfiguracaoColunas(pasta)).escreverInteiro(QStringLiteral("AVISO"), QStringLiteral("Limite"), limite);
 }

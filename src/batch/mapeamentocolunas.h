@@ -33,6 +33,9 @@ struct MapeamentoColunas {
     std::array<QString, 3> COMPRAS; // COMPRAS1 .. COMPRAS3
     QString OBS;
     std::array<TTabela, NumeroTabelas> Tabelas;
+    // The change of a price, in percent either way, above which a batch result flags the
+    // item ([AVISO] Limite).
+    int LimiteAviso = 30;
 };
 
 // Section name of a price table in the file: "NORMAL", "50000" .. "90000".
@@ -49,3 +52,5 @@ QString arquivoConfiguracaoColunas(const QString &pasta);
 
 // Loads the file into the mapping; a missing file leaves the mapping as it is.
 void LerConfiguracaoColunas(MapeamentoColunas &m, const QString &pasta);
+// Writes the warning limit into the file, its other lines kept.
+void GravarLimiteAviso(int limite, const QString &pasta);

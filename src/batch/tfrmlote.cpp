@@ -12,6 +12,7 @@
 #include "forms/dialogs.h"
 #include "forms/montador.h"
 
+#include <QFile>
 #include <QVariant>
 #include <iterator>
 
@@ -99,6 +100,12 @@ void TFrmLote::criarComponentes()
     opcao("eTodasEmpresas", 670, 34, 160, "Todas as empresas", false).setVisible(false);
     // The run as it would go, every item rolled back.
     opcao("eSimular", 860, 10, 170, "Simular (não gravar)", false);
+    // The change of a price above which the result flags the item.
+    m.rotulo(QStringLiteral("lblLimiteAviso"), &topo, 670, 38, 86, QStringLiteral("Aviso acima de")).setCor(Cor::FundoForm);
+    EditNumero &limite = m.numero(QStringLiteral("eLimiteAviso"), 0, false, &topo, 758, 34, 36);
+    limite.setValor(MapeamentoColunas{}.LimiteAviso);
+    limite.alinhadoDireita = true;
+    m.rotulo(QStringLiteral("lblLimiteAvisoPerc"), &topo, 798, 38, 14, QStringLiteral("%")).setCor(Cor::FundoForm);
 
     // The list.
     std::vector<ColunaGrade> colunas;
@@ -109,6 +116,22 @@ void TFrmLote::criarComponentes()
     grade.ancoras = Ancora::Todas;
     for (Campo c : ColunasPrimeiro)
         grade.camposPrimeiro << Lote::nome(c);
+
+    // The result window's table above the list, with its count line and tools.
+    Painel &painelResultado = m.painel(QStringLiteral("panResultado"), nullptr, 0, 62, 1100, 30);
+    painelResultado.setCor(Cor::FundoForm);
+    m.rotulo(QStringLiteral("lblResultado"), &painelResultado, 8, 8, 620).setCor(Cor::FundoForm);
+    m.caixa(QStringLiteral("chSoAviso"), &painelResultado, 636, 6, 104, u("só com aviso"), false).setCor(Cor::FundoForm);
+    m.botao(QStringLiteral("btExportarResultado"), &painelResultado, 748, 2, 124, QStringLiteral("Exportar resultado"), 26);
+    m.botao(QStringLiteral("btGravarSimulacao"), &painelResultado, 878, 2, 156, u("Gravar esta simulação"), 26);
+    painelResultado.setVisible(false);
+    std::vector<ColunaGrade> colunasResultado;
+    for (int c = 0; c < ResultadoLote::NumeroColunas; ++c)
+        colunasResultado.push_back({ResultadoLote::nomeColuna(c), ResultadoLote::tituloColuna(c), true, true,
+                                    ResultadoLote::coluna(c).largura});
+    Grade &gradeResultado = m.grade(QStringLiteral("gradeResultado"), nullptr, 0, 92, 1100, 300, std::move(colunasResultado));
+    gradeResultado.setModelo(&tabelaResultado);
+    gradeResultado.setVisible(false);
 
     // Code entry panel over the grid.
     Painel &entrada = m.painel(QStringLiteral("Panel2"), nullptr, 330, 220, 440, 96);
@@ -217,6 +240,9 @@ void TFrmLote::criarComponentes()
     obter<Botao>(QStringLiteral("btCalcular")).onClick = [this] { btCalcularClick(); };
     obter<Botao>(QStringLiteral("btFechar")).onClick = [this] { btFecharClick(); };
     obter<Botao>(QStringLiteral("btDesfazer")).onClick = [this] { btDesfazerClick(); };
+    obter<Botao>(QStringLiteral("btGravarSimulacao")).onClick = [this] { btGravarSimulacaoClick(); };
+    obter<Botao>(QStringLiteral("btExportarResultado")).onClick = [this] { btExportarResultadoClick(); };
+    caixa(QStringLiteral("chSoAviso")).onClick = [this] { chSoAvisoClick(); };
     caixa(QStringLiteral("eNaoCalcular")).onClick = [this] { eNaoCalcularClick(); };
     caixa(QStringLiteral("eTodasEmpresas")).onClick = [this] { eTodasEmpresasClick(); };
     codigo.onKeyPress = [this](Tecla &t) { eCodigoKeyPress(t); };
@@ -229,6 +255,54 @@ void TFrmLote::FormCreate()
 {
     edit(QStringLiteral("eCodigo")).alinhadoDireita = true;
     LerConfiguracaoColunas();
+    obter<EditNumero>(QStringLiteral("eLimiteAviso")).setValor(mapeamento.LimiteAviso);
+}
+
+int TFrmLote::limiteAviso() const { return std::max(0, obter<EditNumero>(QStringLiteral("eLimiteAviso")).inteiro()); }
+
+void TFrmLote::exibirResultado(std::vector<ResultadoLote::Linha> linhas, int limite, bool simulacao)
+{
+    obter<EditNumero>(QStringLiteral("eLimiteAviso")).setValor(limite);
+    tabelaResultado.setLimite(limite);
+    tabelaResultado.substituir(std::move(linhas));
+    botao(QStringLiteral("btGravarSimulacao")).setVisible(simulacao);
+    mostrarTabelaResultado();
+}
+
+void TFrmLote::mostrarTabelaResultado()
+{
+    obter<Rotulo>(QStringLiteral("lblResultado")).setCaption(tabelaResultado.resumo());
+    // The reasons and the undo's outcomes take room only when some row has one.
+    bool algumNao = false, desfeito = false;
+    for (const ResultadoLote::Linha &l : tabelaResultado.todas()) {
+        algumNao = algumNao || !l.gravado;
+        desfeito = desfeito || !l.desfazer.isEmpty();
+    }
+    gradeResultado().setColunaVisivel(ResultadoLote::nomeColuna(ResultadoLote::Motivo), algumNao);
+    gradeResultado().setColunaVisivel(ResultadoLote::nomeColuna(ResultadoLote::Desfazer), desfeito);
+    obter<Painel>(QStringLiteral("panResultado")).setVisible(true);
+    gradeResultado().setVisible(true);
+    // The list's own grid stays below, smaller.
+    DBGrid1().setBounds(0, 392, 1100, 176);
+}
+
+void TFrmLote::chSoAvisoClick()
+{
+    tabelaResultado.setSoComAviso(caixa(QStringLiteral("chSoAviso")).checked());
+    gradeResultado().setLinhaAtual(0);
+}
+
+void TFrmLote::btGravarSimulacaoClick()
+{
+    gravarSimulacao = true;
+    setResultadoModal(ResultadoModal::Ok);
+    fechar();
+}
+
+void TFrmLote::btExportarResultadoClick()
+{
+    salvarPlanilha(QStringLiteral("Salvar resultado em planilha"),
+                   [this](const QString &nome) { ExportacaoLista::ExportarResultado(tabelaResultado, nome); });
 }
 
 void TFrmLote::LerConfiguracaoColunas() { ::LerConfiguracaoColunas(mapeamento, pastaExecutavel_); }
@@ -306,22 +380,50 @@ void TFrmLote::importarPlanilha()
     contar();
     botao(QStringLiteral("btCalcular")).setEnabled(csDados.quantidade() > 0);
     DBGrid1().setLinhaAtual(0);
+    relatorioImportacao(importacao);
+}
+
+void TFrmLote::relatorioImportacao(const ImportacaoPlanilha &importacao)
+{
+    Dialogs &d = aplicacao().dialogs();
+    const QString texto = importacao.relatorio().texto();
+    const QString arquivo = ImportacaoPlanilha::arquivoRejeitados();
+    // The rows of an earlier import are no longer the list's.
+    QFile::remove(arquivo);
+    if (importacao.rejeitadas().empty()) {
+        d.mensagem(TipoMensagem::Informacao, texto);
+        return;
+    }
+    try {
+        importacao.gravarRejeitados(arquivo);
+    } catch (const std::exception &e) {
+        d.mensagem(TipoMensagem::Informacao, texto + QStringLiteral("\r") + QStringLiteral("Erro ao salvar o arquivo: ")
+                                                 + mensagemErro(e));
+        return;
+    }
+    if (d.pergunta(texto + QStringLiteral("\r") + u("Abrir as linhas não importadas (%1)?").arg(arquivo), u("Confirmação")))
+        d.abrirNoAplicativo(arquivo);
 }
 
 // --- export, filters, removal --------------------------------------------------------
 
 void TFrmLote::Button3Click()
 {
+    salvarPlanilha(QStringLiteral("Salvar dados em planilha"),
+                   [this](const QString &nome) { ExportacaoLista::ExportarExcel(csDados, nome); });
+}
+
+void TFrmLote::salvarPlanilha(const QString &titulo, const std::function<void(const QString &)> &exportar)
+{
     Dialogs &d = aplicacao().dialogs();
-    QString nome = d.salvarArquivo(QStringLiteral("Salvar dados em planilha"),
-                                   u("Planilhas (*.xls *.xlsx);;Todos os arquivos (*)"), ArquivoLista::pasta());
+    QString nome = d.salvarArquivo(titulo, u("Planilhas (*.xls *.xlsx);;Todos os arquivos (*)"), ArquivoLista::pasta());
     if (nome.isEmpty()) {
         d.mensagem(TipoMensagem::Simples, u("Operação de salvar cancelada."));
         return;
     }
     nome = ExportacaoLista::nomeArquivo(nome);
     try {
-        ExportacaoLista::ExportarExcel(csDados, nome);
+        exportar(nome);
     } catch (const std::exception &e) {
         d.mensagem(TipoMensagem::Simples, QStringLiteral("Erro ao salvar o arquivo: ") + mensagemErro(e));
         return;
@@ -523,6 +625,7 @@ void TFrmLote::Button4Click()
 
 void TFrmLote::btCalcularClick()
 {
+    GravarLimiteAviso(limiteAviso(), pastaExecutavel_);
     estado_.ExecucaoSolicitada = true;
     setResultadoModal(ResultadoModal::Ok);
     fechar();
@@ -539,6 +642,9 @@ void TFrmLote::btDesfazerClick()
     Rotulo &r = obter<Rotulo>(QStringLiteral("lblDesfazer"));
     r.setCaption(textos.join(QStringLiteral("; ")));
     r.setVisible(true);
+    // Each item's outcome in the result table too.
+    tabelaResultado.registrarDesfazer(desfechos);
+    mostrarTabelaResultado();
 }
 
 void TFrmLote::btFecharClick()

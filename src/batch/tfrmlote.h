@@ -10,6 +10,7 @@
 #include "batch/estadolote.h"
 #include "batch/listalote.h"
 #include "batch/mapeamentocolunas.h"
+#include "batch/resultadolote.h"
 #include "forms/form.h"
 #include "forms/grade.h"
 #include "stores/parconsulta.h"
@@ -37,6 +38,9 @@ public:
     ParConsulta qry;
 
     Grade &DBGrid1() const { return obter<Grade>(QStringLiteral("DBGrid1")); }
+    // The result table of a run in the result window, in the grid gradeResultado.
+    ResultadoLote tabelaResultado;
+    Grade &gradeResultado() const { return obter<Grade>(QStringLiteral("gradeResultado")); }
     Botao &botao(const QString &nome) const { return obter<Botao>(nome); }
     CaixaMarcacao &caixa(const QString &nome) const { return obter<CaixaMarcacao>(nome); }
     EditTexto &edit(const QString &nome) const { return obter<EditTexto>(nome); }
@@ -47,6 +51,13 @@ public:
     bool PreencherConfiguracao();
     // Column visibility after an import or a run.
     void OcultarColunas(bool mostrar);
+    // The warning limit in percent (eLimiteAviso); "Executar" keeps it in config_columns.ini.
+    int limiteAviso() const;
+    // The result window: the run's table above the list, its count line, "só com aviso",
+    // the export and, for a preview, "Gravar esta simulação".
+    void exibirResultado(std::vector<ResultadoLote::Linha> linhas, int limite, bool simulacao);
+    // "Gravar esta simulação" closed the window.
+    bool gravarSimulacao = false;
     // Where the list file of every close goes (the list folder's CalcTemp.xml).
     QString arquivoLista;
     // PARAMS of the list file: those of the file "Abrir" read (a preview's marks), written
@@ -90,6 +101,9 @@ public:
     // session's user and rights; each item's outcome in lblDesfazer.
     void btDesfazerClick();
     void btFecharClick();
+    void btGravarSimulacaoClick();
+    void btExportarResultadoClick();
+    void chSoAvisoClick();
     void eNaoCalcularClick();
     void eTodasEmpresasClick();
 
@@ -103,6 +117,11 @@ private:
     void DBGrid1Enter();
     void csDadosAfterPost();
     void esconderEntrada();
+    // The save dialog, then the export into the chosen file, offered to the desktop.
+    void salvarPlanilha(const QString &titulo, const std::function<void(const QString &)> &exportar);
+    void mostrarTabelaResultado();
+    // The import's count and its rejected rows, offered to the desktop.
+    void relatorioImportacao(const class ImportacaoPlanilha &importacao);
 
     EstadoLote &estado_;
     QString pastaExecutavel_;

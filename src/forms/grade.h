@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+// A row's background, as a Windows colour value (Cor), from the table model; none: the grid's own.
+constexpr int PapelCorFundo = Qt::UserRole + 1;
+
 struct ColunaGrade {
     QString campo;
     QString titulo;

@@ -90,6 +90,13 @@ public:
         if (auto *le = qobject_cast<QLineEdit *>(editor))
             gravar_(i, le->text());
     }
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        const QVariant fundo = i.data(PapelCorFundo);
+        if (fundo.isValid())
+            o->backgroundBrush = corQt(fundo.toInt());
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override

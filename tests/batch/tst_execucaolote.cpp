@@ -6,6 +6,7 @@
 #include "bancosteste.h"
 
 #include "batch/arquivolista.h"
+#include "batch/diariolote.h"
 #include "batch/execucaolote.h"
 #include "batch/tfrmlote.h"
 #include "common/erros.h"
@@ -33,6 +34,7 @@ struct Opcoes {
     bool lucroNegativo = true;
     QString abrir; // a list file "Abrir" reads instead of the items
     std::function<void(TFrmLote &)> aposAbrir; // what the user does to the list opened
+    std::function<int(TFrmLote &)> noResultado; // what the user does in the result window
 };
 
 // One batch operation: the window is filled with the items, closed with "Executar", the
@@ -80,12 +82,12 @@ struct Execucao {
             return j.resultadoModal();
         });
         b.d().responderPergunta(true);
-        b.d().responderModal([this](Form &form) {
+        b.d().responderModal([this, noResultado = o.noResultado](Form &form) {
             auto &j = static_cast<TFrmLote &>(form);
             resultado.substituir(j.csDados.itens());
             resultadoMostrado = true;
             executarHabilitado = j.botao(QStringLiteral("btCalcular")).enabled();
-            return ResultadoModal::Cancelar;
+            return noResultado ? noResultado(j) : ResultadoModal::Cancelar;
         });
         b.f().clicar(b.f().botao(QStringLiteral("Button5")));
     }
@@ -142,6 +144,7 @@ private slots:
     void falhaNoMeio_data();
     void falhaNoMeio();
     void simulacao();
+    void gravarSimulacao();
     void execucaoRealAposSimulacao_data();
     void execucaoRealAposSimulacao();
 };
@@ -529,6 +532,59 @@ void TstExecucaoLote::simulacao()
         QCOMPARE(real.calculado(), e.calculado());
         QVERIFY(tudo(b.db()) != antes);
     }
+}
+
+// "Gravar esta simulação" runs the list the preview ran, for real. An item whose product
+// row changed since the preview read it is not written and says why; the result table
+// holds each item's row as the database had it before and after.
+void TstExecucaoLote::gravarSimulacao()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    const auto p1 = precos(b, 1000001), p2 = precos(b, 1000002);
+    Execucao e(b);
+    Opcoes o;
+    o.simular = true;
+    o.naoCalcular = true;
+    std::vector<ResultadoLote::Linha> previa, real;
+    o.noResultado = [&](TFrmLote &j) {
+        previa = j.tabelaResultado.todas();
+        BancosTeste::executar(b.db(), QStringLiteral("update produtos set dunmir2 = 7 where codigo = 1000002"));
+        b.d().responderPergunta(true);
+        b.d().responderModal([&](Form &form) {
+            real = static_cast<TFrmLote &>(form).tabelaResultado.todas();
+            return ResultadoModal::Cancelar;
+        });
+        j.btGravarSimulacaoClick();
+        return j.resultadoModal();
+    };
+    e.executar({item(1000001, 1000001, {{NovoPreco1, 100.0}}), item(1000002, 1000002, {{NovoPreco1, 80.0}}),
+                item(1000001, 1000001, {{RegraPrecoCalculo, 1}, {NovoPreco1, 0.0}})},
+               o);
+    QCOMPARE(previa.size(), size_t(3));
+    QCOMPARE(real.size(), size_t(3));
+    const auto doItem = [](const std::vector<ResultadoLote::Linha> &t, int item) {
+        return *std::find_if(t.begin(), t.end(), [&](const ResultadoLote::Linha &l) { return l.item == item; });
+    };
+    const std::array<double, 6> derivados{95.5, 100, 102.5, 105, 105, 110.25};
+    QCOMPARE(doItem(previa, 0).antes.precos, p1);
+    QCOMPARE(doItem(previa, 0).depois.precos, derivados);
+    QVERIFY(doItem(previa, 1).gravado);
+    QCOMPARE(doItem(previa, 2).motivo, QString::fromUtf8("preço 1 sem valor"));
+
+    // Applied: the first item as the preview showed it, the changed one left alone.
+    QVERIFY(doItem(real, 0).gravado);
+    QCOMPARE(doItem(real, 0).depois.precos, derivados);
+    QCOMPARE(precos(b, 1000001), derivados);
+    QVERIFY(!doItem(real, 1).gravado);
+    QCOMPARE(doItem(real, 1).motivo, QString::fromUtf8("preços ou custo alterados no banco desde a simulação"));
+    auto alterado = p2;
+    alterado[1] = 7;
+    QCOMPARE(precos(b, 1000002), alterado);
+    QCOMPARE(doItem(real, 1).depois.precos, alterado);
+    // The run after the preview is a run like any other: its journal is there to undo.
+    QVERIFY(QFile::exists(DiarioLote::arquivo()));
 }
 
 // The preview refuses a negative margin; the real run of the same list, opened again,

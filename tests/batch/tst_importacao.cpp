@@ -147,6 +147,29 @@ void TstImportacao::familiasLojasECodigos()
         if (d.tipo == QLatin1String("erro"))
             mensagens << d.texto;
     QCOMPARE(mensagens, (QStringList{u("Código 1234567 não encontrado"), u("Código 0 não encontrado")}));
+    // One message sums the import up (the blank row that ends it is no data row) and offers
+    // the rows not taken, written beside the list with their cells.
+    const QString rejeitados = j.pasta.filePath(QStringLiteral("ListaCalculo/CalcTemp-rejeitados.xlsx"));
+    QCOMPARE(j.dialogos.registros().back().tipo, QStringLiteral("pergunta"));
+    QCOMPARE(j.dialogos.registros().back().texto,
+             u("5 linhas lidas: 2 na lista, 1 código não encontrado, 0 abaixo do preço mínimo, 1 de outra loja, "
+               "1 sem valores a gravar\rAbrir as linhas não importadas (%1)?").arg(rejeitados));
+    {
+        WorkbookReader r(rejeitados);
+        r.selecionarPlanilha(1);
+        QCOMPARE(r.linhasNaPlanilha(), 4);
+        const QStringList esperado{"Linha", u("Código"), "Motivo", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"};
+        for (int c = 0; c < esperado.size(); ++c)
+            QCOMPARE(r.celula(1, c + 1).texto, esperado[c]);
+        const QList<QStringList> linhas{{"3", "1000001", "de outra loja", "1000001", "DUNMIR", "1", "1"},
+                                        {"4", "1234567", u("código não encontrado"), "1234567", "FERVANTO", "10"},
+                                        {"6", "1000004", "sem valores a gravar", "1000004", "FERVANTO", "", "", "", "", "", "3", "1"}};
+        for (int l = 0; l < linhas.size(); ++l) {
+            QCOMPARE(r.celula(l + 2, 1).numero, linhas[l][0].toDouble());
+            for (int c = 1; c < linhas[l].size(); ++c)
+                QCOMPARE(ImportacaoPlanilha::textoCelula(r.celula(l + 2, c + 1)), linhas[l][c]);
+        }
+    }
 
     ListaLote &l = j.lista();
     const int r = j.linhaDe(1000001), p50 = j.linhaDe(5000001), p70 = j.linhaDe(7000001), p53 = j.linhaDe(5000003);
@@ -244,14 +267,18 @@ void TstImportacao::valorMinimo_data()
 {
     QTest::addColumn<bool>("obedecer");
     QTest::addColumn<QStringList>("calculado");
-    QTest::newRow("obedecido") << true << QStringList{"", u("NÃO"), u("NÃO")};
-    QTest::newRow("ignorado") << false << QStringList{"", "", ""};
+    QTest::addColumn<QString>("relatorio");
+    QTest::newRow("obedecido") << true << QStringList{"", u("NÃO"), u("NÃO")}
+                               << u("1 linha lida: 0 na lista, 0 códigos não encontrados, 1 abaixo do preço mínimo, 0 de outra loja");
+    QTest::newRow("ignorado") << false << QStringList{"", "", ""}
+                              << u("1 linha lida: 1 na lista, 0 códigos não encontrados, 0 abaixo do preço mínimo, 0 de outra loja");
 }
 
 void TstImportacao::valorMinimo()
 {
     QFETCH(bool, obedecer);
     QFETCH(QStringList, calculado);
+    QFETCH(QString, relatorio);
     Janela j;
     j.f().caixa(QStringLiteral("eValorMinimo")).setChecked(obedecer);
     // Minimum prices 10.00: 10.00 itself passes, 9.99 in the 50000 product rejects it and
@@ -262,6 +289,7 @@ void TstImportacao::valorMinimo()
     for (int i = 0; i < 3; ++i)
         r << j.lista().texto(i, Calculado);
     QCOMPARE(r, calculado);
+    QVERIFY2(j.dialogos.registros().back().texto.startsWith(relatorio), qPrintable(j.dialogos.registros().back().texto));
 }
 
 void TstImportacao::celulaRuim_data()

@@ -1,11 +1,36 @@
 // The export's workbook: one sheet, the labels in row 1, one row per item, every cell the
-// text it was given; read back through the reader, as the user's next import would.
+// text or number it was given; read back through the reader, as the user's next import would.
 #include "common/erros.h"
 #include "common/workbookreader.h"
 #include "common/workbookwriter.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <zip.h>
+
+namespace {
+
+// One part of the workbook's package, as text.
+QByteArray parte(const QString &caminho, const char *nome)
+{
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &erro);
+    if (!z)
+        return {};
+    QByteArray r;
+    if (zip_file_t *f = zip_fopen(z, nome, 0)) {
+        char buf[4096];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+            r.append(buf, static_cast<int>(n));
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return r;
+}
+
+} // namespace
 
 class TstWorkbookWriter : public QObject {
     Q_OBJECT
@@ -13,6 +38,7 @@ class TstWorkbookWriter : public QObject {
 private slots:
     void linhasDeTextos();
     void listaVazia();
+    void celulasNumericas();
     void falhas_data();
     void falhas();
 };
@@ -62,6 +88,44 @@ void TstWorkbookWriter::listaVazia()
     QCOMPARE(leitor.quantidadePlanilhas(), 1);
     leitor.selecionarPlanilha(1);
     QVERIFY(leitor.celula(QStringLiteral("A1")).vazia());
+}
+
+// Numbers go in as numbers with their format, so a spreadsheet program sums them; texts
+// beside them stay texts.
+void TstWorkbookWriter::celulasNumericas()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("resultado.xlsx"));
+    const std::vector<std::vector<CelulaEscrita>> linhas{
+        {{QStringLiteral("3030101"), std::nullopt, {}}, {{}, 554.9, QStringLiteral("#,##0.00")}, {{}, -97.2, QStringLiteral("0.0")}},
+        {{QStringLiteral("1010303"), std::nullopt, {}}, {{}, 0.5, QStringLiteral("#,##0.00")}, {{}, std::nullopt, {}}},
+    };
+    size_t i = 0;
+    WorkbookWriter::gravar(caminho, {QStringLiteral("Código"), QStringLiteral("Preço"), QStringLiteral("Variação")},
+                           [&](std::vector<CelulaEscrita> &l) {
+                               if (i == linhas.size())
+                                   return false;
+                               l = linhas[i++];
+                               return true;
+                           });
+    WorkbookReader leitor(caminho);
+    leitor.selecionarPlanilha(1);
+    QCOMPARE(leitor.celula(QStringLiteral("A2")).texto, QStringLiteral("3030101"));
+    QCOMPARE(leitor.celula(QStringLiteral("B2")).tipo, CelulaPlanilha::Tipo::Numero);
+    QCOMPARE(leitor.celula(QStringLiteral("B2")).numero, 554.9);
+    QCOMPARE(leitor.celula(QStringLiteral("C2")).numero, -97.2);
+    QCOMPARE(leitor.celula(QStringLiteral("B3")).numero, 0.5);
+    QVERIFY(leitor.celula(QStringLiteral("C3")).vazia());
+    // Each format once in the workbook's styles, whatever the number of cells that use it.
+    const QByteArray estilos = parte(caminho, "xl/styles.xml");
+    QCOMPARE(estilos.count("formatCode=\"#,##0.00\""), 1);
+    QCOMPARE(estilos.count("formatCode=\"0.0\""), 1);
+
+    bool primeira = true;
+    QVERIFY_THROWS_EXCEPTION(EPlanilhaError, WorkbookWriter::gravar(caminho, {}, [&](std::vector<CelulaEscrita> &l) {
+        l = {{{}, std::nan(""), {}}};
+        return std::exchange(primeira, false);
+    }));
 }
 
 void TstWorkbookWriter::falhas_data()
