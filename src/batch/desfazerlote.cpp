@@ -38,7 +38,7 @@ QString textoImagem(const Imagem &i, const QString &coluna)
 }
 
 // What differs between the current row and the expected one, column by column.
-QString diferenca(const Registro &r, const Imagem &atual)
+QString diferenca(const DiarioLote::Registro &r, const Imagem &atual)
 {
     QStringList colunas;
     if (!atual || !r.depois) {
@@ -51,7 +51,7 @@ QString diferenca(const Registro &r, const Imagem &atual)
     return QStringLiteral("%1 %2: %3").arg(r.tabela, QString::number(r.chave), colunas.join(QStringLiteral(", ")));
 }
 
-void restaurar(ParConsulta &q, const TabelaDiario &t, const Registro &r)
+void restaurar(ParConsulta &q, const TabelaDiario &t, const DiarioLote::Registro &r)
 {
     const QString tabela = QString::fromLatin1(t.nome);
     const QString chave = QString::fromLatin1(t.chave).toUpper();
@@ -120,7 +120,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
         r.codigo = item.codigo;
         Transacao transacao(conexao_);
         bool comoDepois = true, comoAntes = true;
-        for (const Registro &reg : item.registros) {
+        for (const DiarioLote::Registro &reg : item.registros) {
             const TabelaDiario &t = *tabela(reg.tabela);
             const auto atuais = lerChaves(q, t, {reg.chave});
             Imagem atual;
@@ -138,7 +138,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
                 r.diferencas.clear();
             continue;
         }
-        for (const Registro &reg : item.registros)
+        for (const DiarioLote::Registro &reg : item.registros)
             restaurar(q, *tabela(reg.tabela), reg);
         transacao.commit();
         r.texto = Desfeito;

@@ -7,8 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QSqlField>
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -36,7 +35,7 @@ QString placeholders(const QString &prefixo, size_t n, Parametros &p, const std:
     return QLatin1Char('(') + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-Linha linhaDe(const QSqlRecord &r)
+Linha linhaDe(const ::Registro &r)
 {
     Linha l;
     for (int i = 0; i < r.count(); ++i) {
@@ -61,7 +60,7 @@ qlonglong chaveDe(const Linha &l, const TabelaDiario &t)
 void lerOnde(ParConsulta &q, const TabelaDiario &t, const QString &condicao, const Parametros &p,
              std::map<qlonglong, Linha> &destino)
 {
-    for (const QSqlRecord &r : q.selecionar(QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p)) {
+    for (const ::Registro &r : q.selecionar(QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p)) {
         Linha l = linhaDe(r);
         destino[chaveDe(l, t)] = std::move(l);
     }
@@ -398,7 +397,7 @@ void Gravador::antes(const ListaLote &lista, int linha)
         const std::vector<qlonglong> base(codigos.begin(), codigos.end());
         Parametros p;
         const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-        for (const QSqlRecord &r : q_.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
+        for (const ::Registro &r : q_.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
             if (!r.value(0).isNull())
                 codigos.insert(r.value(0).toLongLong());
     }

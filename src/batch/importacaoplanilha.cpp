@@ -175,18 +175,18 @@ void ImportacaoPlanilha::processarLinha(WorkbookReader &planilha, int linha)
     const QString loja = textoCelula(ler(planilha, m_.Empresa, linha)).trimmed().toUpper();
     if (loja != LojaLote)
         return;
-    const std::vector<QSqlRecord> produtos = consulta_.selecionar(sql_, {{QStringLiteral("Codigo"), codigo}});
+    const std::vector<Registro> produtos = consulta_.selecionar(sql_, {{QStringLiteral("Codigo"), codigo}});
     if (produtos.empty()) {
         dialogs_.mensagem(TipoMensagem::Erro, u("Código ") + QString::number(codigo) + u(" não encontrado"));
         return;
     }
     int familiaRejeitada = 0;
-    for (const QSqlRecord &p : produtos)
+    for (const Registro &p : produtos)
         acrescentarProduto(planilha, linha, codigo, loja, p, familiaRejeitada);
 }
 
 bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja,
-                                            const QSqlRecord &p, int &familiaRejeitada)
+                                            const Registro &p, int &familiaRejeitada)
 {
     const qlonglong produto = p.value(QStringLiteral("Codigo")).toLongLong();
     const int indice = TabelaDoCodigo(produto);

@@ -17,7 +17,7 @@
 #include "common/erros.h"
 #include "common/workbookreader.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <functional>
 
 class Dialogs;
@@ -64,7 +64,7 @@ private:
     CelulaPlanilha ler(WorkbookReader &planilha, const QString &letra, int linha) const;
     void processarLinha(WorkbookReader &planilha, int linha);
     // Appends the item of one product row; false when the row has nothing to write.
-    bool acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja, const QSqlRecord &p,
+    bool acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja, const Registro &p,
                             int &familiaRejeitada);
 
     ListaLote &lista_;

@@ -408,7 +408,7 @@ void TFrmLote::inserirCodigo()
     EditTexto &codigo = edit(QStringLiteral("eCodigo"));
     bool ok = false;
     const qlonglong n = codigo.texto().toLongLong(&ok);
-    QSqlRecord r;
+    Registro r;
     if (ok)
         r = Qry_Geral.primeira(QStringLiteral("select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos "
                                               "where Codigo = :codigo"),

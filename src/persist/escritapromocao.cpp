@@ -27,7 +27,7 @@ void EscritaPromocao::Gravar(const LinhaPromocao &l)
 
 MembroPromocao EscritaPromocao::LerMembro(int codigo)
 {
-    const QSqlRecord r = q_.primeira(
+    const Registro r = q_.primeira(
         QStringLiteral("Select codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, quant1, quant2, quant3, quant4, "
                        "Codigo_Referencia From Produtos Where Codigo = :Codigo"),
         {{QStringLiteral("Codigo"), codigo}});

@@ -1,14 +1,14 @@
 #include "stores/precospadrao.h"
 #include "stores/parconsulta.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 
 namespace PrecosPadrao {
 
 std::vector<double> Ler(ParConsulta &q)
 {
     std::vector<double> lista;
-    for (const QSqlRecord &r : q.selecionar(QStringLiteral("SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR"))) {
+    for (const Registro &r : q.selecionar(QStringLiteral("SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR"))) {
         const QVariant v = r.value(0);
         if (!v.isNull())
             lista.push_back(v.toDouble());

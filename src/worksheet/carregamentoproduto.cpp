@@ -9,7 +9,7 @@
 #include "stores/trocatemporaria.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <QtCore/qnamespace.h>
 #include <cmath>
 #include <memory>
@@ -132,9 +132,9 @@ const char *const ConsultaUltimoCalculo =
     " vlr_fgts, coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
     " from Calculo where Codigo = :codigo";
 
-double numero(const QSqlRecord &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
+double numero(const Registro &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
 // NULL reads as an empty text, also in a number column (a family without that member).
-QString texto(const QSqlRecord &r, const char *coluna)
+QString texto(const Registro &r, const char *coluna)
 {
     const QVariant v = r.value(QLatin1String(coluna));
     return v.isNull() ? QString() : v.toString();
@@ -142,7 +142,7 @@ QString texto(const QSqlRecord &r, const char *coluna)
 // A float column read as a whole number, rounding as the database layer of the ERP does
 // (halves to the even neighbour). A value beyond the integer range is refused as a typed
 // one would be, never wrapped around.
-int inteiro(const QSqlRecord &r, const char *coluna)
+int inteiro(const Registro &r, const char *coluna)
 {
     const double v = numero(r, coluna);
     return FormatoNumero::parteInteira(std::nearbyint(v), QString::number(v, 'g', 15));
@@ -375,7 +375,7 @@ void CarregamentoProduto::HabilitarAreaPromocao()
 void CarregamentoProduto::LerUltimoUsuario()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
-    const QSqlRecord r = f_.Qry_Geral.primeira(
+    const Registro r = f_.Qry_Geral.primeira(
         QStringLiteral("select first 1 usuario, data_hora from log_calculo where codigo = :codigo"
                        " order by data_hora desc"),
         {{QStringLiteral("codigo"), codigoProduto()}});
@@ -399,7 +399,7 @@ void CarregamentoProduto::LerPrecosMatriz()
     if (troca && f_.lista(Campo::eLojas).texto() == Matriz)
         troca->ficar();
 
-    const QSqlRecord r = f_.Qry_Geral.primeira(
+    const Registro r = f_.Qry_Geral.primeira(
         QStringLiteral("select p.Dunmir1, p.Dunmir2, p.Dunmir3, p.Dunmir4, p.Dunmir5, p.Dunmir6, c.Lucro"
                        " from Produtos p join Calculo c on c.codigo = p.codigo where p.codigo = :codigo"),
         {{QStringLiteral("codigo"), codigoProduto()}});
@@ -455,7 +455,7 @@ bool CarregamentoProduto::LerProduto()
     f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));
     Parametros parametros = FaixasCodigo::limitesPromocao();
     parametros.emplace_back(QStringLiteral("Codigo"), codigoProduto());
-    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
+    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
     if (r.isEmpty())
         return false;
     // The whole numbers of float columns first: one beyond the integer range stops the load
@@ -643,7 +643,7 @@ void CarregamentoProduto::LerUltimoCalculo()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
-    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
+    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
                                                {{QStringLiteral("codigo"), referencia}});
     EditNumero &cat = f_.num(Campo::eCAT);
     if (cat.valor() < 1)

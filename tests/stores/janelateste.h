@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -79,7 +79,7 @@ public:
     {
         if (!f->AIBZEK.conectado())
             return QString();
-        const QSqlRecord r =
+        const Registro r =
             f->Qry_Geral.primeira(QStringLiteral("select mon$database_name from mon$database"));
         return QFileInfo(r.value(0).toString().trimmed()).canonicalFilePath();
     }
