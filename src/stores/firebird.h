@@ -49,9 +49,9 @@ public:
     // One round trip to the server: false when the attachment is broken.
     bool responde();
 
-    // Leitura: read-only, read committed. Escrita: read committed, waiting at most
-    // `espera` (in whole seconds, at least one) for a row another attachment holds, then
-    // failing with isc_lock_timeout.
+    // Leitura: read-only, read committed. Escrita: read committed, waiting for a row another
+    // attachment holds at least `espera` and at most a second more, then failing with the
+    // server's lock error (FalhaBanco::DadosTravados).
     enum class Modo { Leitura, Escrita };
     void iniciar(Modo modo, std::chrono::milliseconds espera = std::chrono::milliseconds(0));
     bool emTransacao() const { return transacao_ != nullptr; }

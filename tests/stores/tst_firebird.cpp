@@ -43,7 +43,7 @@ void TstFirebird::linhaTravadaEsgotaAEspera()
             QFAIL("a linha travada foi gravada");
         } catch (const EDatabaseError &e) {
             // It waited the whole timeout: nothing cancelled it earlier.
-            QVERIFY2(relogio.elapsed() >= 900, qPrintable(QString::number(relogio.elapsed())));
+            QVERIFY2(relogio.elapsed() >= 1000, qPrintable(QString::number(relogio.elapsed())));
             QCOMPARE(tipoFalha(e), FalhaBanco::DadosTravados);
             QVERIFY(e.mensagem().startsWith(Conexao::mensagemEmUso()));
         }
