@@ -409,8 +409,8 @@ void AnexoFirebird::iniciar(Modo modo, std::chrono::milliseconds espera)
     tpb->insertTag(&s, isc_tpb_rec_version);
     if (modo == Modo::Escrita) {
         tpb->insertTag(&s, isc_tpb_wait);
-        // The server counts the timeout in whole seconds of its clock, so a wait of n
-        // seconds may end anywhere after n - 1: one more makes it last at least `espera`.
+        // The server counts the timeout in whole seconds of its own clock and may end the
+        // wait before the last one is over: one second more keeps it near `espera`.
         const auto segundos = (std::max<long long>(0, espera.count()) + 999) / 1000 + 1;
         tpb->insertInt(&s, isc_tpb_lock_timeout, int(segundos));
     }

@@ -50,8 +50,8 @@ public:
     bool responde();
 
     // Leitura: read-only, read committed. Escrita: read committed, waiting for a row another
-    // attachment holds at least `espera` and at most a second more, then failing with the
-    // server's lock error (FalhaBanco::DadosTravados).
+    // attachment holds about `espera` (the server counts whole seconds; at most a second
+    // more), then failing with the server's lock error (FalhaBanco::DadosTravados).
     enum class Modo { Leitura, Escrita };
     void iniciar(Modo modo, std::chrono::milliseconds espera = std::chrono::milliseconds(0));
     bool emTransacao() const { return transacao_ != nullptr; }

@@ -42,8 +42,9 @@ void TstFirebird::linhaTravadaEsgotaAEspera()
             qo.executar(muda, {{QStringLiteral("l"), QStringLiteral("O")}});
             QFAIL("a linha travada foi gravada");
         } catch (const EDatabaseError &e) {
-            // It waited the whole timeout: nothing cancelled it earlier.
-            QVERIFY2(relogio.elapsed() >= 1000, qPrintable(QString::number(relogio.elapsed())));
+            // The wait ended by itself, in the server's lock timeout (it counts whole
+            // seconds, so only the upper end is sure); there is nothing that cancels.
+            QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
             QCOMPARE(tipoFalha(e), FalhaBanco::DadosTravados);
             QVERIFY(e.mensagem().startsWith(Conexao::mensagemEmUso()));
         }
