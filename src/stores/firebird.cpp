@@ -90,6 +90,9 @@ QMetaType tipoDe(unsigned tipo, int escala)
 // ":nome" placeholders become "?", outside quoted texts; the names in order of position.
 QString posicional(const QString &sql, std::vector<QString> &nomes)
 {
+    const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+    if (inicio == QLatin1String("create") || inicio == QLatin1String("alter") || inicio == QLatin1String("recreate"))
+        return sql;
     const auto alnum = [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128 || c == QLatin1Char('_'); };
     QString r;
     r.reserve(sql.size());

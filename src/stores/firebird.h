@@ -8,7 +8,8 @@
 // null QVariant of that type.
 //
 // Statements name their values ":nome"; a value given under a name the text does not use
-// is ignored, and a name the text uses without a value is NULL. Every failure is an
+// is ignored, and a name the text uses without a value is NULL. A schema statement (CREATE,
+// ALTER, RECREATE) takes no values and goes as it stands: its :names are a body's own. Every failure is an
 // EDatabaseError holding the client's messages (joined by " - ") and its ISC codes.
 #include "common/erros.h"
 #include "stores/registro.h"
@@ -65,6 +66,9 @@ public:
     // attachment changed meanwhile (a trigger dropped) is seen.
     int executar(const QString &sql, const Parametros &parametros = {});
     std::vector<Registro> selecionar(const QString &sql, const Parametros &parametros = {});
+    // Prepares the text in the open transaction without running it: whether the database
+    // accepts it.
+    void preparar(const QString &sql) { preparado(sql); }
 
     struct Comando;
 

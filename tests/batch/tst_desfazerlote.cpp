@@ -13,8 +13,6 @@
 #include "forms/dialogosroteiro.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,7 +42,7 @@ void preencher(TFrmLote &j, const std::vector<Valores> &itens)
 }
 
 // Every row of every table, each value in its exact journal text, rows sorted.
-QStringList tudo(QSqlDatabase &db)
+QStringList tudo(BancoTeste &db)
 {
     const QStringList r = BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
         const DiarioLote::Coluna c = DiarioLote::coluna(campo, v);

@@ -11,8 +11,6 @@
 #include "worksheet/formprincipal.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -22,7 +20,7 @@ using namespace Lote;
 namespace {
 
 // Every row of every table, to compare before and after.
-QStringList tudo(QSqlDatabase &db) { return BancosTeste::conteudo(db); }
+QStringList tudo(BancoTeste &db) { return BancosTeste::conteudo(db); }
 
 // One run of one item that writes flags, purchase flags, a price with the previous prices
 // kept, and the history row: the batch window filled, "Executar", the question answered Yes,
@@ -92,12 +90,9 @@ void TstFalhasLote::linhaTravadaNoItem()
     b.f().AIBZEK.setEsperaMaxima(std::chrono::milliseconds(700));
     const QStringList antes = tudo(b.db());
 
-    QSqlDatabase outro = BancosTeste::abrir(b.banco());
+    BancoTeste outro = BancosTeste::abrir(b.banco());
     QVERIFY(outro.transaction());
-    {
-        QSqlQuery q(outro);
-        QVERIFY2(q.exec(trava) && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
-    }
+    QCOMPARE(BancosTeste::executar(outro, trava), 1);
     QElapsedTimer t;
     t.start();
     executarItem(b, nullptr);

@@ -57,7 +57,7 @@ private:
 
     std::unique_ptr<Conexao> conexao_;
     std::unique_ptr<ParConsulta> q_;
-    QSqlDatabase db_;
+    BancoTeste db_;
 };
 
 void TstGravadoresLote::init()

@@ -50,7 +50,7 @@ private:
             return p;
         }
         Conexao conexao;
-        QSqlDatabase db;
+        BancoTeste db;
         ParConsulta q{conexao, QStringLiteral("Qry_Geral")};
     };
 };

@@ -64,8 +64,8 @@ public:
     }
 
     // A connection of the test's own to a store's (or any) database file.
-    QSqlDatabase abrir(const QString &caminho) { return BancosTeste::abrir(caminho); }
-    QSqlDatabase abrirLoja(const QString &loja) { return abrir(banco(loja)); }
+    BancoTeste abrir(const QString &caminho) { return BancosTeste::abrir(caminho); }
+    BancoTeste abrirLoja(const QString &loja) { return abrir(banco(loja)); }
 
     // The user picks the store in eLojas.
     void escolherLoja(const QString &loja)
@@ -103,7 +103,7 @@ public:
     // Support database rights: one Propriedade row.
     void direito(int id, const QString &nome, const QString &valor)
     {
-        QSqlDatabase db = abrir(suporte);
+        BancoTeste db = abrir(suporte);
         BancosTeste::inserir(db, QStringLiteral("Propriedade"),
                              {{QStringLiteral("ID"), id}, {QStringLiteral("NOME"), nome},
                               {QStringLiteral("VALOR"), valor}});

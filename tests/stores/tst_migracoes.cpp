@@ -32,7 +32,7 @@ Migrador migrador(TipoBanco tipo, QStringList *relatorio = nullptr)
 // Runs statements on the file and lets it go again, so another process may open it.
 void executar(const QString &banco, const QStringList &sqls)
 {
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     for (const QString &s : sqls)
         BancosTeste::executar(db, s);
     BancosTeste::fechar(db);
@@ -40,7 +40,7 @@ void executar(const QString &banco, const QStringList &sqls)
 
 int contar(const QString &banco, const QString &sql)
 {
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     const int n = BancosTeste::contar(db, sql);
     BancosTeste::fechar(db);
     return n;
@@ -110,7 +110,7 @@ void TstMigracoes::bancoExistenteSemTabelaDeVersao()
     migrador(TipoBanco::Matriz).criar(banco, 1);
     executar(banco, {QStringLiteral("drop table versao_esquema")});
     {
-        QSqlDatabase db = BancosTeste::abrir(banco);
+        BancoTeste db = BancosTeste::abrir(banco);
         BancosTeste::inserirProduto(db, 2000000, 2000000);
         BancosTeste::fechar(db);
     }

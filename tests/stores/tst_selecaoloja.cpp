@@ -181,7 +181,7 @@ void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco()
     JanelaTeste j;
     j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), valorCalculo);
     j.direito(2, QStringLiteral("PERMISSAO_CALCULO_50000"), QStringLiteral("ANA"));
-    QSqlDatabase suporte = j.abrir(j.suporte);
+    BancoTeste suporte = j.abrir(j.suporte);
     for (double v : {10.9, 9.9, 11.9, 10.9})
         BancosTeste::inserir(suporte, QStringLiteral("VALORES_PADRAO"), {{QStringLiteral("VALOR"), v}});
     SelecaoLoja::instalar(*j.f);
@@ -222,7 +222,7 @@ void TstSelecaoLoja::ativacaoReleArquivoEDireitos()
     // As after a dialog of the module closed: another support database, another right.
     const QString outro = BancosTeste::novoSuporte();
     {
-        QSqlDatabase db = j.abrir(outro);
+        BancoTeste db = j.abrir(outro);
         BancosTeste::inserir(db, QStringLiteral("Propriedade"),
                              {{QStringLiteral("ID"), 7}, {QStringLiteral("NOME"), QStringLiteral("PERMISSAO_CALCULO_NEGATIVO")},
                               {QStringLiteral("VALOR"), QStringLiteral("ANA")}});

@@ -7,8 +7,6 @@
 #include "summary/resumoloja.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -48,7 +46,7 @@ void TstFalhasResumo::linhaTravadaNaLeitura()
     f.rotulo(Campo::lblCodigo).setCaption(QString::number(Familia) + QLatin1Char(' '));
 
     {
-        QSqlDatabase db = j.abrirLoja(QStringLiteral("MIRTO"));
+        BancoTeste db = j.abrirLoja(QStringLiteral("MIRTO"));
         BancosTeste::executar(db, QStringLiteral("insert into pedidos_mestre (pedido, data, tipo_pedido)"
                                                  " values (1, current_date - 20, 'VENDA')"));
         BancosTeste::inserir(db, QStringLiteral("pedidos_produtos"),
@@ -63,12 +61,9 @@ void TstFalhasResumo::linhaTravadaNaLeitura()
         BancosTeste::inserirProduto(db, Familia, Familia, {{"Estoque_Atual", 100.0}});
         BancosTeste::fechar(db);
     }
-    QSqlDatabase outro = j.abrirLoja(QStringLiteral("MIRTO"));
+    BancoTeste outro = j.abrirLoja(QStringLiteral("MIRTO"));
     QVERIFY(outro.transaction());
-    {
-        QSqlQuery q(outro);
-        QVERIFY2(q.exec(trava) && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
-    }
+    QCOMPARE(BancosTeste::executar(outro, trava), 1);
 
     QElapsedTimer t;
     t.start();
