@@ -154,7 +154,7 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
     const int linhas = planilha.linhasNaPlanilha();
     // The lookups share one read transaction, each statement text prepared once in it:
     // a transaction and a prepare per row would cost several times the lookup itself.
-    Transacao leitura(consulta_.conexao());
+    Transacao leitura(consulta_.conexao(), AnexoFirebird::Modo::Leitura);
     lista_.limpar();
     int linha = m_.Cabecalho;
     do {

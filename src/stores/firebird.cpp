@@ -90,9 +90,10 @@ QMetaType tipoDe(unsigned tipo, int escala)
 // ":nome" placeholders become "?", outside quoted texts; the names in order of position.
 QString posicional(const QString &sql, std::vector<QString> &nomes)
 {
-    const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
-    if (inicio == QLatin1String("create") || inicio == QLatin1String("alter") || inicio == QLatin1String("recreate"))
-        return sql;
+    const QString inicio = sql.simplified().section(QLatin1Char(' '), 0, 1).toLower();
+    for (const char *comoEsta : {"create ", "alter ", "recreate ", "execute block"})
+        if ((inicio + QLatin1Char(' ')).startsWith(QLatin1String(comoEsta)))
+            return sql;
     const auto alnum = [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128 || c == QLatin1Char('_'); };
     QString r;
     r.reserve(sql.size());

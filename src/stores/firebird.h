@@ -9,7 +9,7 @@
 //
 // Statements name their values ":nome"; a value given under a name the text does not use
 // is ignored, and a name the text uses without a value is NULL. A schema statement (CREATE,
-// ALTER, RECREATE) takes no values and goes as it stands: its :names are a body's own. Every failure is an
+// ALTER, RECREATE) and an EXECUTE BLOCK go as they stand: their :names are a body's own. Every failure is an
 // EDatabaseError holding the client's messages (joined by " - ") and its ISC codes.
 #include "common/erros.h"
 #include "stores/registro.h"

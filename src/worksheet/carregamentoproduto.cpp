@@ -185,7 +185,7 @@ void CarregamentoProduto::instalar(TFormPrincipal &f)
         // of their own); without a connection the first read reports it, as before.
         std::optional<Transacao> leitura;
         if (f.AIBZEK.conectado())
-            leitura.emplace(f.AIBZEK);
+            leitura.emplace(f.AIBZEK, AnexoFirebird::Modo::Leitura);
         c->CarregarProduto();
         if (leitura)
             leitura->commit();
