@@ -242,64 +242,44 @@ void escreverBlob(IAttachment *a, ITransaction *t, ISC_QUAD *id, const QByteArra
     }
 }
 
+// A value of that type in a message buffer, wherever it lies.
+template <class T>
+T de(const unsigned char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // A value read from the row's buffer, as the column's type gives it.
 QVariant ler(IAttachment *a, ITransaction *t, const AnexoFirebird::Comando::Campo &c, unsigned char *buf)
 {
     unsigned char *p = buf + c.deslocamento;
-    if (*reinterpret_cast<short *>(buf + c.nulo))
+    if (de<short>(buf + c.nulo))
         return QVariant(tipoDe(c.tipo, c.escala));
     const double fator = c.escala < 0 ? std::pow(10.0, c.escala) : 1.0;
+    // A whole number of the column, as a double when the column has a scale.
+    const auto inteiro = [&c, fator](auto v) {
+        return c.escala < 0 ? QVariant(double(v) * fator) : QVariant::fromValue(v);
+    };
     switch (c.tipo) {
-    case SQL_VARYING: {
-        short n;
-        std::memcpy(&n, p, sizeof n);
-        return QString::fromUtf8(reinterpret_cast<const char *>(p) + sizeof(short), n);
-    }
+    case SQL_VARYING:
+        return QString::fromUtf8(reinterpret_cast<const char *>(p) + sizeof(short), de<short>(p));
     case SQL_TEXT: return QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(c.tamanho));
-    case SQL_INT64: {
-        qint64 v;
-        std::memcpy(&v, p, sizeof v);
-        return c.escala < 0 ? QVariant(double(v) * fator) : QVariant(qlonglong(v));
-    }
-    case SQL_LONG: {
-        qint32 v;
-        std::memcpy(&v, p, sizeof v);
-        return c.escala < 0 ? QVariant(double(v) * fator) : QVariant(int(v));
-    }
-    case SQL_SHORT: {
-        qint16 v;
-        std::memcpy(&v, p, sizeof v);
-        return c.escala < 0 ? QVariant(double(v) * fator) : QVariant(int(v));
-    }
-    case SQL_FLOAT: {
-        float v;
-        std::memcpy(&v, p, sizeof v);
-        return double(v);
-    }
-    case SQL_DOUBLE: {
-        double v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
+    case SQL_INT64: return inteiro(qlonglong(de<qint64>(p)));
+    case SQL_LONG: return inteiro(int(de<qint32>(p)));
+    case SQL_SHORT: return inteiro(int(de<qint16>(p)));
+    case SQL_FLOAT: return double(de<float>(p));
+    case SQL_DOUBLE: return de<double>(p);
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, p, sizeof ts);
+        const auto ts = de<ISC_TIMESTAMP>(p);
         return QDateTime(DataBase.addDays(ts.timestamp_date), QTime(0, 0).addMSecs(int(ts.timestamp_time / 10)));
     }
-    case SQL_TYPE_TIME: {
-        ISC_TIME v;
-        std::memcpy(&v, p, sizeof v);
-        return QTime(0, 0).addMSecs(int(v / 10));
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE v;
-        std::memcpy(&v, p, sizeof v);
-        return DataBase.addDays(v);
-    }
+    case SQL_TYPE_TIME: return QTime(0, 0).addMSecs(int(de<ISC_TIME>(p) / 10));
+    case SQL_TYPE_DATE: return DataBase.addDays(de<ISC_DATE>(p));
     case SQL_BOOLEAN: return bool(*p);
     case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, p, sizeof id);
+        auto id = de<ISC_QUAD>(p);
         return lerBlob(a, t, &id);
     }
     default: return QVariant();
