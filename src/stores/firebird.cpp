@@ -367,9 +367,14 @@ AnexoFirebird::AnexoFirebird(const QString &local, const QString &usuario, const
 
 AnexoFirebird::~AnexoFirebird()
 {
-    if (transacao_)
-        desfazer();
+    desfazer();
     comandos_.clear();
+    if (leitura_) {
+        Status s;
+        leitura_->commit(&s);
+        if (s.falhou())
+            leitura_->release();
+    }
     Status s;
     anexo_->detach(&s);
     if (s.falhou())
@@ -385,6 +390,13 @@ bool AnexoFirebird::responde()
 
 void AnexoFirebird::iniciar(Modo modo, std::chrono::milliseconds espera)
 {
+    // Reads share one read-only read-committed transaction, started once and kept: each
+    // statement in it sees what was committed when it starts, as in a new one, and such a
+    // transaction holds nothing back on the server, so no read pays a start and a commit.
+    if (modo == Modo::Leitura && leitura_) {
+        transacao_ = leitura_;
+        return;
+    }
     Status s;
     IXpbBuilder *tpb = mestre()->getUtilInterface()->getXpbBuilder(&s, IXpbBuilder::TPB, nullptr, 0);
     s.verificar();
@@ -405,12 +417,14 @@ void AnexoFirebird::iniciar(Modo modo, std::chrono::milliseconds espera)
         transacao_ = nullptr;
         throw s.erro();
     }
+    if (modo == Modo::Leitura)
+        leitura_ = transacao_;
 }
 
 void AnexoFirebird::confirmar()
 {
     ITransaction *t = std::exchange(transacao_, nullptr);
-    if (!t)
+    if (!t || t == leitura_)
         return;
     Status s;
     t->commit(&s);
@@ -427,7 +441,7 @@ void AnexoFirebird::confirmar()
 void AnexoFirebird::desfazer()
 {
     ITransaction *t = std::exchange(transacao_, nullptr);
-    if (!t)
+    if (!t || t == leitura_)
         return;
     Status s;
     t->rollback(&s);

@@ -50,7 +50,8 @@ public:
     // One round trip to the server: false when the attachment is broken.
     bool responde();
 
-    // Leitura: read-only, read committed. Escrita: read committed, waiting for a row another
+    // Leitura: read-only, read committed (one kept for the attachment's life and shared by
+    // every read, so ending it costs nothing). Escrita: read committed, waiting for a row another
     // attachment holds about `espera` (the server counts whole seconds; at most a second
     // more), then failing with the server's lock error (FalhaBanco::DadosTravados).
     enum class Modo { Leitura, Escrita };
@@ -81,5 +82,7 @@ private:
 
     Firebird::IAttachment *anexo_ = nullptr;
     Firebird::ITransaction *transacao_ = nullptr;
+    Firebird::ITransaction *leitura_ = nullptr; // kept for every read transaction
+
     std::map<QString, std::unique_ptr<Comando>> comandos_;
 };

@@ -5,7 +5,8 @@
 // statement runs in a transaction of its own: start, execute with every value bound,
 // commit. A statement the database refuses rolls its own transaction back at once, so
 // nothing is left open for the next one, and the failure is thrown as EDatabaseError.
-// A read in a transaction of its own runs read-only.
+// A read in a transaction of its own runs read-only (in the attachment's kept read
+// transaction, see firebird.h).
 #include "stores/firebird.h"
 #include "stores/registro.h"
 
