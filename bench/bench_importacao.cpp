@@ -24,8 +24,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -50,7 +48,7 @@ int referencia(int linha) { return 1000001 + linha % Familias; }
 
 void preencherLoja(const QString &arquivo)
 {
-    QSqlDatabase db = BancosTeste::abrir(arquivo);
+    BancoTeste db = BancosTeste::abrir(arquivo);
     db.transaction();
     for (int f = 0; f < Familias; ++f) {
         const int ref = 1000001 + f;
@@ -137,35 +135,14 @@ void medir(const Modo &m, const QString &arquivo, const QString &planilha, int r
     DialogosRoteiro dialogos;
     ListaLote lista;
 
-    const QString nomePiso = QStringLiteral("bench_importacao_piso_%1").arg(QLatin1String(m.nome));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nomePiso);
-        db.setDatabaseName(local);
-        db.setUserName(m.usuario);
-        db.setPassword(m.senha);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-    }
+    // The floor: the product statement for every row, prepared once, in one transaction.
     const QString sql = ImportacaoPlanilha::sqlProdutos(map);
-    const auto piso = [&] {
-        QSqlDatabase db = QSqlDatabase::database(nomePiso, false);
-        db.transaction();
-        {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.prepare(sql))
-                throw std::runtime_error(q.lastError().text().toStdString());
-            for (int l = 1; l <= Linhas + 1; ++l) {
-                q.bindValue(QStringLiteral(":Codigo"), l <= Linhas ? referencia(l) : 0);
-                if (!q.exec())
-                    throw std::runtime_error(q.lastError().text().toStdString());
-                while (q.next())
-                    (void)q.value(0);
-            }
-        }
-        db.commit();
-    };
+    std::vector<Medicao::Instrucao> instrucoes;
+    for (int l = 1; l <= Linhas + 1; ++l)
+        instrucoes.push_back({local, sql, {{QStringLiteral("Codigo"), l <= Linhas ? referencia(l) : 0}}});
+    Medicao::Piso chao(m);
+    const auto piso = [&] { chao.executar(instrucoes); };
+    piso();
 
     std::vector<double> modulo, pisoMs, leitor;
     int itens = 0;
@@ -182,11 +159,12 @@ void medir(const Modo &m, const QString &arquivo, const QString &planilha, int r
     }
     if (itens != Linhas * 2)
         throw std::runtime_error("importação inesperada: " + std::to_string(itens) + " itens");
-    const double mm = mediana(modulo) / Linhas, pp = mediana(pisoMs) / Linhas, ll = mediana(leitor) / Linhas;
-    std::printf("import (%s): module %.3f ms, floor %.3f ms, ratio %.2f\n", m.nome, mm, pp, mm / pp);
-    std::printf("# reader alone on the same cells (%s): %.3f ms per row\n", m.nome, ll);
+    for (auto *v : {&modulo, &pisoMs, &leitor})
+        for (double &x : *v)
+            x /= Linhas;
+    Medicao::imprimir(QStringLiteral("import"), m.nome, modulo, pisoMs, "ms", 3);
+    std::printf("# reader alone on the same cells (%s): %.3f ms per row\n", m.nome, mediana(leitor));
     std::fflush(stdout);
-    QSqlDatabase::removeDatabase(nomePiso);
 }
 
 } // namespace

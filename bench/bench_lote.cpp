@@ -1,18 +1,20 @@
-// The batch run of 1,000 items, per item, against what the database itself needs for it.
-// The module runs the list as Button5 would after "Executar" (question answered Yes, the
-// result window closed at once): calculate mode (load, ladder, formula, save of each
-// product) and price-only mode (six prices derived from a base price). The statements it
-// sent are recorded item by item on a warm-up run and run again bare through the same
-// driver (the floor): the attachments opened beforehand, one transaction per item, each
-// statement text prepared once in it. Module and floor alternate; the medians per item:
+// The batch run, per item, against what the database itself needs for it. The module runs
+// the list as "Executar" runs it (question answered Yes, the result window closed at once),
+// its undo journal included: calculate mode (load, ladder, formula, save of each product)
+// and price-only mode (six prices derived from a base price), on 1,000 items, then on 50
+// items with 5,000 "90000" rows in Tabela (journal off: see medirModo). The statements it sent are recorded item by
+// item on a warm-up run and replayed bare through Firebird's own API (the floor, see
+// medicao.h): one transaction per item. Module and floor alternate; per item:
 //
-//   batch <mode>, 1000 items (<server|embedded>): module <ms> ms/item, floor <ms> ms/item, ratio <x.xx>
+//   batch <mode>, <n> items[, 5000 rows "90000", journal off] (<server|embedded>): module <ms> ms/item, floor <ms> ms/item, ratio <x.xx> (<s> statements/item), spread ...
 //
-//   bench_lote [repetições]   (default 3; each repetition runs all 1,000 items)
+//   bench_lote [repetições]   (default 3; each repetition runs all the items)
+// BENCH_DIARIO=0 in the environment runs the batch without its journal.
 #include "bancosteste.h"
 #include "medicao.h"
 #include "modulotest.h"
 
+#include "batch/diariolote.h"
 #include "batch/execucaolote.h"
 #include "batch/tfrmlote.h"
 #include "forms/dialogosroteiro.h"
@@ -23,9 +25,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -40,30 +39,29 @@ namespace {
 
 using Medicao::Modo;
 using Medicao::cronometrar;
-using Medicao::mediana;
 
-constexpr int Itens = 1000;
 constexpr int Primeiro = 1000001;
 
-struct Instrucao {
-    QString sql;
-    Parametros parametros;
-};
+using Medicao::Instrucao;
+using Medicao::Piso;
 using Item = std::vector<Instrucao>;
 
 
-void preencher(const QString &loja, const QString &suporte)
+void preencher(const QString &loja, const QString &suporte, int itens, int linhas90000)
 {
     {
-        QSqlDatabase db = BancosTeste::abrir(loja);
+        BancoTeste db = BancosTeste::abrir(loja);
         BancosTeste::executar(db, QStringLiteral("delete from Tabela"));
-        for (int i = 0; i < Itens; ++i)
+        for (int i = 0; i < linhas90000; ++i)
+            BancosTeste::inserir(db, QStringLiteral("Tabela"),
+                                 {{"Codigo", 20000001 + i}, {"Promocao", "90000"}, {"CodRef", 20000001 + i}});
+        for (int i = 0; i < itens; ++i)
             BancosTeste::inserirProduto(db, Primeiro + i, Primeiro + i,
                                         {{"Dunmir1", 99.9}, {"Dunmir2", 102.9}, {"Dunmir3", 104.9}, {"Dunmir4", 106.9},
                                          {"Dunmir5", 109.9}, {"Dunmir6", 114.9}, {"Custo_Saida", 60.0}});
         BancosTeste::fechar(db);
     }
-    QSqlDatabase db = BancosTeste::abrir(suporte);
+    BancoTeste db = BancosTeste::abrir(suporte);
     int id = 0;
     for (const char *n : {"PERMISSAO_CALCULO_50000", "PERMISSAO_CALCULO", "PERMISSAO_CALCULO_PROMOCOES",
                           "PERMISSAO_CALCULO_NEGATIVO"})
@@ -74,52 +72,15 @@ void preencher(const QString &loja, const QString &suporte)
     BancosTeste::fechar(db);
 }
 
-// The bare replay on an attachment of its own: one transaction per item, each statement
-// text prepared once in it.
-class Piso {
-public:
-    Piso(const Modo &m, const QString &local)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome_);
-        db.setDatabaseName(local);
-        db.setUserName(m.usuario);
-        db.setPassword(m.senha);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            throw std::runtime_error(("piso: " + db.lastError().text()).toStdString());
-    }
-    ~Piso()
-    {
-        QSqlDatabase::database(nome_, false).close();
-        QSqlDatabase::removeDatabase(nome_);
-    }
-
-    void executar(const std::vector<Item> &itens)
-    {
-        QSqlDatabase db = QSqlDatabase::database(nome_, false);
-        for (const Item &item : itens) {
-            QHash<QString, QSqlQuery> preparadas;
-            if (!db.transaction())
-                throw std::runtime_error("piso: transaction");
-            for (const Instrucao &ins : item)
-                Medicao::executarNoPiso(preparadas, db, ins.sql, ins.parametros);
-            preparadas.clear();
-            db.commit();
-        }
-    }
-
-private:
-    const QString nome_ = QStringLiteral("piso-lote");
-};
-
 class Bancada {
 public:
-    explicit Bancada(const Modo &m) : modo_(m)
+    Bancada(const Modo &m, int itens, int linhas90000, bool comDiario)
+        : modo_(m), itens_(itens), linhas90000_(linhas90000), comDiario_(comDiario && qgetenv("BENCH_DIARIO") != "0")
     {
         loja_ = BancosTeste::novaLoja();
         matriz_ = BancosTeste::novaLoja(true);
         suporte_ = BancosTeste::novoSuporte();
-        preencher(loja_, suporte_);
+        preencher(loja_, suporte_, itens, linhas90000);
         {
             QFile ini(QDir(pasta_.path()).filePath(QStringLiteral("dbconfig.ini")));
             if (!ini.open(QIODevice::WriteOnly))
@@ -142,7 +103,7 @@ public:
         ListaSuspensa &lojas = f.lista(QStringLiteral("eLojas"));
         lojas.escolher(lojas.itens().indexOf(QStringLiteral("FERVANTO")));
         f.caixa(QStringLiteral("chCalculado")).setChecked(true);
-        piso_ = std::make_unique<Piso>(m, m.local(loja_));
+        piso_ = std::make_unique<Piso>(m);
         conferir();
     }
 
@@ -153,7 +114,7 @@ public:
         EstadoLote estado;
         TFrmLote janela(f.aplicacao(), estado, f.AIBZEK, pasta_.path());
         janela.LojaLote = QStringLiteral("FERVANTO");
-        for (int i = 0; i < Itens; ++i) {
+        for (int i = 0; i < itens_; ++i) {
             const int l = janela.csDados.acrescentar();
             janela.csDados.definir(l, Codigo, Primeiro + i);
             janela.csDados.definir(l, CodRef, Primeiro + i);
@@ -167,17 +128,33 @@ public:
         janela.caixa(QStringLiteral("eNaoCalcular")).setChecked(naoCalcular);
         estado.ExecucaoSolicitada = true;
         estado.ListaComPrecos = true;
-        GanchosItemLote ganchos;
-        if (gravadas) {
-            ganchos.antes = [gravadas](const ListaLote &, int) { gravadas->emplace_back(); };
-            f.AIBZEK.observar([gravadas](const QString &, const QString &sql, const Parametros &p) {
-                if (!gravadas->empty())
-                    gravadas->back().push_back({sql, p});
+        // The journal as the batch operation keeps it (batch/operacaolote.cpp).
+        std::shared_ptr<DiarioLote::Gravador> diario;
+        if (comDiario_)
+            diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
+                return DiarioLote::Gravador::Cabecalho{QStringLiteral("FERVANTO"), f.AIBZEK.local(), f.AIBZEK.usuario(),
+                                                       QString()};
             });
-        }
+        GanchosItemLote ganchos;
+        ganchos.antes = [gravadas, diario](const ListaLote &l, int linha) {
+            if (gravadas)
+                gravadas->emplace_back();
+            if (diario)
+                diario->antes(l, linha);
+        };
+        if (diario)
+            ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
+        if (gravadas)
+            f.AIBZEK.observar([gravadas](const QString &local, const QString &sql, const Parametros &p) {
+                if (!gravadas->empty())
+                    gravadas->back().push_back({local, sql, p});
+            });
         modulo_->dialogosRoteiro()->responderPergunta(true);
         f.FlagLote = true;
-        ExecucaoLote(f, estado, ganchos).executar(janela);
+        ExecucaoLote execucao(f, estado, ganchos);
+        if (diario)
+            execucao.aoCriarJanela = [diario](TFrmLote &) { diario->concluir(); };
+        execucao.executar(janela);
         f.AIBZEK.observar({});
         conferir();
     }
@@ -186,22 +163,28 @@ public:
     {
         std::vector<Item> gravadas;
         executar(naoCalcular, &gravadas);
-        if (gravadas.size() != Itens)
+        if (gravadas.size() != std::size_t(itens_))
             throw std::runtime_error("itens gravados: " + std::to_string(gravadas.size()));
-        piso_->executar(gravadas);
+        const auto replay = [&] {
+            for (const Item &item : gravadas)
+                piso_->executar(item);
+        };
+        replay();
         std::vector<double> modulo, piso;
         for (int i = 0; i < n; ++i) {
-            modulo.push_back(cronometrar([&] { executar(naoCalcular, nullptr); }) / Itens);
-            piso.push_back(cronometrar([&] { piso_->executar(gravadas); }) / Itens);
+            modulo.push_back(cronometrar([&] { executar(naoCalcular, nullptr); }) / itens_);
+            piso.push_back(cronometrar(replay) / itens_);
         }
-        const double m = mediana(modulo), p = mediana(piso);
         std::size_t instrucoes = 0;
         for (const Item &it : gravadas)
             instrucoes += it.size();
-        std::printf("batch %s, %d items (%s): module %.3f ms/item, floor %.3f ms/item, ratio %.2f"
-                    " (%.1f statements/item)\n",
-                    operacao, Itens, modo_.nome, m, p, m / p, double(instrucoes) / Itens);
-        std::fflush(stdout);
+        QString nome = QStringLiteral("batch %1, %2 items").arg(QLatin1String(operacao)).arg(itens_);
+        if (linhas90000_)
+            nome += QStringLiteral(", %1 rows \"90000\"").arg(linhas90000_);
+        if (!comDiario_)
+            nome += QStringLiteral(", journal off");
+        Medicao::imprimir(nome, modo_.nome, modulo, piso, "ms/item", 3,
+                          QStringLiteral(" (%1 statements/item)").arg(double(instrucoes) / itens_, 0, 'f', 1));
     }
 
 private:
@@ -215,6 +198,8 @@ private:
     }
 
     Modo modo_;
+    int itens_, linhas90000_;
+    bool comDiario_;
     QTemporaryDir pasta_;
     QString loja_, matriz_, suporte_;
     std::unique_ptr<Modulo> modulo_;
@@ -223,7 +208,14 @@ private:
 
 void medirModo(const Modo &m, int n)
 {
-    Bancada b(m);
+    {
+        Bancada b(m, 1000, 0, true);
+        b.medir("calculate mode", false, n);
+        b.medir("price-only mode", true, n);
+    }
+    // The journal of today cannot run here: it lists every "90000" row of an item in one
+    // IN (...) of more values than Firebird takes (1,500).
+    Bancada b(m, 50, 5000, false);
     b.medir("calculate mode", false, n);
     b.medir("price-only mode", true, n);
 }

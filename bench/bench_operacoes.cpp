@@ -34,9 +34,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -58,10 +55,8 @@ constexpr int Referencia = 1000001;
 constexpr int ReferenciaGrande = 2000001;
 constexpr int MembrosGrande = 1000;
 
-struct Instrucao {
-    QString local, sql;
-    std::vector<std::pair<QString, QVariant>> parametros;
-};
+using Medicao::Instrucao;
+using Medicao::Piso;
 
 
 // The embedded connection that fills a file is closed before the server opens the file.
@@ -69,7 +64,7 @@ class ConexaoLocal {
 public:
     explicit ConexaoLocal(const QString &arquivo) : db(BancosTeste::abrir(arquivo)) {}
     ~ConexaoLocal() { BancosTeste::fechar(db); }
-    QSqlDatabase db;
+    BancoTeste db;
 };
 
 // A family with a member in every promotion table, its last calculation and its log rows;
@@ -77,7 +72,7 @@ public:
 void preencherLoja(const QString &arquivo, bool matriz)
 {
     ConexaoLocal local(arquivo);
-    QSqlDatabase &db = local.db;
+    BancoTeste &db = local.db;
     BancosTeste::executar(db, QStringLiteral("delete from Tabela"));
     BancosTeste::inserirProduto(db, Referencia, Referencia,
                                 {{"Nome", "PNEU 90/90-18"}, {"Filo", "M"}, {"Dunmir1", 199.9}, {"Dunmir2", 205.9},
@@ -111,7 +106,7 @@ void preencherLoja(const QString &arquivo, bool matriz)
 void preencherSuporte(const QString &arquivo)
 {
     ConexaoLocal local(arquivo);
-    QSqlDatabase &db = local.db;
+    BancoTeste &db = local.db;
     const char *const nomes[] = {"PERMISSAO_CALCULO_50000", "PERMISSAO_CALCULO", "PERMISSAO_CALCULO_PROMOCOES",
                                  "PERMISSAO_CALCULO_NEGATIVO"};
     int id = 0;
@@ -122,56 +117,6 @@ void preencherSuporte(const QString &arquivo)
     for (int i = 0; i < 300; ++i)
         BancosTeste::inserir(db, QStringLiteral("VALORES_PADRAO"), {{"VALOR", i + 0.9}});
 }
-
-// The bare replay: attachments opened once, one transaction per location, statements
-// prepared once per transaction.
-class Piso {
-public:
-    Piso(const Modo &m, const QStringList &locais)
-    {
-        static int instancias = 0;
-        nome_ = QStringLiteral("piso-%1-%2").arg(QLatin1String(m.nome)).arg(++instancias);
-        int i = 0;
-        for (const QString &l : locais) {
-            const QString n = nome_ + QString::number(++i);
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), n);
-            db.setDatabaseName(l);
-            db.setUserName(m.usuario);
-            db.setPassword(m.senha);
-            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-            if (!db.open())
-                throw std::runtime_error(("piso: " + db.lastError().text()).toStdString());
-            nomes_[l] = n;
-        }
-    }
-    ~Piso()
-    {
-        for (const auto &[l, n] : nomes_) {
-            QSqlDatabase::database(n, false).close();
-            QSqlDatabase::removeDatabase(n);
-        }
-    }
-
-    void executar(const std::vector<Instrucao> &instrucoes)
-    {
-        std::map<QString, QHash<QString, QSqlQuery>> preparadas;
-        for (const Instrucao &ins : instrucoes) {
-            QSqlDatabase db = QSqlDatabase::database(nomes_.at(ins.local), false);
-            auto &porTexto = preparadas[ins.local];
-            if (porTexto.isEmpty() && !db.transaction())
-                throw std::runtime_error("piso: transaction");
-            Medicao::executarNoPiso(porTexto, db, ins.sql, ins.parametros);
-        }
-        for (auto &[local, porTexto] : preparadas) {
-            porTexto.clear();
-            QSqlDatabase::database(nomes_.at(local), false).commit();
-        }
-    }
-
-private:
-    QString nome_;
-    std::map<QString, QString> nomes_;
-};
 
 class Bancada {
 public:
@@ -219,7 +164,7 @@ public:
         ListaSuspensa &lojas = f.lista(Campo::eLojas);
         lojas.escolher(lojas.itens().indexOf(QStringLiteral("FERVANTO")));
         f.caixa(Campo::chCalculado).setChecked(true);
-        piso_ = std::make_unique<Piso>(m, QStringList{m.local(loja_), m.local(matriz_), m.local(suporte_)});
+        piso_ = std::make_unique<Piso>(m);
         if (QWidget *v = modulo_->vista()) {
             f.mostrar();
             if (!QTest::qWaitForWindowExposed(v))
@@ -257,10 +202,8 @@ public:
             piso.push_back(cronometrar([&] { piso_->executar(gravadas); }));
         }
         conferir();
-        const double m = mediana(modulo), p = mediana(piso);
-        std::printf("%s (%s): module %.2f ms, floor %.2f ms, ratio %.2f\n", operacao, modo_.nome, m, p, m / p);
-        std::fflush(stdout);
-        return {m, p};
+        Medicao::imprimir(QString::fromUtf8(operacao), modo_.nome, modulo, piso);
+        return {mediana(modulo), mediana(piso)};
     }
 
     void carregar(int codigo, bool lote)
@@ -391,9 +334,7 @@ void medirJanela(const Modo &m, int n)
         com.push_back(c);
         sem.push_back(s);
     }
-    const double c = mediana(com), s = mediana(sem);
-    std::printf("load and exit with a window (%s): module %.2f ms, floor %.2f ms, ratio %.2f\n", m.nome, c, s, c / s);
-    std::fflush(stdout);
+    Medicao::imprimir(QStringLiteral("load and exit with a window"), m.nome, com, sem);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Benchmark of the store summary footer against the Firebird server on 127.0.0.1
 // (FIREBIRD_TEST_HOST / FIREBIRD_TEST_USER / FIREBIRD_TEST_PASSWORD): the summary of one
 // store, the general view (ten stores) and "TOTAL GERAL" (thirteen stores), each beside
-// its floor, the same statements run bare on connections already open to each store.
+// its floor: the statements the module ran, recorded on a warm-up run and replayed bare
+// through Firebird's own API (medicao.h). Module and floor alternate.
 // Every store database holds a year and a month of history: 48,000 orders with 120,000
 // order lines over 500 families, 10,000 arrivals. Then prints the query plan of each
 // statement of the summary (isql-fb, SET PLANONLY).
@@ -25,8 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -44,20 +43,26 @@ struct Servidor {
     QString local(const QString &arquivo) const { return host + QLatin1Char(':') + arquivo; }
 };
 
-// Median of n runs after one warm-up run, in milliseconds.
-double mediana(int n, const std::function<void()> &trabalho)
+// The module's run and the floor's in turns, after a warm-up run that records what the
+// floor replays.
+void medir(TFormPrincipal &f, Medicao::Piso &piso, int n, const char *operacao, const std::function<void()> &preparar,
+           const std::function<void()> &trabalho)
 {
+    std::vector<Medicao::Instrucao> gravadas;
+    preparar();
+    f.AIBZEK.observar([&gravadas](const QString &l, const QString &sql, const Parametros &p) {
+        gravadas.push_back({l, sql, p});
+    });
     trabalho();
-    std::vector<double> ms;
-    for (int i = 0; i < n; ++i)
-        ms.push_back(Medicao::cronometrar(trabalho));
-    return Medicao::mediana(ms);
-}
-
-void imprimir(const char *operacao, double modulo, double piso)
-{
-    std::printf("%s (server): module %.2f ms, floor %.2f ms, ratio %.2f\n", operacao, modulo, piso, modulo / piso);
-    std::fflush(stdout);
+    f.AIBZEK.observar({});
+    piso.executar(gravadas);
+    std::vector<double> modulo, chao;
+    for (int i = 0; i < n; ++i) {
+        preparar();
+        modulo.push_back(Medicao::cronometrar(trabalho));
+        chao.push_back(Medicao::cronometrar([&] { piso.executar(gravadas); }));
+    }
+    Medicao::imprimir(QString::fromUtf8(operacao), "server", modulo, chao);
 }
 
 // The history of one store, written by the database itself.
@@ -110,73 +115,11 @@ end
 
 void preencherLoja(const QString &arquivo)
 {
-    QSqlDatabase db = BancosTeste::abrir(arquivo);
-    {
-        // Run as written: the block's own :names are its variables, not parameters.
-        QSqlQuery q(db);
-        if (!q.exec(QString::fromLatin1(Historico)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-    }
+    BancoTeste db = BancosTeste::abrir(arquivo);
+    // Sent as written: the block's own :names are its variables, not parameters.
+    BancosTeste::executar(db, QString::fromLatin1(Historico));
     BancosTeste::fechar(db);
 }
-
-// The statements of one summary, bare: prepared, bound, executed and fetched on an open
-// connection, each in a read transaction of its own.
-class Nua {
-public:
-    Nua(const Servidor &s, const QString &arquivo, int i) : nome_(QStringLiteral("nua%1").arg(i))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome_);
-        db.setDatabaseName(s.local(arquivo));
-        db.setUserName(s.usuario);
-        db.setPassword(s.senha);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-    }
-    ~Nua()
-    {
-        QSqlDatabase::database(nome_, false).close();
-        QSqlDatabase::removeDatabase(nome_);
-    }
-    int ler(const char *sql, const char *parametro, int valor)
-    {
-        QSqlDatabase db = QSqlDatabase::database(nome_, false);
-        db.transaction();
-        int linhas = 0;
-        {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.prepare(QString::fromUtf8(sql));
-            q.bindValue(QString::fromLatin1(parametro), valor);
-            if (!q.exec())
-                throw std::runtime_error(q.lastError().text().toStdString());
-            while (q.next())
-                ++linhas;
-        }
-        db.commit();
-        return linhas;
-    }
-    void figuras()
-    {
-        ler(ResumoLoja::SqlVendas, ":Codigo", Familia);
-        ler(ResumoLoja::SqlUltimaChegada, ":codigo", Familia);
-        ler(ResumoLoja::SqlChegadasAnteriores, ":codigo", Familia);
-    }
-    void areaPromocao()
-    {
-        ler("select Codigo, Dunmir1, Dunmir2, Dunmir3, Dunmir4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual"
-            " from Produtos where Codigo_Referencia = :referencia",
-            ":referencia", Familia);
-        for (int t = 5; t <= 9; ++t)
-            ler("select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000')"
-                " and Codigo = :codigo",
-                ":codigo", t * 1000000 + Familia - 1000000);
-    }
-
-private:
-    QString nome_;
-};
 
 // The plan of each statement, from isql-fb through the server; the credentials go through
 // the environment, never the command line.
@@ -239,7 +182,7 @@ int main(int argc, char **argv)
         arquivos.push_back(a);
     }
     {
-        QSqlDatabase db = BancosTeste::abrir(modelo);
+        BancoTeste db = BancosTeste::abrir(modelo);
         std::printf("Por loja: %d linhas de pedido, %d pedidos, %d entradas; família %d: %d linhas (preparo %.1f s)\n",
                     BancosTeste::contar(db, QStringLiteral("pedidos_produtos")),
                     BancosTeste::contar(db, QStringLiteral("pedidos_mestre")),
@@ -284,47 +227,16 @@ int main(int argc, char **argv)
     Botao &geral = f.botao(Campo::Button7);
     geral.setEnabled(true);
 
-    std::vector<std::unique_ptr<Nua>> nuas;
-    for (int i = 0; i < Lojas::Quantidade; ++i)
-        nuas.push_back(std::make_unique<Nua>(srv, arquivos[std::size_t(i)], i));
+    Medicao::Piso piso({"server", srv.host + QLatin1Char(':'), srv.usuario, srv.senha});
     std::printf("Servidor %s, %d repetições, mediana\n", qPrintable(srv.host), n);
 
-    const double umaLoja = mediana(n, [&] {
-        f.painel(Campo::panCompras).setVisible(false);
-        f.clicar(f.caixa(QStringLiteral("cFervanto")));
-    });
-    const double umaLojaNua = mediana(n, [&] {
-        nuas[std::size_t(fervanto)]->figuras();
-        nuas[std::size_t(fervanto)]->areaPromocao();
-    });
-    imprimir("resumo de uma loja", umaLoja, umaLojaNua);
-
-    // The ten stores of the general view, by their place in the registry.
-    std::vector<int> gerais;
-    for (const char *l : {"DUNMIR", "LUÇENTRA", "FERVANTO", "GALDRINO", "BERVINAG", "TARMELO", "MIRTO", "PX-BERVINA",
-                          "PX-ARDEN", "PXM-1"})
-        gerais.push_back(int(Lojas::nomes().indexOf(QString::fromUtf8(l))));
-    const double rodapeGeral = mediana(n, [&] { f.clicar(geral); });
-    const double rodapeGeralNu = mediana(n, [&] {
-        for (int i : gerais) {
-            nuas[std::size_t(i)]->figuras();
-            nuas[std::size_t(i)]->areaPromocao();
-        }
-    });
-    imprimir("rodapé geral", rodapeGeral, rodapeGeralNu);
-
-    f.painel(Campo::panCompras).setVisible(false);
-    const double total = mediana(n, [&] { f.clicar(f.caixa(Campo::cTotal)); });
-    const double totalNu = mediana(n, [&] {
-        for (auto &nua : nuas)
-            nua->figuras();
-        nuas[std::size_t(fervanto)]->areaPromocao();
-    });
-    imprimir("total geral", total, totalNu);
+    const auto semPainel = [&] { f.painel(Campo::panCompras).setVisible(false); };
+    medir(f, piso, n, "resumo de uma loja", semPainel, [&] { f.clicar(f.caixa(QStringLiteral("cFervanto"))); });
+    medir(f, piso, n, "rodapé geral", [] {}, [&] { f.clicar(geral); });
+    medir(f, piso, n, "total geral", semPainel, [&] { f.clicar(f.caixa(Campo::cTotal)); });
     std::printf("TOTAL GERAL Label43 = %s, Label47 = %s\n", qPrintable(f.rotulo(Campo::Label43).caption()),
                 qPrintable(f.rotulo(Campo::Label47).caption()));
 
-    nuas.clear();
     f.AIBZEK.desconectar();
     imprimirPlanos(srv, arquivos[std::size_t(fervanto)]);
     for (const QString &a : arquivos)

@@ -1,18 +1,18 @@
 #pragma once
 // What every benchmark shares: where it runs (the tests' server or in-process), the median
-// of its repetitions and the clock.
+// and spread of its repetitions, the clock, and the floor: the statements the module sent,
+// replayed bare through Firebird's own client interface.
+#include "stores/firebird.h"
+
 #include <QElapsedTimer>
-#include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -58,29 +58,66 @@ inline double cronometrar(const std::function<void()> &trabalho)
     return t.nsecsElapsed() / 1e6;
 }
 
-// The floor's way of running a statement: prepared once per text in `preparadas` (on `db`,
-// in the transaction the caller opened), every value bound, every row fetched and kept.
-inline void executarNoPiso(QHash<QString, QSqlQuery> &preparadas, const QSqlDatabase &db, const QString &sql,
-                           const std::vector<std::pair<QString, QVariant>> &parametros)
+// The line of one measurement: medians, their ratio, anything the benchmark adds, then the
+// spread of each side (lowest and highest repetition):
+//   <operation> (<mode>): module <m> <unit>, floor <p> <unit>, ratio <r>[<extra>], spread module <min>-<max>, floor <min>-<max>
+inline void imprimir(const QString &operacao, const char *modo, const std::vector<double> &modulo,
+                     const std::vector<double> &piso, const char *unidade = "ms", int casas = 2,
+                     const QString &extra = QString())
 {
-    auto it = preparadas.find(sql);
-    if (it == preparadas.end()) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw std::runtime_error(("piso: " + q.lastError().text() + " " + sql).toStdString());
-        it = preparadas.insert(sql, std::move(q));
-    }
-    QSqlQuery &q = *it;
-    for (const auto &[nome, valor] : parametros)
-        q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
-    if (!q.exec())
-        throw std::runtime_error(("piso: " + q.lastError().text() + " " + sql).toStdString());
-    // The rows are kept as the module keeps the rows it reads.
-    std::vector<QSqlRecord> linhas;
-    while (q.next())
-        linhas.push_back(q.record());
-    q.finish();
+    const double m = mediana(modulo), p = mediana(piso);
+    const auto [mMin, mMax] = std::minmax_element(modulo.begin(), modulo.end());
+    const auto [pMin, pMax] = std::minmax_element(piso.begin(), piso.end());
+    std::printf("%s (%s): module %.*f %s, floor %.*f %s, ratio %.2f%s, spread module %.*f-%.*f, floor %.*f-%.*f\n",
+                qPrintable(operacao), modo, casas, m, unidade, casas, p, unidade, m / p, qPrintable(extra), casas, *mMin,
+                casas, *mMax, casas, *pMin, casas, *pMax);
+    std::fflush(stdout);
 }
+
+// A statement as the connection's observer saw it: where it ran, its text and values.
+struct Instrucao {
+    QString local, sql;
+    Parametros parametros;
+};
+
+// The floor: recorded statements replayed bare through Firebird's own client interface, on
+// attachments opened before the measurement (one per location), each text prepared once
+// per attachment, one transaction per location for each replayed operation or item (read
+// only when all it runs there are reads), every row fetched and kept until the end.
+class Piso {
+public:
+    explicit Piso(const Modo &m) : modo_(m) {}
+
+    void executar(const std::vector<Instrucao> &operacao)
+    {
+        std::map<QString, bool> escreve;
+        for (const Instrucao &i : operacao)
+            escreve[i.local] |= !i.sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        std::vector<std::vector<Registro>> linhas;
+        for (const auto &[local, escrita] : escreve)
+            anexo(local).iniciar(escrita ? AnexoFirebird::Modo::Escrita : AnexoFirebird::Modo::Leitura);
+        for (const Instrucao &i : operacao) {
+            AnexoFirebird &a = anexo(i.local);
+            if (i.sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                linhas.push_back(a.selecionar(i.sql, i.parametros));
+            else
+                a.executar(i.sql, i.parametros);
+        }
+        for (const auto &[local, escrita] : escreve)
+            anexo(local).confirmar();
+    }
+
+private:
+    AnexoFirebird &anexo(const QString &local)
+    {
+        std::unique_ptr<AnexoFirebird> &a = anexos_[local];
+        if (!a)
+            a = std::make_unique<AnexoFirebird>(local, modo_.usuario, modo_.senha);
+        return *a;
+    }
+
+    Modo modo_;
+    std::map<QString, std::unique_ptr<AnexoFirebird>> anexos_;
+};
 
 } // namespace Medicao

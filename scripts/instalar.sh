@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACOTES=(
   g++ cmake make pkg-config
-  qt6-base-dev libqt6sql6-ibase qt6-translations-l10n qt6-charts-dev
+  qt6-base-dev qt6-translations-l10n qt6-charts-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libzip-dev libfreexl-dev
   xvfb xauth

@@ -40,7 +40,7 @@ QString textoImagem(const Imagem &i, const QString &coluna)
 }
 
 // What differs between the current row and the expected one, column by column.
-QString diferenca(const Registro &r, const Imagem &atual)
+QString diferenca(const DiarioLote::Registro &r, const Imagem &atual)
 {
     QStringList colunas;
     if (!atual || !r.depois) {
@@ -53,7 +53,7 @@ QString diferenca(const Registro &r, const Imagem &atual)
     return QStringLiteral("%1 %2: %3").arg(r.tabela, QString::number(r.chave), colunas.join(QStringLiteral(", ")));
 }
 
-void restaurar(ParConsulta &q, const TabelaDiario &t, const Registro &r)
+void restaurar(ParConsulta &q, const TabelaDiario &t, const DiarioLote::Registro &r)
 {
     const QString tabela = QString::fromLatin1(t.nome);
     const QString chave = QString::fromLatin1(t.chave).toUpper();
@@ -91,7 +91,7 @@ struct Estado {
 Estado estadoAtual(ParConsulta &q, const Item &item)
 {
     Estado e;
-    for (const Registro &reg : item.registros) {
+    for (const DiarioLote::Registro &reg : item.registros) {
         const auto atuais = lerChaves(q, *tabela(reg.tabela), {reg.chave});
         Imagem atual;
         if (!atuais.empty())
@@ -183,7 +183,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
                     r.diferencas = e.diferencas;
                 continue;
             }
-            for (const Registro &reg : item.registros)
+            for (const DiarioLote::Registro &reg : item.registros)
                 restaurar(q, *tabela(reg.tabela), reg);
             HistoricoLote::desfeito(q, loja_, usuario_, item);
             transacao.commit();

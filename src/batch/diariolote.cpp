@@ -7,8 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QSqlField>
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -36,7 +35,7 @@ QString placeholders(const QString &prefixo, size_t n, Parametros &p, const std:
     return QLatin1Char('(') + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-Linha linhaDe(const QSqlRecord &r)
+Linha linhaDe(const ::Registro &r)
 {
     Linha l;
     for (int i = 0; i < r.count(); ++i) {
@@ -61,7 +60,7 @@ qlonglong chaveDe(const Linha &l, const TabelaDiario &t)
 void lerOnde(ParConsulta &q, const TabelaDiario &t, const QString &condicao, const Parametros &p,
              std::map<qlonglong, Linha> &destino)
 {
-    for (const QSqlRecord &r : q.selecionar(QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p)) {
+    for (const ::Registro &r : q.selecionar(QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p)) {
         Linha l = linhaDe(r);
         destino[chaveDe(l, t)] = std::move(l);
     }

@@ -4,7 +4,7 @@
 #include "persist/textobanco.h"
 #include "stores/parconsulta.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void GravadoresLote::SalvarPrecoAnterior(int codigo, const QDate &hoje)
     const QString gravar = QStringLiteral("Update or Insert into preco_anterior (Data, promocao_n") + nomes
                            + QStringLiteral(") Values (:Data, :promocao_n") + valores
                            + QStringLiteral(") Matching (codigo_promocional)");
-    for (const QSqlRecord &linha : linhas) {
+    for (const Registro &linha : linhas) {
         Parametros parametros{{QStringLiteral("Data"), hoje}, {QStringLiteral("promocao_n"), 0}};
         for (const CopiaPreco &c : CopiasPreco)
             parametros.emplace_back(QLatin1String(c.anterior), linha.value(QLatin1String(c.produtos)));

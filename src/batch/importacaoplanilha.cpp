@@ -180,7 +180,7 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
     const int linhas = planilha.linhasNaPlanilha();
     // The lookups share one read transaction, each statement text prepared once in it:
     // a transaction and a prepare per row would cost several times the lookup itself.
-    Transacao leitura(consulta_.conexao());
+    Transacao leitura(consulta_.conexao(), AnexoFirebird::Modo::Leitura);
     lista_.limpar();
     int linha = m_.Cabecalho;
     do {
@@ -212,8 +212,8 @@ void ImportacaoPlanilha::processarLinha(WorkbookReader &planilha, int linha)
     }
     // A code beyond the code column is never bound: no product has it.
     const int codigo = lido.value_or(0);
-    const std::vector<QSqlRecord> produtos =
-        lido ? consulta_.selecionar(sql_, {{QStringLiteral("Codigo"), codigo}}) : std::vector<QSqlRecord>{};
+    const std::vector<Registro> produtos =
+        lido ? consulta_.selecionar(sql_, {{QStringLiteral("Codigo"), codigo}}) : std::vector<Registro>{};
     if (produtos.empty()) {
         const QString texto = lido ? QString::number(codigo) : textoCelula(celulaCodigo).trimmed();
         dialogs_.mensagem(TipoMensagem::Erro, u("Código ") + texto + u(" não encontrado"));
@@ -222,7 +222,7 @@ void ImportacaoPlanilha::processarLinha(WorkbookReader &planilha, int linha)
     }
     int familiaRejeitada = 0;
     const int antes = lista_.total();
-    for (const QSqlRecord &p : produtos)
+    for (const Registro &p : produtos)
         acrescentarProduto(planilha, linha, codigo, loja, p, familiaRejeitada);
     registrarLinha(planilha, linha, textoCodigo,
                    familiaRejeitada ? "abaixo do preço mínimo" : lista_.total() == antes ? "sem valores a gravar" : nullptr);
@@ -301,7 +301,7 @@ void ImportacaoPlanilha::gravarRejeitados(const QString &arquivo) const
 }
 
 bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja,
-                                            const QSqlRecord &p, int &familiaRejeitada)
+                                            const Registro &p, int &familiaRejeitada)
 {
     const qlonglong produto = p.value(QStringLiteral("Codigo")).toLongLong();
     const int indice = TabelaDoCodigo(produto);

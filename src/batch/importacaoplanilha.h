@@ -23,8 +23,7 @@
 #include "common/erros.h"
 #include "common/workbookreader.h"
 
-#include <QSqlRecord>
-#include <QStringList>
+#include "stores/registro.h"
 #include <functional>
 #include <optional>
 
@@ -96,7 +95,7 @@ private:
     // Counts a data row by its outcome and keeps it when it was not taken.
     void registrarLinha(WorkbookReader &planilha, int linha, const QString &codigo, const char *motivo);
     // Appends the item of one product row; false when the row has nothing to write.
-    bool acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja, const QSqlRecord &p,
+    bool acrescentarProduto(WorkbookReader &planilha, int linha, int codigo, const QString &loja, const Registro &p,
                             int &familiaRejeitada);
 
     ListaLote &lista_;

@@ -533,7 +533,7 @@ void TFrmLote::inserirCodigo()
     bool ok = false;
     // Within the INTEGER column only: a wider value would be bound cut to 32 bits.
     const int n = codigo.texto().toInt(&ok);
-    QSqlRecord r;
+    Registro r;
     if (ok)
         r = Qry_Geral.primeira(QStringLiteral("select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos "
                                               "where Codigo = :codigo"),

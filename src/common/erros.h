@@ -3,6 +3,7 @@
 // records the class name, so every kind of failure has a class of its own.
 #include <QString>
 #include <exception>
+#include <vector>
 
 class ErroModulo : public std::exception {
 public:
@@ -16,11 +17,20 @@ private:
     QByteArray utf8_;
 };
 
-// A statement, connection or transaction the database refused.
+// A statement, connection or transaction the database refused. `codigos` are the ISC
+// error codes of the client's status vector in order (isc_lock_timeout, isc_login, ...),
+// empty for a failure the module found itself; stores/firebird.h tells their kind.
 class EDatabaseError : public ErroModulo {
 public:
-    using ErroModulo::ErroModulo;
+    explicit EDatabaseError(QString mensagem, std::vector<long> codigos = {})
+        : ErroModulo(std::move(mensagem)), codigos_(std::move(codigos))
+    {
+    }
     QString nomeClasse() const override { return QStringLiteral("EDatabaseError"); }
+    const std::vector<long> &codigos() const { return codigos_; }
+
+private:
+    std::vector<long> codigos_;
 };
 
 // A text that had to be a number (or a date) and is not one.

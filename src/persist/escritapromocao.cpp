@@ -49,7 +49,7 @@ void EscritaPromocao::Gravar(const LinhaPromocao &l)
 
 MembroPromocao EscritaPromocao::LerMembro(int codigo)
 {
-    const QSqlRecord r = q_.primeira(
+    const Registro r = q_.primeira(
         QLatin1String(SqlLerMembro),
         {{QStringLiteral("Codigo"), codigo}});
     MembroPromocao m;

@@ -19,7 +19,7 @@ QStringList PrecosFamilia::comandos() { return {QLatin1String(SqlRegulares), QLa
 std::vector<PrecoFamilia> PrecosFamilia::ler(const char *sql, int referencia)
 {
     std::vector<PrecoFamilia> membros;
-    for (const QSqlRecord &r : q_.selecionar(QLatin1String(sql), {{QStringLiteral("referencia"), referencia}}))
+    for (const Registro &r : q_.selecionar(QLatin1String(sql), {{QStringLiteral("referencia"), referencia}}))
         membros.push_back({r.value(QStringLiteral("CODIGO")).toInt(), r.value(QStringLiteral("PRECO1")).toDouble(),
                            r.value(QStringLiteral("PRECO2")).toDouble()});
     return membros;

@@ -1,150 +1,15 @@
 #include "stores/conexao.h"
 #include "common/erros.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <ibase.h>
-
-namespace {
-
-QString textoErro(const QSqlError &e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
-
-// One round trip that needs a live attachment: the server's answer to a database query.
-bool anexoResponde(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || !db.driver())
-        return false;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || !h.constData())
-        return false;
-    isc_db_handle handle = *static_cast<const isc_db_handle *>(h.constData());
-    ISC_STATUS_ARRAY status{};
-    const char itens[] = {isc_info_attachment_id, isc_info_end};
-    char resposta[32];
-    isc_database_info(status, &handle, sizeof itens, itens, sizeof resposta, resposta);
-    return !(status[0] == 1 && status[1] != 0);
-}
-
-isc_db_handle handleDe(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || !db.driver())
-        return 0;
-    const QVariant h = db.driver()->handle();
-    return h.isValid() && h.constData() ? *static_cast<const isc_db_handle *>(h.constData()) : 0;
-}
-
-} // namespace
-
-// One thread per connection, started at its first statement, that cancels the statement
-// running on an attachment once its time is up. Cancelling from another thread is what
-// the client library offers to end a wait the statement's own thread is blocked in.
-class Conexao::Vigia {
-public:
-    Vigia() : thread_([this] { vigiar(); }) {}
-    ~Vigia()
-    {
-        {
-            std::lock_guard<std::mutex> g(m_);
-            fim_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-    void armar(isc_db_handle h, std::chrono::milliseconds limite)
-    {
-        std::lock_guard<std::mutex> g(m_);
-        handle_ = h;
-        prazo_ = std::chrono::steady_clock::now() + limite;
-        disparou_ = false;
-        cv_.notify_all();
-    }
-    // Whether the time ran out (and the statement was cancelled) since armar().
-    bool desarmar()
-    {
-        std::lock_guard<std::mutex> g(m_);
-        handle_ = 0;
-        return disparou_;
-    }
-
-private:
-    void vigiar()
-    {
-        std::unique_lock<std::mutex> g(m_);
-        while (!fim_) {
-            if (!handle_) {
-                cv_.wait(g);
-                continue;
-            }
-            if (cv_.wait_until(g, prazo_) == std::cv_status::timeout && handle_
-                && std::chrono::steady_clock::now() >= prazo_) {
-                ISC_STATUS_ARRAY status{};
-                fb_cancel_operation(status, &handle_, fb_cancel_raise);
-                disparou_ = true;
-                handle_ = 0;
-            }
-        }
-    }
-
-    std::mutex m_;
-    std::condition_variable cv_;
-    isc_db_handle handle_ = 0;
-    std::chrono::steady_clock::time_point prazo_;
-    bool disparou_ = false;
-    bool fim_ = false;
-    std::thread thread_;
-};
-
 QString Conexao::mensagemEmUso()
 {
     return QStringLiteral("Os dados estão em uso por outra conexão (registro travado por outro usuário). "
                           "A operação não foi gravada; tente de novo em instantes.");
 }
 
-void Conexao::executar(QSqlQuery &q)
-{
-    const isc_db_handle h = handleDe(banco());
-    if (!h) {
-        if (!q.exec())
-            throw EDatabaseError(textoErro(q.lastError()));
-        return;
-    }
-    if (!vigia_)
-        vigia_ = std::make_unique<Vigia>();
-    vigia_->armar(h, esperaMaxima_);
-    const bool ok = q.exec();
-    const bool cancelado = vigia_->desarmar();
-    if (ok) {
-        // The time ran out just as the statement ended: the cancel left pending would
-        // fail the next statement. Disabling cancels drops it.
-        if (cancelado) {
-            isc_db_handle hc = h;
-            ISC_STATUS_ARRAY status{};
-            fb_cancel_operation(status, &hc, fb_cancel_disable);
-            fb_cancel_operation(status, &hc, fb_cancel_enable);
-        }
-        return;
-    }
-    if (cancelado)
-        throw EDatabaseError(mensagemEmUso() + QLatin1Char('\n') + textoErro(q.lastError()));
-    throw EDatabaseError(textoErro(q.lastError()));
-}
-
 Conexao::Conexao(QString nomeConexao) : nome_(std::move(nomeConexao)) {}
 
-Conexao::~Conexao()
-{
-    desconectar();
-    QStringList nomes;
-    for (const Anexo &a : std::as_const(anexos_))
-        nomes << a.nomeQt;
-    anexos_.clear();
-    for (const QString &n : std::as_const(nomes))
-        QSqlDatabase::removeDatabase(n);
-}
+Conexao::~Conexao() { desconectar(); }
 
 QString Conexao::parametro(const QString &nome) const
 {
@@ -155,25 +20,13 @@ QString Conexao::parametro(const QString &nome) const
     return QString();
 }
 
-Conexao::Anexo &Conexao::anexo(const QString &local)
+AnexoFirebird *Conexao::anexo() const
 {
-    auto it = anexos_.find(local);
-    if (it == anexos_.end()) {
-        Anexo a;
-        a.nomeQt = nome_ + QStringLiteral("#%1").arg(anexos_.size() + 1);
-        QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), a.nomeQt);
-        it = anexos_.insert(local, a);
-    }
-    return *it;
+    const auto it = anexos_.find(local_);
+    return it == anexos_.end() ? nullptr : it->second.get();
 }
 
-QSqlDatabase Conexao::banco() const
-{
-    const auto it = anexos_.constFind(local_);
-    return it == anexos_.cend() ? QSqlDatabase() : QSqlDatabase::database(it->nomeQt, false);
-}
-
-bool Conexao::conectado() const { return banco().isOpen(); }
+bool Conexao::conectado() const { return anexo() != nullptr; }
 
 void Conexao::conectar()
 {
@@ -184,19 +37,13 @@ void Conexao::conectar()
         localFalho_ = local_;
         throw EDatabaseError(QStringLiteral("Unavailable database"));
     }
-    QSqlDatabase db = QSqlDatabase::database(anexo(local_).nomeQt, false);
-    db.setDatabaseName(local_);
-    db.setUserName(usuario());
-    db.setPassword(parametro(QStringLiteral("password")));
-    // Dialect 3 is the driver's; texts travel as UTF-8 so accents survive.
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    const bool aberto = db.open();
-    db.setPassword(QString());
-    if (!aberto) {
-        const QString msg = textoErro(db.lastError());
+    try {
+        anexos_[local_] = std::make_unique<AnexoFirebird>(local_, usuario(), parametro(QStringLiteral("password")));
+    } catch (const EDatabaseError &) {
+        anexos_.erase(local_);
         falhaPendente_ = true;
         localFalho_ = local_;
-        throw EDatabaseError(msg);
+        throw;
     }
     if (localFalho_ == local_)
         falhaPendente_ = false;
@@ -205,7 +52,7 @@ void Conexao::conectar()
 void Conexao::trocarPara(const QString &local)
 {
     local_ = local;
-    if (conectado() && !emTransacao(local_) && !anexoResponde(banco()))
+    if (conectado() && !emTransacao(local_) && !anexo()->responde())
         fechar(local_);
     conectar();
 }
@@ -214,7 +61,7 @@ bool Conexao::conferirAnexo()
 {
     if (!conectado())
         return false;
-    if (anexoResponde(banco()))
+    if (anexo()->responde())
         return true;
     fechar(local_);
     return false;
@@ -222,26 +69,11 @@ bool Conexao::conferirAnexo()
 
 void Conexao::fechar(const QString &local)
 {
-    const auto it = anexos_.find(local);
-    if (it == anexos_.end())
-        return;
-    // Statements go before their attachment; an open transaction goes with it.
-    it->preparados.clear();
-    QSqlDatabase db = QSqlDatabase::database(it->nomeQt, false);
-    // The driver forgets its transaction only on a rollback, not on close: one left behind
-    // by a broken attachment would make every transaction of the next one fail unexplained.
-    if (it->emTransacao && db.isOpen())
-        db.rollback();
-    it->emTransacao = false;
-    if (db.isOpen())
-        db.close();
+    // An open transaction is rolled back with its attachment.
+    anexos_.erase(local);
 }
 
-void Conexao::desconectar()
-{
-    for (auto it = anexos_.cbegin(); it != anexos_.cend(); ++it)
-        fechar(it.key());
-}
+void Conexao::desconectar() { anexos_.clear(); }
 
 void Conexao::reconectar()
 {
@@ -259,69 +91,47 @@ void Conexao::apagarParametros()
 
 bool Conexao::emTransacao(const QString &local) const
 {
-    const auto it = anexos_.constFind(local);
-    return it != anexos_.cend() && it->emTransacao;
+    const auto it = anexos_.find(local);
+    return it != anexos_.end() && it->second->emTransacao();
 }
 
-void Conexao::iniciarTransacao(const QString &local)
+void Conexao::iniciarTransacao(const QString &local, AnexoFirebird::Modo modo)
 {
     const auto it = anexos_.find(local);
-    QSqlDatabase db = it == anexos_.end() ? QSqlDatabase() : QSqlDatabase::database(it->nomeQt, false);
-    if (!db.isOpen())
+    if (it == anexos_.end())
         throw EDatabaseError(QStringLiteral("Database not assigned"));
-    if (!db.transaction()) {
-        const QString msg = textoErro(db.lastError());
+    try {
+        it->second->iniciar(modo, esperaMaxima_);
+    } catch (const EDatabaseError &) {
         // An attachment that broke fails here first: it must not pass for open after.
-        if (!anexoResponde(db))
+        if (!it->second->responde())
             fechar(local);
-        throw EDatabaseError(msg);
+        throw;
     }
-    it->emTransacao = true;
 }
 
 void Conexao::encerrarTransacao(const QString &local, bool confirmar)
 {
     const auto it = anexos_.find(local);
-    if (it == anexos_.end() || !it->emTransacao) {
+    if (it == anexos_.end() || !it->second->emTransacao()) {
         // The attachment went (it broke) and took the transaction with it.
         if (confirmar)
             throw EDatabaseError(QStringLiteral("Database not assigned"));
         return;
     }
-    it->preparados.clear();
-    it->emTransacao = false;
-    QSqlDatabase db = QSqlDatabase::database(it->nomeQt, false);
-    if (!db.isOpen())
-        return;
     if (!confirmar) {
-        db.rollback();
+        it->second->desfazer();
         return;
     }
-    if (!db.commit()) {
-        const QString msg = textoErro(db.lastError());
-        db.rollback();
-        if (!anexoResponde(db))
+    try {
+        it->second->confirmar();
+    } catch (const EDatabaseError &) {
+        if (!it->second->responde())
             fechar(local);
-        throw EDatabaseError(msg);
+        throw;
     }
 }
 
 void Conexao::confirmarTransacao(const QString &local) { encerrarTransacao(local, true); }
 
 void Conexao::desfazerTransacao(const QString &local) { encerrarTransacao(local, false); }
-
-QSqlQuery &Conexao::preparado(const QString &sql)
-{
-    const auto it = anexos_.find(local_);
-    if (it == anexos_.end() || !it->emTransacao)
-        throw EDatabaseError(QStringLiteral("Database not assigned"));
-    auto q = it->preparados.find(sql);
-    if (q == it->preparados.end()) {
-        QSqlQuery nova(QSqlDatabase::database(it->nomeQt, false));
-        nova.setForwardOnly(true);
-        if (!nova.prepare(sql))
-            throw EDatabaseError(textoErro(nova.lastError()));
-        q = it->preparados.insert(sql, std::move(nova));
-    }
-    return *q;
-}

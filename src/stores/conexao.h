@@ -8,14 +8,14 @@
 // and back costs no new attachment. The connection is always on exactly one location;
 // the attachments of the others wait, open, for the next time. An attachment found
 // broken when the connection comes back to it is closed and made anew.
-#include <QHash>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include "stores/firebird.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,8 +51,8 @@ public:
     // Drops the attachment of local() and attaches to it again.
     void reconectar();
 
-    // The attachment of local(); not open when the connection is not connected.
-    QSqlDatabase banco() const;
+    // The attachment of local(); null when the connection is not connected.
+    AnexoFirebird *anexo() const;
     const QString &nomeConexao() const { return nome_; }
 
     // Whether the attachment of local() still answers the server; one that does not is
@@ -71,22 +71,15 @@ public:
     void esquecerFalha() { falhaPendente_ = false; }
 
     // The transaction of an attachment, opened by Transacao (parconsulta.h): while it is
-    // open every statement on that location runs in it, and each statement text is
-    // prepared once and reused until the transaction ends.
+    // open every statement on that location runs in it. A write transaction waits at most
+    // esperaMaxima() for rows another attachment holds locked, then its statement fails
+    // with isc_lock_timeout and EDatabaseError says the data is in use
+    // (mensagemEmUso()); a read transaction is read-only.
     bool emTransacao(const QString &local) const;
-    void iniciarTransacao(const QString &local);
+    void iniciarTransacao(const QString &local, AnexoFirebird::Modo modo = AnexoFirebird::Modo::Escrita);
     void confirmarTransacao(const QString &local);
     void desfazerTransacao(const QString &local);
-    // The prepared statement of that text in the open transaction of local() (prepared
-    // now when it is the first time). Throws EDatabaseError when the text is refused.
-    QSqlQuery &preparado(const QString &sql);
 
-    // Executes a statement of this connection's attachment, waiting at most esperaMaxima()
-    // for rows another attachment holds locked: the driver's transactions wait on a lock
-    // without end, so a user whose save met another's open change would see the module
-    // hang. Past that time the statement is cancelled and EDatabaseError says the data is
-    // in use. Any other failure is thrown with the database's message.
-    void executar(QSqlQuery &q);
     std::chrono::milliseconds esperaMaxima() const { return esperaMaxima_; }
     void setEsperaMaxima(std::chrono::milliseconds m) { esperaMaxima_ = m; }
     static QString mensagemEmUso();
@@ -99,25 +92,15 @@ public:
     const Observador &observador() const { return observador_; }
 
 private:
-    struct Anexo {
-        QString nomeQt; // the name under which the attachment is registered with Qt SQL
-        bool emTransacao = false;
-        QHash<QString, QSqlQuery> preparados;
-    };
-
     QString parametro(const QString &nome) const;
-    Anexo &anexo(const QString &local);
     void fechar(const QString &local);
     void encerrarTransacao(const QString &local, bool confirmar);
-
-    class Vigia;
 
     QString nome_;
     QString local_;
     std::chrono::milliseconds esperaMaxima_{10000};
-    std::unique_ptr<Vigia> vigia_;
     QStringList parametros_;
-    QHash<QString, Anexo> anexos_; // by location
+    std::map<QString, std::unique_ptr<AnexoFirebird>> anexos_; // by location
     Observador observador_;
     bool falhaPendente_ = false;
     QString localFalho_;

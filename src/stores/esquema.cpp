@@ -1,14 +1,14 @@
 #include "stores/esquema.h"
 #include "stores/parconsulta.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 
 namespace Esquema {
 
 int versao(ParConsulta &q)
 {
     // Asking the catalogue first keeps a database without the table from raising an error.
-    const QSqlRecord tabela = q.primeira(QStringLiteral(
+    const Registro tabela = q.primeira(QStringLiteral(
         "select count(*) from rdb$relations where rdb$relation_name = 'VERSAO_ESQUEMA'"));
     if (tabela.value(0).toInt() == 0)
         return 0;

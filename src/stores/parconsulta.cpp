@@ -2,49 +2,39 @@
 #include "common/erros.h"
 #include "stores/conexao.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace {
 
-QString textoErro(const QSqlError &e)
-{
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
-// Runs the statement in the open transaction, or in one of its own: its prepared form,
-// every value bound. A failure also checks the attachment, so a broken one is closed
-// instead of lingering as open.
+// Runs the statement in the open transaction, or in one of its own. A failure also checks
+// the attachment, so a broken one is closed instead of lingering as open; a row another
+// attachment held past the wait (or changed under it) says the data is in use.
 template <class Trabalho>
-auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros &parametros, Trabalho trabalho)
+auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros &parametros,
+                          AnexoFirebird::Modo modo, Trabalho trabalho)
 {
     if (conexao.observador())
         conexao.observador()(conexao.local(), sql, parametros);
     try {
-        Transacao t(conexao);
-        QSqlQuery &q = conexao.preparado(sql);
-        for (const auto &[nome, valor] : parametros)
-            q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, valor);
-        conexao.executar(q);
-        auto r = trabalho(q);
-        q.finish();
+        Transacao t(conexao, modo);
+        auto r = trabalho(*conexao.anexo());
         t.commit();
         return r;
-    } catch (const EDatabaseError &) {
+    } catch (const EDatabaseError &e) {
         conexao.conferirAnexo();
+        if (tipoFalha(e) == FalhaBanco::DadosTravados)
+            throw EDatabaseError(Conexao::mensagemEmUso() + QLatin1Char('\n') + e.mensagem(), e.codigos());
         throw;
     }
 }
 
 } // namespace
 
-Transacao::Transacao(Conexao &conexao)
+Transacao::Transacao(Conexao &conexao, AnexoFirebird::Modo modo)
     : conexao_(conexao), local_(conexao.local()), propria_(!conexao.emTransacao(local_))
 {
     if (!conexao_.conectado())
         throw EDatabaseError(QStringLiteral("Database not assigned"));
     if (propria_)
-        conexao_.iniciarTransacao(local_);
+        conexao_.iniciarTransacao(local_, modo);
 }
 
 Transacao::~Transacao()
@@ -73,23 +63,18 @@ void Transacao::rollback()
 
 int ParConsulta::executar(const QString &sql, const Parametros &parametros)
 {
-    return executarComTransacao(conexao_, sql, parametros, [](QSqlQuery &q) { return q.numRowsAffected(); });
+    return executarComTransacao(conexao_, sql, parametros, AnexoFirebird::Modo::Escrita,
+                                [&](AnexoFirebird &a) { return a.executar(sql, parametros); });
 }
 
-std::vector<QSqlRecord> ParConsulta::selecionar(const QString &sql, const Parametros &parametros)
+std::vector<Registro> ParConsulta::selecionar(const QString &sql, const Parametros &parametros)
 {
-    return executarComTransacao(conexao_, sql, parametros, [](QSqlQuery &q) {
-        std::vector<QSqlRecord> linhas;
-        while (q.next())
-            linhas.push_back(q.record());
-        if (q.lastError().isValid())
-            throw EDatabaseError(textoErro(q.lastError()));
-        return linhas;
-    });
+    return executarComTransacao(conexao_, sql, parametros, AnexoFirebird::Modo::Leitura,
+                                [&](AnexoFirebird &a) { return a.selecionar(sql, parametros); });
 }
 
-QSqlRecord ParConsulta::primeira(const QString &sql, const Parametros &parametros)
+Registro ParConsulta::primeira(const QString &sql, const Parametros &parametros)
 {
     auto linhas = selecionar(sql, parametros);
-    return linhas.empty() ? QSqlRecord() : linhas.front();
+    return linhas.empty() ? Registro() : linhas.front();
 }

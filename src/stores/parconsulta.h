@@ -5,7 +5,11 @@
 // statement runs in a transaction of its own: start, execute with every value bound,
 // commit. A statement the database refuses rolls its own transaction back at once, so
 // nothing is left open for the next one, and the failure is thrown as EDatabaseError.
-#include <QSqlRecord>
+// A read in a transaction of its own runs read-only (in the attachment's kept read
+// transaction, see firebird.h).
+#include "stores/firebird.h"
+#include "stores/registro.h"
+
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -13,11 +17,9 @@
 
 class Conexao;
 
-using Parametros = std::vector<std::pair<QString, QVariant>>;
-
 // The transaction of one operation on the connection's current location: every
-// statement of every ParConsulta on that location joins it while it lives, and each
-// statement text is prepared once for it. It rolls back unless commit() ran, so any
+// statement of every ParConsulta on that location joins it while it lives (each
+// statement text is prepared once per attachment). It rolls back unless commit() ran, so any
 // failure in between (an exception on its way out) leaves nothing written.
 //
 // Opened while another is open on the same location, it joins that one: its commit()
@@ -25,7 +27,7 @@ using Parametros = std::vector<std::pair<QString, QVariant>>;
 // (a save) can be made part of a larger one (a batch item) the same way.
 class Transacao {
 public:
-    explicit Transacao(Conexao &conexao);
+    explicit Transacao(Conexao &conexao, AnexoFirebird::Modo modo = AnexoFirebird::Modo::Escrita);
     ~Transacao();
     Transacao(const Transacao &) = delete;
     Transacao &operator=(const Transacao &) = delete;
@@ -52,9 +54,9 @@ public:
     // A write; returns the number of rows it touched.
     int executar(const QString &sql, const Parametros &parametros = {});
     // A read; the rows are fetched whole before it returns.
-    std::vector<QSqlRecord> selecionar(const QString &sql, const Parametros &parametros = {});
+    std::vector<Registro> selecionar(const QString &sql, const Parametros &parametros = {});
     // The first row, or an empty record when there is none.
-    QSqlRecord primeira(const QString &sql, const Parametros &parametros = {});
+    Registro primeira(const QString &sql, const Parametros &parametros = {});
 
 private:
     Conexao &conexao_;

@@ -1,7 +1,7 @@
 #include "stores/permissoes.h"
 #include "stores/parconsulta.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <algorithm>
 
 namespace {
@@ -47,7 +47,7 @@ QStringList promocoesRestritas(const QString &valor)
 bool LerPermissao(ParConsulta &q, const QString &nome, const QString &usuario)
 {
     const auto linhas = q.selecionar(ConsultaPermissao, {{QStringLiteral("nome"), nome}});
-    for (const QSqlRecord &r : linhas)
+    for (const Registro &r : linhas)
         if (nomeiaUsuario(r.value(QStringLiteral("VALOR")).toString(), usuario))
             return r.value(QStringLiteral("ID")).toInt() > 0;
     return false;
@@ -55,7 +55,7 @@ bool LerPermissao(ParConsulta &q, const QString &nome, const QString &usuario)
 
 bool LerPermissaoPromocoes(ParConsulta &q, const QString &usuario, QStringList &restritas)
 {
-    const QSqlRecord r = q.primeira(ConsultaPermissao, {{QStringLiteral("nome"), QLatin1String(Promocoes)}});
+    const Registro r = q.primeira(ConsultaPermissao, {{QStringLiteral("nome"), QLatin1String(Promocoes)}});
     if (r.isEmpty()) {
         restritas.clear();
         return true;

@@ -1,7 +1,7 @@
 #include "stores/precospadrao.h"
 #include "stores/parconsulta.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace PrecosPadrao {
 std::vector<double> Ler(ParConsulta &q)
 {
     std::vector<double> lista;
-    for (const QSqlRecord &r : q.selecionar(QLatin1String(SqlValores))) {
+    for (const Registro &r : q.selecionar(QLatin1String(SqlValores))) {
         const QVariant v = r.value(0);
         if (!v.isNull())
             lista.push_back(v.toDouble());

@@ -4,7 +4,7 @@
 #include "stores/faixascodigo.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void AreaPromocao::Preencher()
         {{QStringLiteral("referencia"), referencia}});
     // The boxes are set below; while the flag is clear their actions save nothing.
     f_.PromocaoArmada = false;
-    for (const QSqlRecord &r : familia) {
+    for (const Registro &r : familia) {
         const int codigo = r.value(QStringLiteral("Codigo")).toInt();
         f_.MostrarStatus(QStringLiteral("Rodapé... Informações do código ") + QString::number(codigo));
         const PainelPromocao *p = painelDoCodigo(codigo);

@@ -10,7 +10,7 @@
 #include "worksheet/formprincipal.h"
 
 #include <QLocale>
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <exception>
 #include <functional>
 #include <optional>
@@ -236,7 +236,7 @@ void ResumoLoja::ColherVendas(int referencia)
     f_.MostrarStatus(QStringLiteral("Rodapé.... Mostrando valores"));
 
     const QDate hoje = QDate::currentDate();
-    for (const QSqlRecord &r : linhas) {
+    for (const Registro &r : linhas) {
         const int codigo = r.value(QStringLiteral("codigo")).toInt();
         const int dias = r.value(QStringLiteral("dias")).toInt();
         const bool transferencia = r.value(QStringLiteral("tipo")).toString() == QLatin1String("TRANSFERENCIA");
@@ -307,7 +307,7 @@ void ResumoLoja::MostrarSemChegada()
 bool ResumoLoja::ColherChegadas(int referencia, DataEntrada dataEntrada)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé... Última Chegada e estoque"));
-    const QSqlRecord r =
+    const Registro r =
         f_.qryGeral.primeira(u(ResumoLoja::SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}});
     if (r.isEmpty())
         return false;

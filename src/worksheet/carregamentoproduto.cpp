@@ -9,7 +9,7 @@
 #include "stores/trocatemporaria.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <QtCore/qnamespace.h>
 #include <cmath>
 #include <memory>
@@ -143,9 +143,9 @@ const char *const ConsultaUltimoCalculo =
     " vlr_fgts, coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
     " from Calculo where Codigo = :codigo";
 
-double numero(const QSqlRecord &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
+double numero(const Registro &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
 // NULL reads as an empty text, also in a number column (a family without that member).
-QString texto(const QSqlRecord &r, const char *coluna)
+QString texto(const Registro &r, const char *coluna)
 {
     const QVariant v = r.value(QLatin1String(coluna));
     return v.isNull() ? QString() : v.toString();
@@ -153,7 +153,7 @@ QString texto(const QSqlRecord &r, const char *coluna)
 // A float column read as a whole number, rounding as the database layer of the ERP does
 // (halves to the even neighbour). A value beyond the integer range is refused as a typed
 // one would be, never wrapped around.
-int inteiro(const QSqlRecord &r, const char *coluna)
+int inteiro(const Registro &r, const char *coluna)
 {
     const double v = numero(r, coluna);
     return FormatoNumero::parteInteira(std::nearbyint(v), QString::number(v, 'g', 15));
@@ -196,7 +196,7 @@ void CarregamentoProduto::instalar(TFormPrincipal &f)
         // of their own); without a connection the first read reports it, as before.
         std::optional<Transacao> leitura;
         if (f.AIBZEK.conectado())
-            leitura.emplace(f.AIBZEK);
+            leitura.emplace(f.AIBZEK, AnexoFirebird::Modo::Leitura);
         c->CarregarProduto();
         if (leitura)
             leitura->commit();
@@ -392,7 +392,7 @@ void CarregamentoProduto::HabilitarAreaPromocao()
 void CarregamentoProduto::LerUltimoUsuario()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
-    const QSqlRecord r = f_.Qry_Geral.primeira(
+    const Registro r = f_.Qry_Geral.primeira(
         QLatin1String(SqlUltimoUsuario),
         {{QStringLiteral("codigo"), codigoProduto()}});
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
@@ -415,7 +415,7 @@ void CarregamentoProduto::LerPrecosMatriz()
     if (troca && f_.lista(Campo::eLojas).texto() == Matriz)
         troca->ficar();
 
-    const QSqlRecord r = f_.Qry_Geral.primeira(
+    const Registro r = f_.Qry_Geral.primeira(
         QLatin1String(SqlPrecosMatriz),
         {{QStringLiteral("codigo"), codigoProduto()}});
     Rotulo &lucro = f_.rotulo(Campo::LabelLucroDunmir);
@@ -473,7 +473,7 @@ bool CarregamentoProduto::LerProduto()
     f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));
     Parametros parametros = FaixasCodigo::limitesPromocao();
     parametros.emplace_back(QStringLiteral("Codigo"), codigoProduto());
-    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
+    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
     if (r.isEmpty())
         return false;
     // The whole numbers of float columns first: one beyond the integer range stops the load
@@ -661,7 +661,7 @@ void CarregamentoProduto::LerUltimoCalculo()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
-    const QSqlRecord r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
+    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
                                                {{QStringLiteral("codigo"), referencia}});
     EditNumero &cat = f_.num(Campo::eCAT);
     if (cat.valor() < 1)

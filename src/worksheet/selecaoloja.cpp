@@ -86,8 +86,8 @@ void SelecaoLoja::eLojasClick()
 void SelecaoLoja::LerSuporte()
 {
     TrocaTemporaria suporte(f_.AIBZEK, f_.locais.BancoSuporte);
-    // The five reads see one state of the support database.
-    Transacao leitura(f_.AIBZEK);
+    // The five reads share one read-only transaction.
+    Transacao leitura(f_.AIBZEK, AnexoFirebird::Modo::Leitura);
     f_.ListaPrecosPadrao = PrecosPadrao::Ler(f_.Qry_Geral);
     Permissoes::lerTodos(f_.Qry_Geral, f_.UsuarioSessao, f_.direitos);
     const int versaoSuporte = Esquema::versao(f_.Qry_Geral);

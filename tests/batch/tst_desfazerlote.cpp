@@ -13,8 +13,6 @@
 #include "forms/dialogosroteiro.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,7 +49,7 @@ void preencher(TFrmLote &j, const std::vector<Valores> &itens)
 }
 
 // Every row of every table, each value in its exact journal text, rows sorted.
-QStringList tudo(QSqlDatabase &db)
+QStringList tudo(BancoTeste &db)
 {
     // The price history only grows: the run and the undo each add their rows.
     const QStringList r = BancosTeste::semTabela(BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
@@ -63,7 +61,7 @@ QStringList tudo(QSqlDatabase &db)
 }
 
 // The six prices and the cost of each product row, by code.
-QMap<int, QString> precosProdutos(QSqlDatabase &db)
+QMap<int, QString> precosProdutos(BancoTeste &db)
 {
     QMap<int, QString> r;
     for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select codigo, dunmir1 as p1, dunmir2 as p2, dunmir3 as p3, "
@@ -79,7 +77,7 @@ QMap<int, QString> precosProdutos(QSqlDatabase &db)
 
 // The last price-history row of each code from that origin, as precosProdutos writes a
 // product row; every row of the batch names its workbook.
-QMap<int, QString> ultimosDoHistorico(QSqlDatabase &db, const QString &origem)
+QMap<int, QString> ultimosDoHistorico(BancoTeste &db, const QString &origem)
 {
     QMap<int, QString> r;
     for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from historico_precos where origem = :origem order by data_hora"),

@@ -118,7 +118,7 @@ std::array<double, 6> precos(BancadaGravacao &b, int codigo)
 }
 
 // Every row of every table, to compare before and after.
-QStringList tudo(QSqlDatabase &db) { return BancosTeste::conteudo(db); }
+QStringList tudo(BancoTeste &db) { return BancosTeste::conteudo(db); }
 
 bool perto(double a, double b) { return std::fabs(a - b) < 1e-9; }
 

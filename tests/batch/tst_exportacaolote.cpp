@@ -31,7 +31,7 @@ struct Janela {
     Janela()
     {
         app.setTratadorErros([this](const std::exception &e) { erros << mensagemErro(e); });
-        QSqlDatabase db = BancosTeste::abrir(loja);
+        BancoTeste db = BancosTeste::abrir(loja);
         // Promotion rows of three families; the list names two of them.
         for (const auto &[codigo, ref] : std::vector<std::pair<int, int>>{{1000001, 1000001},
                                                                           {5000001, 1000001},
@@ -66,7 +66,7 @@ struct Janela {
     }
     QStringList promocoes()
     {
-        QSqlDatabase db = BancosTeste::abrir(loja);
+        BancoTeste db = BancosTeste::abrir(loja);
         QStringList r;
         for (const QVariantMap &m : BancosTeste::linhas(db, QStringLiteral("select Codigo from Tabela order by Codigo")))
             r << m.value(QStringLiteral("CODIGO")).toString();
@@ -286,7 +286,7 @@ void TstExportacaoLote::removerRecusadoOuFalho()
     QCOMPARE(j.promocoes(), antes);
     // A failure at the second item: the first item's rows stay removed, one message.
     {
-        QSqlDatabase db = BancosTeste::abrir(j.loja);
+        BancoTeste db = BancosTeste::abrir(j.loja);
         BancosTeste::executar(db, QStringLiteral("CREATE EXCEPTION e_teste_remocao 'recusado'"));
         BancosTeste::executar(db, QStringLiteral("CREATE TRIGGER t_teste_remocao FOR Tabela BEFORE DELETE AS BEGIN "
                                                  "IF (OLD.CodRef = 1000002) THEN EXCEPTION e_teste_remocao; END"));

@@ -14,8 +14,6 @@
 #include "worksheet/formprincipal.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -25,7 +23,7 @@ using namespace Lote;
 namespace {
 
 // Every row of every table, to compare before and after.
-QStringList tudo(QSqlDatabase &db) { return BancosTeste::conteudo(db); }
+QStringList tudo(BancoTeste &db) { return BancosTeste::conteudo(db); }
 
 // One run of one item that writes flags, purchase flags, a price with the previous prices
 // kept, and the history row: the batch window filled, "Executar", the question answered Yes,

@@ -33,7 +33,7 @@ struct Janela {
     Janela()
     {
         app.setTratadorErros([this](const std::exception &e) { erros << mensagemErro(e); });
-        QSqlDatabase db = BancosTeste::abrir(loja);
+        BancoTeste db = BancosTeste::abrir(loja);
         BancosTeste::inserirProduto(db, 1000001, 1000001,
                                     {{"Nome", "PASTILHA"}, {"Tipo", "DIANTEIRA"}, {"Cor", "PRETA"}, {"Dunmir2", 50.0}});
         BancosTeste::inserirProduto(db, 5000001, 1000001, {{"Dunmir2", QVariant()}});

@@ -57,15 +57,16 @@ private:
 
     std::unique_ptr<Conexao> conexao_;
     std::unique_ptr<ParConsulta> q_;
-    QSqlDatabase db_;
+    BancoTeste db_;
 };
 
 void TstGravadoresLote::init()
 {
     conexao_ = std::make_unique<Conexao>(QStringLiteral("lote"));
-    BancosTeste::conectar(*conexao_, BancosTeste::novaLoja());
+    const QString arquivo = BancosTeste::novaLoja();
+    BancosTeste::conectar(*conexao_, arquivo);
     q_ = std::make_unique<ParConsulta>(*conexao_, QStringLiteral("Qry_Geral"));
-    db_ = conexao_->banco();
+    db_ = BancosTeste::abrir(arquivo);
     for (int c : {Ref, Cod50, Cod70})
         BancosTeste::inserirProduto(db_, c, Ref);
     BancosTeste::inserirProduto(db_, Outro, Outro);
@@ -73,7 +74,7 @@ void TstGravadoresLote::init()
 
 void TstGravadoresLote::cleanup()
 {
-    db_ = QSqlDatabase();
+    BancosTeste::fechar(db_);
     q_.reset();
     conexao_.reset();
 }

@@ -47,7 +47,7 @@ struct Janela {
     explicit Janela(const QStringList &mapeamento = MapeamentoBase)
     {
         app.setTratadorErros([this](const std::exception &e) { erros << mensagemErro(e); });
-        QSqlDatabase db = BancosTeste::abrir(loja);
+        BancoTeste db = BancosTeste::abrir(loja);
         const auto produto = [&](int codigo, int ref, double base) {
             BancosTeste::inserirProduto(db, codigo, ref,
                                         {{"Nome", "PASTILHA"}, {"Tipo", "DIANT"}, {"Cor", QString::number(codigo)},

@@ -34,8 +34,9 @@ private:
     struct Banco {
         Banco() : conexao(QStringLiteral("precos"))
         {
-            BancosTeste::conectar(conexao, BancosTeste::novaLoja());
-            db = conexao.banco();
+            const QString arquivo = BancosTeste::novaLoja();
+            BancosTeste::conectar(conexao, arquivo);
+            db = BancosTeste::abrir(arquivo);
             for (int c : {1000001, 1000002, 5000001, 6000001})
                 BancosTeste::inserirProduto(db, c, 1000001, {{QStringLiteral("DUNMIR1"), 7.77}});
         }
@@ -49,7 +50,7 @@ private:
             return p;
         }
         Conexao conexao;
-        QSqlDatabase db;
+        BancoTeste db;
         ParConsulta q{conexao, QStringLiteral("Qry_Geral")};
     };
 };

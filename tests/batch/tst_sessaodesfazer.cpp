@@ -8,8 +8,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,7 +22,7 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 // Every row of every table of a database, each value in its exact journal text.
 QStringList tudo(const QString &banco)
 {
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     // The price history only grows: the run and the undo each add their rows.
     const QStringList r = BancosTeste::semTabela(BancosTeste::conteudo(db, [](const QString &campo, const QVariant &v) {
         const DiarioLote::Coluna c = DiarioLote::coluna(campo, v);

@@ -128,7 +128,7 @@ foco?
     const QString banco = pasta_.filePath(QStringLiteral("dunmir.fdb"));
     // The tables the run writes, whole.
     const auto tabelas = [&] {
-        QSqlDatabase db = BancosTeste::abrir(banco);
+        BancoTeste db = BancosTeste::abrir(banco);
         QStringList r;
         for (const char *t : {"produtos", "calculo", "tabela", "n_promocao", "n_compras", "preco_anterior"})
             for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select * from %1").arg(QLatin1String(t)))) {
@@ -141,7 +141,7 @@ foco?
         r.sort();
         return r;
     };
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     const double precoAntes =
         BancosTeste::linha(db, QStringLiteral("select dunmir1 from produtos where codigo = 1010101")).value("DUNMIR1").toDouble();
     BancosTeste::fechar(db);
@@ -254,7 +254,7 @@ dialogos
     // Flags alone are not a calculation.
     QCOMPARE(grade["1010404"].value("Calculado"), QString::fromUtf8("NÃO"));
 
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     // The price typed lands on the standard price the worksheet snaps it to.
     const QMap<QString, double> precoAVista{{"3030303", 399.9}, {"5030303", 379.9}, {"7030303", 389.9}};
     for (const QString &codigo : familia) {

@@ -35,7 +35,7 @@ QMap<QString, QMap<QString, QString>> linhasPorCodigo(const QStringList &secao)
 QString dinheiro(double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 // The six prices and the cost of sale of a product, as the grid shows them.
-QStringList precosNoBanco(QSqlDatabase &db, int codigo)
+QStringList precosNoBanco(BancoTeste &db, int codigo)
 {
     const QVariantMap p = BancosTeste::linha(
         db, QStringLiteral("select dunmir1, dunmir2, dunmir3, dunmir4, dunmir5, dunmir6, custo_saida from produtos "
@@ -108,7 +108,7 @@ void TstSessaoPrevia::previaGravadaEDesfeita()
     const QString banco = pasta_.filePath(QStringLiteral("dunmir.fdb"));
     const QList<int> codigos{3030101, 1010303, 1010101};
     QMap<int, QStringList> antes;
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     for (int c : codigos)
         antes[c] = precosNoBanco(db, c);
     BancosTeste::fechar(db);

@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,7 +99,7 @@ public:
     int contar(const QString &sql, const QVariantMap &p = {}) { return BancosTeste::contar(db_, sql, p); }
 
 private:
-    QSqlDatabase db_;
+    BancoTeste db_;
 };
 
 // Linked-code label of each promotion table, with the first digit of its codes.

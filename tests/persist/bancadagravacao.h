@@ -3,7 +3,8 @@
 // saving, loading, calculation and promotion area installed, scripted dialogs, the user
 // holding every right. A test fills the database, loads a product the way a user does
 // (code, Enter, date) and then sets the worksheet fields it wants the save to see.
-#include <QSqlDatabase>
+#include "bancosteste.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <initializer_list>
@@ -26,7 +27,7 @@ public:
     TFormPrincipal &f() const;
     DialogosRoteiro &d() const;
     // The test's own connection to the store database.
-    QSqlDatabase &db() { return db_; }
+    BancoTeste &db() { return db_; }
     const QString &banco() const { return banco_; }
 
     // A family: the regular product and its members, each with prices 1 .. 6 and the extra
@@ -44,5 +45,5 @@ public:
 private:
     std::unique_ptr<Modulo> modulo_;
     QString banco_, matriz_;
-    QSqlDatabase db_;
+    BancoTeste db_;
 };

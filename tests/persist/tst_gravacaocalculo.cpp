@@ -11,8 +11,6 @@
 
 #include <QDateTime>
 #include <QSemaphore>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 #include <array>
@@ -48,14 +46,14 @@ bool perto(double a, double b) { return std::fabs(a - b) < 1e-7; }
     QVERIFY2(perto((atual), (esperado)),                                                                             \
              qPrintable(QStringLiteral("%1 = %2, esperado %3").arg(QLatin1String(#atual)).arg((atual), 0, 'g', 12).arg((esperado), 0, 'g', 12)))
 
-void inserirTabela(QSqlDatabase &db, int codigo, const char *promocao)
+void inserirTabela(BancoTeste &db, int codigo, const char *promocao)
 {
     BancosTeste::inserir(db, QStringLiteral("Tabela"),
                          {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("PROMOCAO"), QLatin1String(promocao)},
                           {QStringLiteral("LOJA"), QStringLiteral("QUILMAR")}});
 }
 
-QStringList promocoesRestantes(QSqlDatabase &db)
+QStringList promocoesRestantes(BancoTeste &db)
 {
     QStringList r;
     for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select codigo, promocao from Tabela order by codigo")))
@@ -686,18 +684,19 @@ protected:
     void run() override
     {
         {
-            QSqlDatabase db = BancosTeste::abrir(banco_);
-            QSqlQuery q(db);
-            if (!db.transaction() || !q.prepare(QStringLiteral("update Calculo set usuario = 'OUTRO' where codigo = :c"))) {
-                erro = db.lastError().text() + q.lastError().text();
+            BancoTeste db = BancosTeste::abrir(banco_);
+            if (!db.transaction()) {
+                erro = QStringLiteral("transaction");
             } else {
-                q.bindValue(QStringLiteral(":c"), codigo_);
-                if (!q.exec())
-                    erro = q.lastError().text();
+                try {
+                    BancosTeste::executar(db, QStringLiteral("update Calculo set usuario = 'OUTRO' where codigo = :c"),
+                                          {{QStringLiteral("c"), codigo_}});
+                } catch (const FalhaBancoTeste &e) {
+                    erro = QString::fromUtf8(e.what());
+                }
             }
             travou.release();
             QThread::msleep(400);
-            q.finish();
             db.commit();
             BancosTeste::fechar(db);
         }

@@ -83,7 +83,7 @@ struct BancoLoja {
     QString caminho;
     Conexao conexao;
     ParConsulta q;
-    QSqlDatabase db;
+    BancoTeste db;
 };
 
 } // namespace

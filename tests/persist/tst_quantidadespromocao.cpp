@@ -8,8 +8,6 @@
 #include "forms/dialogosroteiro.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -117,13 +115,11 @@ void TstQuantidadesPromocao::procedimentoSoNaMatriz()
     TFormPrincipal &f = b.f();
     b.inserirFamilia(Ref, {6000001});
     // The procedure marks the rows it touches, so the test sees which way the tiers went.
-    // Sent as it stands: a prepared statement would take its :variables for parameters.
-    QSqlQuery alterar(b.db());
-    QVERIFY2(alterar.exec(QStringLiteral(
+    // A schema statement goes as it stands: its :variables are the procedure's own.
+    BancosTeste::executar(b.db(), QStringLiteral(
                  "alter procedure produtos_atualiza_quant (c integer, q1 integer, q2 integer, q3 integer, q4 integer) "
                  "as begin update Produtos set quant1 = :q1, quant2 = :q2, quant3 = :q3, quant4 = :q4, "
-                 "obs = 'PROCEDIMENTO' where codigo = :c; end")),
-             qPrintable(alterar.lastError().text()));
+                 "obs = 'PROCEDIMENTO' where codigo = :c; end"));
     QString &local = f.locais.BancoLoja[0];
     if (!matriz)
         local = BancosTeste::novaLoja(true);

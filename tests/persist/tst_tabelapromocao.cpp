@@ -30,7 +30,7 @@ void abrirPaineis(TFormPrincipal &f)
         f.obter<Controle>(c).setEnabled(true);
 }
 
-QStringList linhas(QSqlDatabase &db)
+QStringList linhas(BancoTeste &db)
 {
     QStringList r;
     for (const QVariantMap &l : BancosTeste::linhas(db, QStringLiteral("select codigo, promocao from Tabela order by codigo")))

@@ -10,7 +10,7 @@
 #include "worksheet/formprincipal.h"
 
 #include <QWidget>
-#include <QSqlQuery>
+#include "stores/parconsulta.h"
 #include <QtTest>
 
 namespace {
@@ -56,10 +56,8 @@ SessaoHost sessao(QObject *dono, const QString &banco, const QString &usuario = 
 
 QString arquivoDoBanco(Conexao &c)
 {
-    QSqlQuery q(c.banco());
-    if (!q.exec(QStringLiteral("select mon$database_name from mon$database")) || !q.next())
-        return QString();
-    return q.value(0).toString().trimmed();
+    ParConsulta q(c, QStringLiteral("teste"));
+    return q.primeira(QStringLiteral("select mon$database_name from mon$database")).value(0).toString().trimmed();
 }
 
 // What the server answers to a connection with that password, as the database says it.

@@ -9,7 +9,7 @@
 #include "plugin/registroerros.h"
 #include "worksheet/formprincipal.h"
 
-#include <QSqlQuery>
+#include "stores/parconsulta.h"
 #include <QtTest>
 #include <unistd.h>
 
@@ -28,10 +28,9 @@ QString caminhoLog(const QString &pasta) { return QDir(pasta).filePath(QStringLi
 // The attachment the connection is on: a new connection gets a new number.
 qint64 numeroConexao(Conexao &c)
 {
-    QSqlQuery q(c.banco());
-    if (!q.exec(QStringLiteral("select current_connection from rdb$database")) || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
+    ParConsulta q(c, QStringLiteral("teste"));
+    const Registro r = q.primeira(QStringLiteral("select current_connection from rdb$database"));
+    return r.isEmpty() ? -1 : r.value(0).toLongLong();
 }
 
 void conectarEmbutido(TFormPrincipal &f, const QString &banco)

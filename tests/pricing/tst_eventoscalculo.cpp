@@ -396,7 +396,7 @@ void TstEventosCalculo::marcasPagas()
     QFETCH(QString, coluna);
 
     const QString banco = BancosTeste::novaLoja();
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     for (int codigo : {2000000, 2000001})
         BancosTeste::inserir(db, QStringLiteral("Calculo"),
                              {{QStringLiteral("codigo"), codigo}, {QStringLiteral("st_pago"), QStringLiteral("N")},
@@ -447,7 +447,7 @@ void TstEventosCalculo::marcaPagaComFalha()
 void TstEventosCalculo::precosDaFamilia()
 {
     const QString banco = BancosTeste::novaLoja();
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     const auto produto = [&](int codigo, int referencia, double base) {
         BancosTeste::inserirProduto(db, codigo, referencia,
                                     {{QStringLiteral("Dunmir1"), base}, {QStringLiteral("Dunmir2"), base + 1},

@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSqlRecord>
+#include "stores/registro.h"
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -33,7 +33,7 @@ public:
         for (const QString &l : lojas) {
             bancos_.insert(l, BancosTeste::novaLoja(l == QLatin1String(Lojas::Matriz)));
             // Each database says which store it is, as migrar_banco --loja leaves it.
-            QSqlDatabase db = BancosTeste::abrir(bancos_.value(l));
+            BancoTeste db = BancosTeste::abrir(bancos_.value(l));
             BancosTeste::executar(db, QStringLiteral("insert into identidade_loja (loja) values (:loja)"), {{"loja", l}});
             BancosTeste::fechar(db);
         }
@@ -69,8 +69,8 @@ public:
     }
 
     // A connection of the test's own to a store's (or any) database file.
-    QSqlDatabase abrir(const QString &caminho) { return BancosTeste::abrir(caminho); }
-    QSqlDatabase abrirLoja(const QString &loja) { return abrir(banco(loja)); }
+    BancoTeste abrir(const QString &caminho) { return BancosTeste::abrir(caminho); }
+    BancoTeste abrirLoja(const QString &loja) { return abrir(banco(loja)); }
 
     // The user picks the store in eLojas.
     void escolherLoja(const QString &loja)
@@ -84,7 +84,7 @@ public:
     {
         if (!f->AIBZEK.conectado())
             return QString();
-        const QSqlRecord r =
+        const Registro r =
             f->Qry_Geral.primeira(QStringLiteral("select mon$database_name from mon$database"));
         return QFileInfo(r.value(0).toString().trimmed()).canonicalFilePath();
     }
@@ -108,7 +108,7 @@ public:
     // Support database rights: one Propriedade row.
     void direito(int id, const QString &nome, const QString &valor)
     {
-        QSqlDatabase db = abrir(suporte);
+        BancoTeste db = abrir(suporte);
         BancosTeste::inserir(db, QStringLiteral("Propriedade"),
                              {{QStringLiteral("ID"), id}, {QStringLiteral("NOME"), nome},
                               {QStringLiteral("VALOR"), valor}});

@@ -46,7 +46,7 @@ private slots:
     void mesmoDiaMesmosBancos();
 
 private:
-    QSqlDatabase loja(const QString &nome);
+    BancoTeste loja(const QString &nome);
 
     QTemporaryDir pasta_;
     QDate hoje_;
@@ -68,7 +68,7 @@ void TstConstrutorDemo::initTestCase()
     locais_.LerConfiguracaoBanco(pasta_.filePath(QStringLiteral("demo")));
 }
 
-QSqlDatabase TstConstrutorDemo::loja(const QString &nome)
+BancoTeste TstConstrutorDemo::loja(const QString &nome)
 {
     return BancosTeste::abrir(locais_.daLoja(nome));
 }
@@ -87,7 +87,7 @@ void TstConstrutorDemo::dbconfigApontaParaCadaBanco()
         QVERIFY2(local != QString::fromUtf8(l.localPadrao), l.chave);
         QVERIFY2(QFileInfo(local).isAbsolute() && QFileInfo::exists(local), qPrintable(local));
         arquivos << QFileInfo(local).fileName();
-        QSqlDatabase db = BancosTeste::abrir(local);
+        BancoTeste db = BancosTeste::abrir(local);
         QVERIFY(BancosTeste::contar(db, QStringLiteral("Produtos")) > 0);
         // Each database says which store it is.
         const auto identidade = BancosTeste::linhas(db, QStringLiteral("select loja from identidade_loja"));
@@ -97,14 +97,14 @@ void TstConstrutorDemo::dbconfigApontaParaCadaBanco()
     arquivos.removeDuplicates();
     QCOMPARE(arquivos.size(), Lojas::Quantidade);
     QVERIFY(QFileInfo(locais_.BancoSuporte).isAbsolute() && QFileInfo::exists(locais_.BancoSuporte));
-    QSqlDatabase suporte = BancosTeste::abrir(locais_.BancoSuporte);
+    BancoTeste suporte = BancosTeste::abrir(locais_.BancoSuporte);
     QVERIFY(BancosTeste::contar(suporte, QStringLiteral("Propriedade")) > 0);
 }
 
 void TstConstrutorDemo::procedimentoSoNaMatriz()
 {
     for (const Loja &l : Lojas::Tabela) {
-        QSqlDatabase db = loja(Lojas::nome(l));
+        BancoTeste db = loja(Lojas::nome(l));
         const int procedimentos = BancosTeste::contar(
             db, QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PRODUTOS_ATUALIZA_QUANT'"));
         QCOMPARE(procedimentos, Lojas::nome(l) == QLatin1String(Lojas::Matriz) ? 1 : 0);
@@ -114,12 +114,12 @@ void TstConstrutorDemo::procedimentoSoNaMatriz()
 void TstConstrutorDemo::mesmosCodigosPrecosDaLoja()
 {
     const QString sql = QStringLiteral("SELECT codigo, dunmir1 FROM Produtos ORDER BY codigo");
-    QSqlDatabase matriz = loja(QLatin1String(Lojas::Matriz));
+    BancoTeste matriz = loja(QLatin1String(Lojas::Matriz));
     const auto daMatriz = BancosTeste::linhas(matriz, sql);
     for (const Loja &l : Lojas::Tabela) {
         if (Lojas::nome(l) == QLatin1String(Lojas::Matriz))
             continue;
-        QSqlDatabase db = loja(Lojas::nome(l));
+        BancoTeste db = loja(Lojas::nome(l));
         const auto linhas = BancosTeste::linhas(db, sql);
         QCOMPARE(linhas.size(), daMatriz.size());
         int diferentes = 0;
@@ -142,7 +142,7 @@ void TstConstrutorDemo::mesmosCodigosPrecosDaLoja()
 
 void TstConstrutorDemo::familiaCompleta()
 {
-    QSqlDatabase db = loja(QLatin1String(Lojas::Matriz));
+    BancoTeste db = loja(QLatin1String(Lojas::Matriz));
     const auto familias = BancosTeste::linhas(db, QStringLiteral(
         "SELECT codigo_referencia FROM Produtos GROUP BY codigo_referencia HAVING COUNT(DISTINCT tabela) = 6"));
     QVERIFY(!familias.isEmpty());
@@ -227,7 +227,7 @@ void TstConstrutorDemo::produtosEspeciais()
 {
     QFETCH(QString, loja);
     QFETCH(QString, consulta);
-    QSqlDatabase db = this->loja(loja);
+    BancoTeste db = this->loja(loja);
     QVERIFY(BancosTeste::contar(db, consulta) > 0);
 }
 
@@ -241,7 +241,7 @@ void TstConstrutorDemo::dadosCoerentes_data()
 void TstConstrutorDemo::dadosCoerentes()
 {
     QFETCH(QString, loja);
-    QSqlDatabase db = this->loja(loja);
+    BancoTeste db = this->loja(loja);
 
     // Each earlier calculation is the one that put the product's prices and cost in place.
     const auto calculos = BancosTeste::linhas(db, QStringLiteral(
@@ -355,7 +355,7 @@ void TstConstrutorDemo::direitos()
 
 void TstConstrutorDemo::precosPadrao()
 {
-    QSqlDatabase db = BancosTeste::abrir(locais_.BancoSuporte);
+    BancoTeste db = BancosTeste::abrir(locais_.BancoSuporte);
     const auto linhas = BancosTeste::linhas(db, QStringLiteral("SELECT DISTINCT VALOR FROM VALORES_PADRAO ORDER BY VALOR"));
     QCOMPARE(BancosTeste::contar(db, QStringLiteral("VALORES_PADRAO")), linhas.size());
     QList<double> valores;
@@ -387,8 +387,8 @@ void TstConstrutorDemo::mesmoDiaMesmosBancos()
                        " ORDER BY m.pedido, p.codigo, p.quantidade"),
     };
     for (const QString &nome : {QString::fromUtf8(Lojas::Matriz), QStringLiteral("PXN-1")}) {
-        QSqlDatabase primeira = BancosTeste::abrir(locais_.daLoja(nome));
-        QSqlDatabase segunda = BancosTeste::abrir(locais.daLoja(nome));
+        BancoTeste primeira = BancosTeste::abrir(locais_.daLoja(nome));
+        BancoTeste segunda = BancosTeste::abrir(locais.daLoja(nome));
         for (const QString &sql : consultas)
             QVERIFY2(BancosTeste::linhas(primeira, sql) == BancosTeste::linhas(segunda, sql), qPrintable(nome + ": " + sql));
     }

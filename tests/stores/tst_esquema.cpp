@@ -3,6 +3,7 @@
 // on, the head store's stored procedure, the family join of the product load, and
 // accented texts.
 #include "bancosteste.h"
+#include "stores/firebird.h"
 #include "migrador.h"
 #include "planos.h"
 #include "batch/importacaoplanilha.h"
@@ -25,8 +26,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -125,7 +124,7 @@ void TstEsquema::tabelasTemAsColunasDosComandos()
     QFETCH(QString, tabela);
     QFETCH(QString, definicao);
     // A user other than the owner: embedded access still checks the grants.
-    QSqlDatabase db = BancosTeste::abrir(suporte ? BancosTeste::novoSuporte() : BancosTeste::novaLoja(),
+    BancoTeste db = BancosTeste::abrir(suporte ? BancosTeste::novoSuporte() : BancosTeste::novaLoja(),
                                          {}, QStringLiteral("ANA"));
     const QStringList existentes = BancosTeste::colunas(db, tabela);
     for (const QString &coluna : lista(definicao))
@@ -215,11 +214,14 @@ void TstEsquema::comandosDoModuloSaoAceitos()
     const QString caminho = banco == Banco::Suporte ? BancosTeste::novoSuporte()
                                                     : BancosTeste::novaLoja(banco == Banco::Matriz);
     {
-        QSqlDatabase db = BancosTeste::abrir(caminho, {}, QStringLiteral("ANA"));
-        {
-            QSqlQuery q(db);
-            QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+        BancoTeste db = BancosTeste::abrir(caminho, {}, QStringLiteral("ANA"));
+        QVERIFY(db.transaction());
+        try {
+            db.anexo().preparar(sql);
+        } catch (const EDatabaseError &e) {
+            QFAIL(qPrintable(e.mensagem()));
         }
+        db.rollback();
         BancosTeste::fechar(db);
     }
     // No growing table is read from end to end (an insert or a procedure has no plan).
@@ -274,7 +276,7 @@ void TstEsquema::upsertSubstituiALinha()
     QFETCH(QVariant, primeiraChave);
     QFETCH(QVariant, segundaChave);
     QFETCH(QString, coluna);
-    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja());
+    BancoTeste db = BancosTeste::abrir(BancosTeste::novaLoja());
     const QString upsert = QStringLiteral("UPDATE OR INSERT INTO %1 (%2, %3) VALUES (:chave, :valor) MATCHING (%2)")
                                .arg(tabela, chave, coluna);
 
@@ -299,7 +301,7 @@ void TstEsquema::procedimentoDeQuantidadesSoNaMatriz_data()
 void TstEsquema::procedimentoDeQuantidadesSoNaMatriz()
 {
     QFETCH(bool, matriz);
-    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja(matriz), {}, QStringLiteral("ANA"));
+    BancoTeste db = BancosTeste::abrir(BancosTeste::novaLoja(matriz), {}, QStringLiteral("ANA"));
     BancosTeste::inserirProduto(db, 5000001, 1000001);
     BancosTeste::inserirProduto(db, 5000002, 1000002);
     // Built as literal text, the way the head store's quantity update calls it.
@@ -343,7 +345,7 @@ void TstEsquema::familiaLidaNumaJuncao()
     QFETCH(double, precoMinimo);
     QFETCH(int, flag2);
 
-    QSqlDatabase db = BancosTeste::abrir(BancosTeste::novaLoja());
+    BancoTeste db = BancosTeste::abrir(BancosTeste::novaLoja());
     for (int c : {1000001, 5000001, 6000001, 7000001, 8000001, 9000001})
         BancosTeste::inserirProduto(db, c, 1000001);
     for (int c : {1000002, 5000002, 7000002})
@@ -399,12 +401,12 @@ void TstEsquema::textosAcentuadosVoltamIguais()
     QFETCH(QString, texto);
     const QString caminho = suporte ? BancosTeste::novoSuporte() : BancosTeste::novaLoja();
     {
-        QSqlDatabase db = BancosTeste::abrir(caminho, QStringLiteral("escrita"));
+        BancoTeste db = BancosTeste::abrir(caminho, QStringLiteral("escrita"));
         BancosTeste::inserir(db, tabela, {{chave, 1000001}, {coluna, texto}});
         BancosTeste::fechar(db);
     }
 
-    QSqlDatabase db = BancosTeste::abrir(caminho);
+    BancoTeste db = BancosTeste::abrir(caminho);
     const QVariantMap l = BancosTeste::linha(db, QStringLiteral("SELECT %1 AS texto FROM %2").arg(coluna, tabela));
     QCOMPARE(l.value(QStringLiteral("TEXTO")).toString(), texto);
 }
@@ -412,12 +414,12 @@ void TstEsquema::textosAcentuadosVoltamIguais()
 void TstEsquema::cadaCopiaEhUmBancoNovo()
 {
     const QString primeira = BancosTeste::novaLoja();
-    QSqlDatabase db = BancosTeste::abrir(primeira);
+    BancoTeste db = BancosTeste::abrir(primeira);
     BancosTeste::inserirProduto(db, 1000001, 1000001);
 
     const QString segunda = BancosTeste::novaLoja();
     QVERIFY(segunda != primeira);
-    QSqlDatabase outro = BancosTeste::abrir(segunda);
+    BancoTeste outro = BancosTeste::abrir(segunda);
     QCOMPARE(BancosTeste::contar(outro, QStringLiteral("Produtos")), 0);
     QCOMPARE(BancosTeste::contar(db, QStringLiteral("Produtos")), 1);
 }

@@ -19,8 +19,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 #include <chrono>
 
@@ -54,7 +52,7 @@ char *toString(const Estado &e)
 {
     return qstrdup(qPrintable(QStringLiteral("preço1 %1, Calculo %2, NULO %3").arg(e.preco1).arg(e.calculos).arg(e.nulos)));
 }
-Estado lerEstado(QSqlDatabase &db)
+Estado lerEstado(BancoTeste &db)
 {
     return {BancosTeste::linha(db, QStringLiteral("select dunmir1 from Produtos where codigo = :c"), {{"c", Ref}})
                 .value(QStringLiteral("DUNMIR1"))
@@ -78,16 +76,11 @@ void prepararLoja(BancadaGravacao &b)
 QString textosDe(const DialogosRoteiro &d) { return d.textos().join(QLatin1Char('\n')); }
 
 // A connection of the test's own to the file through the tests' server.
-QSqlDatabase abrirNoServidor(const QString &banco, const QString &nome)
+BancoTeste abrirNoServidor(const QString &banco, const QString &nome)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-    db.setDatabaseName(qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + banco);
-    db.setUserName(qEnvironmentVariable("FIREBIRD_TEST_USER"));
-    db.setPassword(qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open())
-        throw FalhaBancoTeste(db.lastError().text().toStdString());
-    return db;
+    Q_UNUSED(nome);
+    return BancoTeste(qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + banco,
+                      qEnvironmentVariable("FIREBIRD_TEST_USER"), qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
 }
 
 // The window's connection on the store through the tests' server at local; the server
@@ -147,7 +140,7 @@ void TstFalhasBanco::servidorCaiEVolta()
     Conexao &c = f.AIBZEK;
     b.carregar(Ref);
     prepararGravacao(b);
-    QSqlDatabase direto = abrirNoServidor(b.banco(), QStringLiteral("direto"));
+    BancoTeste direto = abrirNoServidor(b.banco(), QStringLiteral("direto"));
 
     bool cortou = false;
     if (noMeio)
@@ -218,7 +211,7 @@ void TstFalhasBanco::linhaTravadaNaGravacao()
     TFormPrincipal &f = b.f();
     prepararLoja(b);
     QString local = b.banco();
-    QSqlDatabase leitura;
+    BancoTeste leitura;
     if (servidor) {
         local = qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + b.banco();
         conectarNoServidor(b, local);

@@ -32,7 +32,7 @@ Migrador migrador(TipoBanco tipo, QStringList *relatorio = nullptr)
 // Runs statements on the file and lets it go again, so another process may open it.
 void executar(const QString &banco, const QStringList &sqls)
 {
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     for (const QString &s : sqls)
         BancosTeste::executar(db, s);
     BancosTeste::fechar(db);
@@ -40,7 +40,7 @@ void executar(const QString &banco, const QStringList &sqls)
 
 int contar(const QString &banco, const QString &sql)
 {
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     const int n = BancosTeste::contar(db, sql);
     BancosTeste::fechar(db);
     return n;
@@ -116,7 +116,7 @@ void TstMigracoes::bancoExistenteSemTabelaDeVersao()
     migrador(TipoBanco::Matriz).criar(banco, 1);
     executar(banco, {QStringLiteral("drop table versao_esquema")});
     {
-        QSqlDatabase db = BancosTeste::abrir(banco);
+        BancoTeste db = BancosTeste::abrir(banco);
         BancosTeste::inserirProduto(db, 2000000, 2000000);
         BancosTeste::fechar(db);
     }
@@ -200,7 +200,7 @@ void TstMigracoes::identidadeDaLoja()
     QVERIFY2(relatorio.join('\n').contains(loja), qPrintable(relatorio.join('\n')));
     // Written again: still one row, now naming the other store.
     migrador(tipo).definirLoja(banco, QStringLiteral("FERVANTO"));
-    QSqlDatabase db = BancosTeste::abrir(banco);
+    BancoTeste db = BancosTeste::abrir(banco);
     const auto linhas = BancosTeste::linhas(db, QStringLiteral("select loja from identidade_loja"));
     BancosTeste::fechar(db);
     QCOMPARE(linhas.size(), 1);

@@ -118,7 +118,7 @@ void TstPermissoes::lerTodos()
 
     const QString suporte = BancosTeste::novoSuporte();
     {
-        QSqlDatabase db = BancosTeste::abrir(suporte);
+        BancoTeste db = BancosTeste::abrir(suporte);
         for (const Linha &l : linhas)
             BancosTeste::inserir(db, QStringLiteral("Propriedade"),
                                  {{QStringLiteral("ID"), l.id}, {QStringLiteral("NOME"), QString::fromUtf8(l.nome)},

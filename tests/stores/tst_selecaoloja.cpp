@@ -184,13 +184,16 @@ void TstSelecaoLoja::bancoDeOutraLojaERecusado()
     QFETCH(bool, recusado);
     JanelaTeste j;
     {
-        QSqlDatabase db = j.abrirLoja(QStringLiteral("FERVANTO"));
-        BancosTeste::executar(db, QStringLiteral("delete from identidade_loja"));
+        BancoTeste db = j.abrirLoja(QStringLiteral("FERVANTO"));
+        // The table is dropped before any statement of this attachment names it: a prepared
+        // statement keeps it in use.
         if (identidade == QLatin1String("antigo")) {
             BancosTeste::executar(db, QStringLiteral("drop table identidade_loja"));
             BancosTeste::executar(db, QStringLiteral("delete from versao_esquema where versao >= 3"));
-        } else if (identidade != QLatin1String("-")) {
-            BancosTeste::executar(db, QStringLiteral("insert into identidade_loja (loja) values (:l)"), {{"l", identidade}});
+        } else {
+            BancosTeste::executar(db, QStringLiteral("delete from identidade_loja"));
+            if (identidade != QLatin1String("-"))
+                BancosTeste::executar(db, QStringLiteral("insert into identidade_loja (loja) values (:l)"), {{"l", identidade}});
         }
         BancosTeste::fechar(db);
     }
@@ -234,7 +237,7 @@ void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco()
     JanelaTeste j;
     j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), valorCalculo);
     j.direito(2, QStringLiteral("PERMISSAO_CALCULO_50000"), QStringLiteral("ANA"));
-    QSqlDatabase suporte = j.abrir(j.suporte);
+    BancoTeste suporte = j.abrir(j.suporte);
     for (double v : {10.9, 9.9, 11.9, 10.9})
         BancosTeste::inserir(suporte, QStringLiteral("VALORES_PADRAO"), {{QStringLiteral("VALOR"), v}});
     SelecaoLoja::instalar(*j.f);
@@ -275,7 +278,7 @@ void TstSelecaoLoja::ativacaoReleArquivoEDireitos()
     // As after a dialog of the module closed: another support database, another right.
     const QString outro = BancosTeste::novoSuporte();
     {
-        QSqlDatabase db = j.abrir(outro);
+        BancoTeste db = j.abrir(outro);
         BancosTeste::inserir(db, QStringLiteral("Propriedade"),
                              {{QStringLiteral("ID"), 7}, {QStringLiteral("NOME"), QStringLiteral("PERMISSAO_CALCULO_NEGATIVO")},
                               {QStringLiteral("VALOR"), QStringLiteral("ANA")}});

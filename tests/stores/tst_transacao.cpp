@@ -22,7 +22,7 @@ private slots:
     void trocaNoMeioNaoEncerra();
 
 private:
-    int contarLinhas(QSqlDatabase &db) { return BancosTeste::contar(db, QStringLiteral("select * from Tabela where loja = 'T'")); }
+    int contarLinhas(BancoTeste &db) { return BancosTeste::contar(db, QStringLiteral("select * from Tabela where loja = 'T'")); }
     void inserir(ParConsulta &q, int codigo)
     {
         q.executar(QStringLiteral("insert into Tabela (codigo, promocao, loja) values (:c, '50000', 'T')"),
@@ -31,7 +31,7 @@ private:
 
     std::unique_ptr<Conexao> conexao_;
     QString loja_;
-    QSqlDatabase outra_;
+    BancoTeste outra_;
 };
 
 void TstTransacao::init()

@@ -30,7 +30,7 @@ private:
     QString rotulo(const char *nome) const { return j_->f->rotulo(QLatin1String(nome)).caption(); }
 
     std::unique_ptr<JanelaTeste> j_;
-    QSqlDatabase loja_;
+    BancoTeste loja_;
 };
 
 void TstAreaPromocao::init()

@@ -8,8 +8,6 @@
 #include "summary/resumoloja.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -49,7 +47,7 @@ void TstFalhasResumo::linhaTravadaNaLeitura()
     f.rotulo(Campo::lblCodigo).setCaption(QString::number(Familia) + QLatin1Char(' '));
 
     {
-        QSqlDatabase db = j.abrirLoja(QStringLiteral("MIRTO"));
+        BancoTeste db = j.abrirLoja(QStringLiteral("MIRTO"));
         BancosTeste::executar(db, QStringLiteral("insert into pedidos_mestre (pedido, data, tipo_pedido)"
                                                  " values (1, current_date - 20, 'VENDA')"));
         BancosTeste::inserir(db, QStringLiteral("pedidos_produtos"),

@@ -81,7 +81,7 @@ private:
     // The user clicks a store's radio button in the footer.
     void clicarLoja(const char *radio) { f().clicar(f().caixa(QLatin1String(radio))); }
 
-    static void venda(QSqlDatabase &db, int diasAtras, const char *tipo, int codigo, double quant, double valor,
+    static void venda(BancoTeste &db, int diasAtras, const char *tipo, int codigo, double quant, double valor,
                       double custo, int pagamento)
     {
         static int pedido = 0;
@@ -95,7 +95,7 @@ private:
                               {"quantidade", quant}, {"valor_unitario", valor}, {"custo", custo},
                               {"tipo_pagamento", pagamento}});
     }
-    static void entrada(QSqlDatabase &db, int id, int diasAtras, double quant, const QString &obs,
+    static void entrada(BancoTeste &db, int id, int diasAtras, double quant, const QString &obs,
                         const QVariant &fornecedor, const QVariant &codFornecedor)
     {
         BancosTeste::executar(db,
@@ -104,7 +104,7 @@ private:
                               {{"id", id}, {"c", Familia}, {"d", diasAtras}, {"q", quant}, {"o", obs},
                                {"f", fornecedor}, {"cf", codFornecedor}});
     }
-    static void ultimaChegada(QSqlDatabase &db, int diasAtras, double quant, int estoqueAnterior)
+    static void ultimaChegada(BancoTeste &db, int diasAtras, double quant, int estoqueAnterior)
     {
         BancosTeste::executar(db,
                               QStringLiteral("insert into entradaresumo (id, data, quantidade, estoque_anterior)"
@@ -175,7 +175,7 @@ void TstResumoLoja::linhaDePedido()
     QFETCH(Celulas, esperado);
 
     abrir({QStringLiteral("FERVANTO")});
-    QSqlDatabase db = j_->abrirLoja(QStringLiteral("FERVANTO"));
+    BancoTeste db = j_->abrirLoja(QStringLiteral("FERVANTO"));
     venda(db, dias, tipo.toLatin1().constData(), codigo, 2, 10, 6, pagamento);
     // Another family's sale never counts.
     BancosTeste::executar(db, QStringLiteral("insert into pedidos_mestre values (900, current_date, 'VENDA')"));
@@ -203,7 +203,7 @@ void TstResumoLoja::linhaDePedido()
 void TstResumoLoja::somaArredondadaACadaLinha()
 {
     abrir({QStringLiteral("FERVANTO")});
-    QSqlDatabase db = j_->abrirLoja(QStringLiteral("FERVANTO"));
+    BancoTeste db = j_->abrirLoja(QStringLiteral("FERVANTO"));
     for (int dias : {2, 3, 4})
         venda(db, dias, "VENDA", 1000001, 1, 1.004, 0, 2);
     venda(db, 5, "VENDA", 5000001, 1500, 0, 0, 2);
@@ -235,7 +235,7 @@ void TstResumoLoja::chegadas()
     QFETCH(QVariant, fornecedor);
     QFETCH(QString, mostrado);
     abrir({QStringLiteral("FERVANTO")});
-    QSqlDatabase db = j_->abrirLoja(QStringLiteral("FERVANTO"));
+    BancoTeste db = j_->abrirLoja(QStringLiteral("FERVANTO"));
     entrada(db, 1, 90, 12, QStringLiteral("LANCAMENTO NF 1"), QStringLiteral("X"), 101);
     entrada(db, 2, 80, 1, QStringLiteral("BALANCO"), QString(), QVariant());
     entrada(db, 3, 70, 6, QStringLiteral("LANCAMENTO SEM FORNECEDOR"), QString(), QVariant());
@@ -315,7 +315,7 @@ void TstResumoLoja::falhaVoltaALojaAntesDoAviso()
     abrir(bancoAbre ? QStringList{QStringLiteral("FERVANTO"), QStringLiteral("MIRTO")}
                     : QStringList{QStringLiteral("FERVANTO")});
     if (bancoAbre) {
-        QSqlDatabase db = j_->abrirLoja(QStringLiteral("MIRTO"));
+        BancoTeste db = j_->abrirLoja(QStringLiteral("MIRTO"));
         if (identidade == QLatin1String("MIRTO"))
             BancosTeste::executar(db, QStringLiteral("drop table entradaresumo"));
         else
@@ -359,7 +359,7 @@ void TstResumoLoja::rodapeGeral()
                              "TARMELO", "MIRTO",   "PX-BERVINA", "PX-ARDEN", "PXM-1"};
     abrir(gerais);
     for (int i = 0; i < gerais.size(); ++i) {
-        QSqlDatabase db = j_->abrirLoja(gerais[i]);
+        BancoTeste db = j_->abrirLoja(gerais[i]);
         venda(db, 10, "VENDA", 1000001, i + 1, 10, 6, 2);
         BancosTeste::inserirProduto(db, Familia, Familia, {{"Estoque_Atual", 100.0 + i}});
         BancosTeste::inserirProduto(db, 5000001, Familia, {{"Dunmir1", 9.0 + i}, {"Quant1", i}});
@@ -407,19 +407,19 @@ void TstResumoLoja::totalGeral()
     abrir(lojas);
     const QMap<QString, int> vendidas{{"DUNMIR", 1}, {"KALVERIN", 2}, {"MIRTO", 4}, {"TARMELO", 8}};
     for (auto it = vendidas.begin(); it != vendidas.end(); ++it) {
-        QSqlDatabase db = j_->abrirLoja(it.key());
+        BancoTeste db = j_->abrirLoja(it.key());
         venda(db, 10, "VENDA", 1000001, it.value(), 1.25, 0, 1);
         venda(db, 100, "TRANSFERENCIA", 6000001, it.value(), 2, 2, 0);
     }
     for (const char *l : {"KALVERIN", "GALDRINO"}) {
-        QSqlDatabase db = j_->abrirLoja(QLatin1String(l));
+        BancoTeste db = j_->abrirLoja(QLatin1String(l));
         entrada(db, 1, 20, 3, QStringLiteral("LANCAMENTO NF"), QLatin1String(l), 101);
         ultimaChegada(db, 20, 3, 1);
     }
     {
-        QSqlDatabase db = j_->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j_->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 5000001, Familia, {{"Dunmir1", 4.5}});
-        QSqlDatabase tarmelo = j_->abrirLoja(QStringLiteral("TARMELO"));
+        BancoTeste tarmelo = j_->abrirLoja(QStringLiteral("TARMELO"));
         BancosTeste::inserirProduto(tarmelo, 5000001, Familia, {{"Dunmir1", 7.5}});
     }
 
@@ -454,7 +454,7 @@ void TstResumoLoja::totalGeralComLojaQueFalha()
     lojas.removeOne(QStringLiteral("FERVANTO"));
     abrir(lojas);
     for (const char *l : {"DUNMIR", "KALVERIN"}) {
-        QSqlDatabase db = j_->abrirLoja(QLatin1String(l));
+        BancoTeste db = j_->abrirLoja(QLatin1String(l));
         venda(db, 10, "VENDA", 1000001, 3, 1.25, 0, 1);
         entrada(db, 1, 20, 3, QStringLiteral("LANCAMENTO NF"), QLatin1String(l), 101);
         ultimaChegada(db, 20, 3, 1);
@@ -485,20 +485,20 @@ void TstResumoLoja::outraLojaDepoisDaCargaNaoMexeNaTabela()
     Modulo::instalarSubsistemas(f);
     j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), QStringLiteral("ANA"));
     for (const QString &l : {QStringLiteral("FERVANTO"), QStringLiteral("DUNMIR")}) {
-        QSqlDatabase db = j.abrirLoja(l);
+        BancoTeste db = j.abrirLoja(l);
         BancosTeste::inserirProduto(db, Familia, Familia,
                                     {{"Dunmir1", 50.0}, {"Dunmir2", 52.0}, {"Dunmir3", 54.0}, {"Dunmir4", 56.0},
                                      {"Dunmir5", 58.0}, {"Dunmir6", 60.0}, {"Custo_Saida", 30.0}, {"Cat", 100.0}});
         BancosTeste::inserirProduto(db, 5000001, Familia, {{"Dunmir1", 45.0}});
         BancosTeste::inserirProduto(db, 7000001, Familia, {{"Dunmir1", 40.0}});
     }
-    QSqlDatabase fervanto = j.abrirLoja(QStringLiteral("FERVANTO"));
+    BancoTeste fervanto = j.abrirLoja(QStringLiteral("FERVANTO"));
     for (int c : {5000001, 7000001})
         BancosTeste::inserir(fervanto, QStringLiteral("Tabela"),
                              {{"Codigo", c}, {"Promocao", QString::number(c / 100000 * 1000)}, {"CodRef", Familia}});
     venda(fervanto, 3, "VENDA", 1000001, 2, 50, 30, 1);
     const auto tabela = [&](const QString &loja) {
-        QSqlDatabase db = j.abrirLoja(loja);
+        BancoTeste db = j.abrirLoja(loja);
         return BancosTeste::linhas(db, QStringLiteral("select * from Tabela order by Codigo"));
     };
     const auto antesFervanto = tabela(QStringLiteral("FERVANTO"));

@@ -1,14 +1,13 @@
 #include "bancosteste.h"
+#include "common/erros.h"
 #include "stores/conexao.h"
+#include "stores/firebird.h"
 
 #include <QAtomicInt>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -133,26 +132,39 @@ QString copiarModelo(const QString &modelo)
     return destino;
 }
 
-QSqlQuery executarConsulta(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+// Runs the work in the transaction the test opened on db, or in one of its own.
+template <class Trabalho>
+auto rodar(BancoTeste &db, const QString &sql, const QVariantMap &params, Trabalho trabalho)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        falhar(QStringLiteral("prepare falhou: %1\n  SQL: %2").arg(q.lastError().text(), sql));
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        const QString nome = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-        q.bindValue(nome, it.value());
+    if (!db.isOpen())
+        falhar(QStringLiteral("banco fechado\n  SQL: %1").arg(sql));
+    AnexoFirebird &a = db.anexo();
+    Parametros p;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        p.emplace_back(it.key(), it.value());
+    const bool propria = !a.emTransacao();
+    try {
+        if (propria)
+            a.iniciar(AnexoFirebird::Modo::Escrita);
+        auto r = trabalho(a, p);
+        if (propria)
+            a.confirmar();
+        return r;
+    } catch (const EDatabaseError &e) {
+        if (propria)
+            a.desfazer();
+        falhar(QStringLiteral("%1\n  SQL: %2\n  parâmetros: %3").arg(e.mensagem(), sql, descrever(params)));
     }
-    if (!q.exec())
-        falhar(QStringLiteral("%1\n  SQL: %2\n  parâmetros: %3")
-                   .arg(q.lastError().text(), sql, descrever(params)));
-    return q;
 }
 
-QVariantMap registro(const QSqlQuery &q)
+std::vector<Registro> registros(BancoTeste &db, const QString &sql, const QVariantMap &params)
+{
+    return rodar(db, sql, params, [&sql](AnexoFirebird &a, const Parametros &p) { return a.selecionar(sql, p); });
+}
+
+QVariantMap registro(const Registro &r)
 {
     QVariantMap linha;
-    const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
         linha.insert(r.fieldName(i), r.value(i));
     return linha;
@@ -188,28 +200,54 @@ QString BancosTeste::novoSuporte()
     return copiarModelo(QStringLiteral("suporte"));
 }
 
-QSqlDatabase BancosTeste::abrir(const QString &caminho, const QString &nomeConexao, const QString &usuario)
+BancoTeste::BancoTeste(const QString &local, const QString &usuario, const QString &senha)
 {
-    const QString nome = nomeConexao.isEmpty()
-                             ? QStringLiteral("bancosteste-%1").arg(proximoNumero.fetchAndAddRelaxed(1) + 1)
-                             : nomeConexao;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-    db.setDatabaseName(caminho);
-    db.setUserName(usuario);
-    db.setPassword(QStringLiteral("masterkey"));
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open())
-        falhar(QStringLiteral("não foi possível abrir %1: %2").arg(caminho, db.lastError().text()));
-    return db;
+    try {
+        anexo_ = std::make_shared<AnexoFirebird>(local, usuario, senha);
+    } catch (const EDatabaseError &e) {
+        falhar(QStringLiteral("não foi possível abrir %1: %2").arg(local, e.mensagem()));
+    }
 }
 
-void BancosTeste::fechar(QSqlDatabase &db)
+AnexoFirebird &BancoTeste::anexo() const
 {
-    const QString nome = db.connectionName();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(nome);
+    if (!anexo_)
+        falhar(QStringLiteral("banco fechado"));
+    return *anexo_;
 }
+
+bool BancoTeste::transaction()
+{
+    try {
+        anexo().iniciar(AnexoFirebird::Modo::Escrita);
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+bool BancoTeste::commit()
+{
+    try {
+        anexo().confirmar();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+bool BancoTeste::rollback()
+{
+    anexo().desfazer();
+    return true;
+}
+
+BancoTeste BancosTeste::abrir(const QString &caminho, const QString &, const QString &usuario)
+{
+    return BancoTeste(caminho, usuario, QStringLiteral("masterkey"));
+}
+
+void BancosTeste::fechar(BancoTeste &db) { db = BancoTeste(); }
 
 void BancosTeste::conectar(Conexao &c, const QString &caminho)
 {
@@ -224,7 +262,7 @@ bool BancosTeste::servidorDisponivel()
            && qEnvironmentVariableIsSet("FIREBIRD_TEST_PASSWORD");
 }
 
-void BancosTeste::inserir(QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas)
+void BancosTeste::inserir(BancoTeste &db, const QString &tabela, const QVariantMap &colunas)
 {
     const QStringList nomes = colunas.keys();
     QStringList marcadores;
@@ -236,7 +274,7 @@ void BancosTeste::inserir(QSqlDatabase &db, const QString &tabela, const QVarian
              colunas);
 }
 
-void BancosTeste::inserirProduto(QSqlDatabase &db, int codigo, int codigoReferencia, const QVariantMap &extra)
+void BancosTeste::inserirProduto(BancoTeste &db, int codigo, int codigoReferencia, const QVariantMap &extra)
 {
     QVariantMap valores{
         {QStringLiteral("CODIGO"), codigo},
@@ -292,28 +330,26 @@ void BancosTeste::inserirProduto(QSqlDatabase &db, int codigo, int codigoReferen
     inserir(db, QStringLiteral("Produtos"), valores);
 }
 
-int BancosTeste::executar(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+int BancosTeste::executar(BancoTeste &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = executarConsulta(db, sql, params);
-    return q.numRowsAffected();
+    return rodar(db, sql, params, [&sql](AnexoFirebird &a, const Parametros &p) { return a.executar(sql, p); });
 }
 
-QVariantMap BancosTeste::linha(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+QVariantMap BancosTeste::linha(BancoTeste &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = executarConsulta(db, sql, params);
-    return q.next() ? registro(q) : QVariantMap();
+    const std::vector<Registro> r = registros(db, sql, params);
+    return r.empty() ? QVariantMap() : registro(r.front());
 }
 
-QList<QVariantMap> BancosTeste::linhas(QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+QList<QVariantMap> BancosTeste::linhas(BancoTeste &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = executarConsulta(db, sql, params);
     QList<QVariantMap> resultado;
-    while (q.next())
-        resultado << registro(q);
+    for (const Registro &r : registros(db, sql, params))
+        resultado << registro(r);
     return resultado;
 }
 
-int BancosTeste::contar(QSqlDatabase &db, const QString &tabelaOuSql, const QVariantMap &params)
+int BancosTeste::contar(BancoTeste &db, const QString &tabelaOuSql, const QVariantMap &params)
 {
     const QString texto = tabelaOuSql.trimmed();
     const bool soNome = !texto.contains(QLatin1Char(' '));
@@ -338,7 +374,7 @@ QString tipoDaColuna(int tipoFirebird)
 
 } // namespace
 
-QStringList BancosTeste::colunas(QSqlDatabase &db, const QString &tabela)
+QStringList BancosTeste::colunas(BancoTeste &db, const QString &tabela)
 {
     QStringList resultado;
     const auto todas = linhas(db,
@@ -354,7 +390,7 @@ QStringList BancosTeste::colunas(QSqlDatabase &db, const QString &tabela)
     return resultado;
 }
 
-QStringList BancosTeste::conteudo(QSqlDatabase &db,
+QStringList BancosTeste::conteudo(BancoTeste &db,
                                   const std::function<QString(const QString &, const QVariant &)> &texto)
 {
     QStringList r;
@@ -362,15 +398,11 @@ QStringList BancosTeste::conteudo(QSqlDatabase &db,
                                                           "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
                                                           "order by 1"))) {
         const QString tabela = t.value(QStringLiteral("N")).toString();
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select * from \"%1\"").arg(tabela)))
-            throw FalhaBancoTeste(q.lastError().text().toStdString());
         QStringList linhasTabela;
-        while (q.next()) {
+        for (const Registro &rec : registros(db, QStringLiteral("select * from \"%1\"").arg(tabela), {})) {
             QStringList campos;
-            const QSqlRecord rec = q.record();
             for (int i = 0; i < rec.count(); ++i) {
-                const QVariant v = q.value(i);
+                const QVariant v = rec.value(i);
                 campos << rec.fieldName(i) + QLatin1Char('=')
                               + (texto ? texto(rec.fieldName(i), v) : v.isNull() ? QStringLiteral("<nulo>") : v.toString());
             }

@@ -5,24 +5,22 @@
 // back and close that attachment.
 #include "bancosteste.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 class LinhaTravada {
 public:
     // `outro`: an open attachment of its own; `trava`: an update of exactly one row.
-    LinhaTravada(QSqlDatabase outro, const QString &trava) : db_(std::move(outro))
+    LinhaTravada(BancoTeste outro, const QString &trava) : db_(std::move(outro))
     {
-        if (!db_.transaction()) {
-            erro_ = db_.lastError().text();
-            return;
+        try {
+            if (!db_.transaction()) {
+                erro_ = QStringLiteral("a transação que trava a linha não abriu");
+                return;
+            }
+            const int n = BancosTeste::executar(db_, trava);
+            if (n != 1)
+                erro_ = QStringLiteral("%1 linhas travadas em vez de uma").arg(n);
+        } catch (const FalhaBancoTeste &e) {
+            erro_ = QString::fromUtf8(e.what());
         }
-        QSqlQuery q(db_);
-        if (!q.exec(trava))
-            erro_ = q.lastError().text();
-        else if (q.numRowsAffected() != 1)
-            erro_ = QStringLiteral("%1 linhas travadas em vez de uma").arg(q.numRowsAffected());
     }
     ~LinhaTravada() { liberar(); }
     LinhaTravada(const LinhaTravada &) = delete;
@@ -33,13 +31,13 @@ public:
 
     void liberar()
     {
-        if (!db_.isValid())
+        if (!db_.isOpen())
             return;
         db_.rollback();
         BancosTeste::fechar(db_);
     }
 
 private:
-    QSqlDatabase db_;
+    BancoTeste db_;
     QString erro_;
 };

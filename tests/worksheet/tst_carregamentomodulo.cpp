@@ -34,7 +34,7 @@ void TstCarregamentoModulo::cargaCompletaCalculaSemErros()
     Modulo::instalarSubsistemas(f);
     j.direito(1, QStringLiteral("PERMISSAO_CALCULO"), QStringLiteral("ANA"));
     for (const QString &l : std::as_const(lojas)) {
-        QSqlDatabase db = j.abrirLoja(l);
+        BancoTeste db = j.abrirLoja(l);
         BancosTeste::inserirProduto(db, 1000001, 1000001,
                                     {{"Nome", "PNEU 90/90-18"}, {"Filo", "M"}, {"Dunmir1", 199.9},
                                      {"Dunmir2", 205.9}, {"Dunmir3", 209.9}, {"Dunmir4", 215.9}, {"Dunmir5", 219.9},
@@ -75,7 +75,7 @@ void TstCarregamentoModulo::cargaCompletaCalculaSemErros()
     QVERIFY(!f.CalculoAlterado);
     QVERIFY(f.PromocaoArmada);
     // Loading wrote nothing: the promotion rows are as they were.
-    QSqlDatabase db = j.abrirLoja(loja);
+    BancoTeste db = j.abrirLoja(loja);
     QCOMPARE(BancosTeste::contar(db, QStringLiteral("Tabela")), 1);
 }
 

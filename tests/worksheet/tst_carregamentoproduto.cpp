@@ -134,7 +134,7 @@ void TstCarregamentoProduto::codigoInexistente()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001);
     }
     // A product loaded before: its header goes with the worksheet.
@@ -218,7 +218,7 @@ void TstCarregamentoProduto::produtoSemCalculo()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Dunmir1", 25.9}});
     }
     f.data(Campo::eDataEntrada).setData(QDate(2001, 1, 1));
@@ -259,7 +259,7 @@ void TstCarregamentoProduto::produtoComCalculo()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001,
                                     {{"Dunmir1", 200.0}, {"Despesa", 17.0}, {"Custo_Filial", 7.5}});
         BancosTeste::inserir(db, QStringLiteral("Calculo"),
@@ -295,7 +295,7 @@ void TstCarregamentoProduto::ultimoUsuario()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001);
         BancosTeste::inserirProduto(db, 1000002, 1000002);
         BancosTeste::inserir(db, QStringLiteral("log_calculo"),
@@ -309,7 +309,7 @@ void TstCarregamentoProduto::ultimoUsuario()
     j->carregar(QStringLiteral("1000001"));
     QCOMPARE(f.rotulo(Campo::Label57).caption(), QStringLiteral("Último Cálculo: MARIA em 04/03/2024 15:16:17"));
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000003, 1000003);
     }
     j->carregar(QStringLiteral("1000003"));
@@ -345,7 +345,7 @@ void TstCarregamentoProduto::atributosPeloNome()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 2000001, 2000001,
                                     {{"Nome", nome}, {"Fabricante", fabricante}, {"Classe_id", classe}});
     }
@@ -383,7 +383,7 @@ void TstCarregamentoProduto::catPorLoja()
     auto j = janela(loja);
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(loja);
+        BancoTeste db = j->abrirLoja(loja);
         // Line "B" and a plain name: no origin hints in any store.
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Cat", cat}, {"Filo", "B"}});
     }
@@ -411,7 +411,7 @@ void TstCarregamentoProduto::foraDoEstadoNaBervinag()
     auto j = janela(loja);
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(loja);
+        BancoTeste db = j->abrirLoja(loja);
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Filo", "B"}});
         BancosTeste::inserirProduto(db, 5000001, 1000001);
         BancosTeste::executar(db, QStringLiteral("update Produtos set Pradolino1 = 11, Pradolino2 = 12,"
@@ -445,7 +445,7 @@ void TstCarregamentoProduto::codigosVinculadosDaFamilia()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         for (int c : {1000001, 5000011, 6000011, 7000011, 8000011, 9000011})
             BancosTeste::inserirProduto(db, c, 1000001, {{"Filo", "B"}});
         BancosTeste::inserirProduto(db, 1000002, 1000002); // another family
@@ -464,7 +464,7 @@ void TstCarregamentoProduto::codigosVinculadosDaFamilia()
 
     // The next product has no family: no linked codes are carried over.
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 3000003, 3000003, {{"Filo", "B"}});
     }
     j->carregar(QStringLiteral("3000003"));
@@ -500,13 +500,13 @@ void TstCarregamentoProduto::precosDaMatriz()
         f.AIBZEK.conectar();
     }
     {
-        QSqlDatabase matriz = j->abrirLoja(QStringLiteral("DUNMIR"));
+        BancoTeste matriz = j->abrirLoja(QStringLiteral("DUNMIR"));
         BancosTeste::inserirProduto(matriz, 1000001, 1000001,
                                     {{"Dunmir1", 10.0}, {"Dunmir2", 20.0}, {"Dunmir3", 30.0}, {"Dunmir4", 40.0},
                                      {"Dunmir5", 50.0}, {"Dunmir6", 60.5}, {"Filo", "B"}});
         if (calculadoNaMatriz)
             BancosTeste::inserir(matriz, QStringLiteral("Calculo"), {{"Codigo", 1000001}, {"Lucro", 1234.5}});
-        QSqlDatabase loja2 = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste loja2 = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(loja2, 1000001, 1000001, {{"Dunmir1", 99.0}, {"Filo", "B"}});
     }
     j->carregar(QStringLiteral("1000001"));
@@ -569,7 +569,7 @@ void TstCarregamentoProduto::avisoDeOrigem()
     QFETCH(QStringList, textos);
     auto j = janela(loja);
     {
-        QSqlDatabase db = j->abrirLoja(loja);
+        BancoTeste db = j->abrirLoja(loja);
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Filo", filo}, {"Nome", nome}, {"Fabricante", "X"}});
     }
     j->carregar(QStringLiteral("1000001"));
@@ -605,7 +605,7 @@ void TstCarregamentoProduto::restricaoDePromocao()
     j->direito(3, QStringLiteral("PERMISSAO_CALCULO_PROMOCOES"), QStringLiteral("CODIGOS: [10;20], USUARIOS: JOSE"));
     f.ativar();
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Filo", "B"}});
         BancosTeste::inserir(db, QStringLiteral("n_promocao"),
                              {{"produto", 1000001}, {"flag1", 7}, {"flag2", promocao}, {"flag_abc", "B"}});
@@ -628,7 +628,7 @@ void TstCarregamentoProduto::fimDaCargaChamaOsSubsistemas()
     j->direito(1, QStringLiteral("PERMISSAO_CALCULO"), QStringLiteral("ANA"));
     f.ativar();
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001,
                                     {{"Filo", "B"}, {"Dunmir1", 120.0}, {"Custo_Saida", 80.0}, {"Calc_Auto", "NAO"},
                                      {"Estoque_Atual", 1234567.0}, {"Quant1", 4}});
@@ -671,7 +671,7 @@ void TstCarregamentoProduto::produtoImportado()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001,
                                     {{"Filo", "B"}, {"Origem_Produto", 1}, {"Dolar_Entrada", 5.3}});
         BancosTeste::inserir(db, QStringLiteral("Calculo"),
@@ -696,7 +696,7 @@ void TstCarregamentoProduto::produtoImportado()
 
     // A national product hides the group again and keeps the entry rates locked.
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000002, 1000002, {{"Filo", "B"}});
     }
     j->carregar(QStringLiteral("1000002"));
@@ -710,7 +710,7 @@ void TstCarregamentoProduto::datasDoDolarCarregadas()
     TFormPrincipal &f = *j->f;
     EventosCalculo::instalar(f);
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Filo", "B"}, {"Origem_Produto", 1}});
         const QDateTime dia({2026, 11, 6}, {0, 0});
         BancosTeste::inserir(db, QStringLiteral("Calculo"),
@@ -756,7 +756,7 @@ void TstCarregamentoProduto::cargaQueFalha()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Filo", "B"}, {"Dunmir1", 99.9}});
         BancosTeste::executar(db, sabotagem);
     }
@@ -775,7 +775,7 @@ void TstCarregamentoProduto::novoCodigoLimpaPlanilha()
     auto j = janela();
     TFormPrincipal &f = *j->f;
     {
-        QSqlDatabase db = j->abrirLoja(QStringLiteral("FERVANTO"));
+        BancoTeste db = j->abrirLoja(QStringLiteral("FERVANTO"));
         BancosTeste::inserirProduto(db, 1000001, 1000001,
                                     {{"Filo", "B"}, {"Dunmir1", 50.0}, {"Dunmir5", 60.0}, {"Calc_Auto", "SIM"}});
         BancosTeste::inserir(db, QStringLiteral("Calculo"), {{"Codigo", 1000001}, {"ST_Pago", "S"}, {"ICM_Saida", 18.0}});

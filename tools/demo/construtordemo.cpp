@@ -7,6 +7,7 @@
 #include "pricing/fatorbalcao.h"
 #include "pricing/formulas.h"
 #include "stores/faixascodigo.h"
+#include "stores/firebird.h"
 #include "stores/lojas.h"
 #include "worksheet/produto.h"
 
@@ -15,9 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTime>
 #include <QVariant>
 
@@ -309,56 +307,33 @@ using Linha = std::vector<std::pair<const char *, QVariant>>;
 
 class Gravador {
 public:
-    Gravador(const QString &caminho, const QString &etapa)
-        : etapa_(etapa), nome_(QStringLiteral("construtordemo-%1").arg(++contador_))
+    Gravador(const QString &caminho, const QString &etapa) : etapa_(etapa)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome_);
-        db.setDatabaseName(caminho);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            falhar(etapa_, QStringLiteral("não foi possível abrir %1: %2").arg(caminho, db.lastError().text()));
-        if (!db.transaction())
-            falhar(etapa_, db.lastError().text());
-    }
-
-    ~Gravador()
-    {
-        consultas_.clear();
-        {
-            QSqlDatabase db = QSqlDatabase::database(nome_, false);
-            if (db.isOpen()) {
-                if (!confirmado_)
-                    db.rollback();
-                db.close();
-            }
+        try {
+            anexo_ = std::make_unique<AnexoFirebird>(caminho, QStringLiteral("SYSDBA"), QString());
+            anexo_->iniciar(AnexoFirebird::Modo::Escrita);
+        } catch (const EDatabaseError &e) {
+            falhar(etapa_, QStringLiteral("não foi possível abrir %1: %2").arg(caminho, e.mensagem()));
         }
-        QSqlDatabase::removeDatabase(nome_);
     }
 
     void inserir(const char *tabela, const Linha &colunas)
     {
-        QString chave = QLatin1String(tabela);
-        for (const auto &c : colunas)
-            chave += QLatin1Char(',') + QLatin1String(c.first);
-        std::unique_ptr<QSqlQuery> &q = consultas_[chave];
-        if (!q) {
-            QStringList nomes, marcas;
-            for (const auto &c : colunas) {
-                nomes << QLatin1String(c.first);
-                marcas << QStringLiteral("?");
-            }
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(QLatin1String(tabela), nomes.join(QStringLiteral(", ")),
-                                         marcas.join(QStringLiteral(", ")));
-            q = std::make_unique<QSqlQuery>(QSqlDatabase::database(nome_, false));
-            if (!q->prepare(sql))
-                falhar(etapa_, q->lastError().text() + QStringLiteral("\n  SQL: ") + sql);
+        QStringList nomes, marcas;
+        Parametros valores;
+        for (const auto &c : colunas) {
+            nomes << QLatin1String(c.first);
+            marcas << QLatin1Char(':') + QLatin1String(c.first);
+            valores.emplace_back(QLatin1String(c.first), c.second);
         }
-        for (int i = 0; i < int(colunas.size()); ++i)
-            q->bindValue(i, colunas[i].second);
-        if (!q->exec())
-            falhar(etapa_, QStringLiteral("%1 em %2").arg(q->lastError().text(), QLatin1String(tabela)));
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(QLatin1String(tabela), nomes.join(QStringLiteral(", ")),
+                                     marcas.join(QStringLiteral(", ")));
+        try {
+            anexo_->executar(sql, valores);
+        } catch (const EDatabaseError &e) {
+            falhar(etapa_, QStringLiteral("%1 em %2").arg(e.mensagem(), QLatin1String(tabela)));
+        }
         ++linhas_[QLatin1String(tabela)];
     }
 
@@ -370,20 +345,18 @@ public:
 
     void confirmar()
     {
-        consultas_.clear();
-        QSqlDatabase db = QSqlDatabase::database(nome_, false);
-        if (!db.commit())
-            falhar(etapa_, db.lastError().text());
-        confirmado_ = true;
+        try {
+            anexo_->confirmar();
+        } catch (const EDatabaseError &e) {
+            falhar(etapa_, e.mensagem());
+        }
     }
 
 private:
-    static inline int contador_ = 0;
     QString etapa_;
-    QString nome_;
-    std::map<QString, std::unique_ptr<QSqlQuery>> consultas_;
+    // Rolls back what was not confirmed as it goes.
+    std::unique_ptr<AnexoFirebird> anexo_;
     std::map<QString, int> linhas_;
-    bool confirmado_ = false;
 };
 
 QVariant nulo(QMetaType::Type tipo) { return QVariant(QMetaType(tipo)); }

@@ -4,6 +4,7 @@
 #include "stores/esquema.h"
 #include "stores/lojas.h"
 #include "stores/parconsulta.h"
+#include "stores/firebird.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -115,51 +113,41 @@ QString Migrador::lerArquivo(const QString &caminho) const
 
 Migrador::Estado Migrador::lerEstado(const QString &banco) const
 {
-    const QString nome = QStringLiteral("migrador-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     Estado e;
-    QString erro;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(banco);
-        db.setUserName(opcoes_.usuario.isEmpty() ? QStringLiteral("SYSDBA") : opcoes_.usuario);
-        db.setPassword(opcoes_.senha);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open()) {
-            erro = db.lastError().text();
-        } else {
-            const auto valor = [&db](const QString &sql) {
-                QSqlQuery q(db);
-                if (!q.exec(sql) || !q.next())
-                    throw FalhaMigracao(QStringLiteral("%1: %2").arg(sql, q.lastError().text()).toStdString());
-                return q.value(0).toInt();
-            };
-            const auto existe = [&](const char *tabela) {
-                return valor(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = '%1'")
-                                 .arg(QLatin1String(tabela)))
-                       > 0;
-            };
-            e.temVersao = existe("VERSAO_ESQUEMA");
-            if (e.temVersao)
-                e.versao = valor(QStringLiteral("select coalesce(max(versao), 0) from versao_esquema"));
-            e.vazio = valor(QStringLiteral("select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0"))
-                      == 0;
-            switch (tipo_) {
-            case TipoBanco::Loja: e.temEsquema = existe("PRODUTOS") && existe("CALCULO"); break;
-            case TipoBanco::Matriz:
-                e.temEsquema = existe("PRODUTOS") && existe("CALCULO")
-                               && valor(QStringLiteral("select count(*) from rdb$procedures"
-                                                       " where rdb$procedure_name = 'PRODUTOS_ATUALIZA_QUANT'"))
-                                      > 0;
-                break;
-            case TipoBanco::Suporte: e.temEsquema = existe("PROPRIEDADE") && existe("VALORES_PADRAO"); break;
-            }
+    try {
+        // An embedded attachment holds the file: it goes at the end of this scope, before
+        // isql opens it.
+        AnexoFirebird db(banco, opcoes_.usuario.isEmpty() ? QStringLiteral("SYSDBA") : opcoes_.usuario, opcoes_.senha);
+        db.iniciar(AnexoFirebird::Modo::Leitura);
+        const auto valor = [&db](const QString &sql) {
+            const std::vector<Registro> r = db.selecionar(sql);
+            if (r.empty())
+                throw FalhaMigracao(QStringLiteral("%1: nenhuma linha").arg(sql).toStdString());
+            return r.front().value(0).toInt();
+        };
+        const auto existe = [&](const char *tabela) {
+            return valor(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = '%1'")
+                             .arg(QLatin1String(tabela)))
+                   > 0;
+        };
+        e.temVersao = existe("VERSAO_ESQUEMA");
+        if (e.temVersao)
+            e.versao = valor(QStringLiteral("select coalesce(max(versao), 0) from versao_esquema"));
+        e.vazio = valor(QStringLiteral("select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0"))
+                  == 0;
+        switch (tipo_) {
+        case TipoBanco::Loja: e.temEsquema = existe("PRODUTOS") && existe("CALCULO"); break;
+        case TipoBanco::Matriz:
+            e.temEsquema = existe("PRODUTOS") && existe("CALCULO")
+                           && valor(QStringLiteral("select count(*) from rdb$procedures"
+                                                   " where rdb$procedure_name = 'PRODUTOS_ATUALIZA_QUANT'"))
+                                  > 0;
+            break;
+        case TipoBanco::Suporte: e.temEsquema = existe("PROPRIEDADE") && existe("VALORES_PADRAO"); break;
         }
-        db.close();
+    } catch (const EDatabaseError &erro) {
+        throw FalhaMigracao(QStringLiteral("não foi possível abrir %1: %2").arg(banco, erro.mensagem()).toStdString());
     }
-    // An embedded attachment holds the file: it must be gone before isql opens it.
-    QSqlDatabase::removeDatabase(nome);
-    if (!erro.isEmpty())
-        throw FalhaMigracao(QStringLiteral("não foi possível abrir %1: %2").arg(banco, erro).toStdString());
     return e;
 }
 

@@ -1,0 +1,148 @@
+// The client layer under the connection: a write that meets a row another attachment
+// holds waits for the lock timeout and fails by itself, a read of its own is read-only,
+// values keep their types both ways, and failures say their kind by their ISC codes.
+#include "bancosteste.h"
+#include "common/erros.h"
+#include "stores/conexao.h"
+#include "stores/firebird.h"
+#include "stores/parconsulta.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+class TstFirebird : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linhaTravadaEsgotaAEspera();
+    void leituraSomenteLeitura();
+    void valoresIdaEVolta();
+    void tipoDaFalha_data();
+    void tipoDaFalha();
+};
+
+void TstFirebird::linhaTravadaEsgotaAEspera()
+{
+    const QString loja = BancosTeste::novaLoja();
+    Conexao dono(QStringLiteral("dono")), outro(QStringLiteral("outro"));
+    BancosTeste::conectar(dono, loja);
+    BancosTeste::conectar(outro, loja);
+    ParConsulta qd(dono, QStringLiteral("q")), qo(outro, QStringLiteral("q"));
+    const QString insere = QStringLiteral("insert into Tabela (codigo, promocao, loja) values (1, '50000', 'T')");
+    const QString muda = QStringLiteral("update Tabela set loja = :l where codigo = 1");
+    qd.executar(insere);
+
+    outro.setEsperaMaxima(std::chrono::milliseconds(1000));
+    {
+        Transacao t(dono);
+        qd.executar(muda, {{QStringLiteral("l"), QStringLiteral("D")}});
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            qo.executar(muda, {{QStringLiteral("l"), QStringLiteral("O")}});
+            QFAIL("a linha travada foi gravada");
+        } catch (const EDatabaseError &e) {
+            // The wait ended by itself, in the server's lock timeout (it counts whole
+            // seconds, so only the upper end is sure); there is nothing that cancels.
+            QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
+            QCOMPARE(tipoFalha(e), FalhaBanco::DadosTravados);
+            QVERIFY(e.mensagem().startsWith(Conexao::mensagemEmUso()));
+        }
+    }
+    // The holder rolled back: the same statement goes through on the same attachment.
+    QVERIFY(outro.conectado());
+    QCOMPARE(qo.executar(muda, {{QStringLiteral("l"), QStringLiteral("O")}}), 1);
+    QCOMPARE(qd.primeira(QStringLiteral("select loja from Tabela where codigo = 1")).value(0).toString(),
+             QStringLiteral("O"));
+}
+
+void TstFirebird::leituraSomenteLeitura()
+{
+    Conexao c(QStringLiteral("leitura"));
+    BancosTeste::conectar(c, BancosTeste::novaLoja());
+    ParConsulta q(c, QStringLiteral("q"));
+    q.executar(QStringLiteral("insert into Tabela (codigo, promocao, loja) values (1, '50000', 'T')"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.selecionar(QStringLiteral(
+                                                 "update Tabela set loja = 'X' where codigo = 1 returning loja")));
+    // Inside an operation's transaction the same statement writes.
+    Transacao t(c);
+    QCOMPARE(q.primeira(QStringLiteral("update Tabela set loja = 'X' where codigo = 1 returning loja")).value(0),
+             QVariant(QStringLiteral("X")));
+    t.commit();
+}
+
+void TstFirebird::valoresIdaEVolta()
+{
+    Conexao c(QStringLiteral("valores"));
+    BancosTeste::conectar(c, BancosTeste::novaLoja());
+    ParConsulta q(c, QStringLiteral("q"));
+    const QDateTime hora(QDate(2024, 2, 29), QTime(13, 45, 12, 345));
+    const Registro r = q.primeira(
+        QStringLiteral("select cast(:i as integer) i, cast(:b as bigint) b, cast(:d as double precision) d, "
+                       "cast(:n as numeric(9,2)) n, cast(:t as varchar(20)) t, cast(:c as char(3)) c, "
+                       "cast(:h as timestamp) h, cast(:dt as date) dt, cast(:x as integer) x, "
+                       "cast(:x as varchar(3)) xt, ':nao' literal from rdb$database"),
+        {{QStringLiteral("i"), 7}, {QStringLiteral("b"), qlonglong(1) << 40}, {QStringLiteral("d"), 0.1},
+         {QStringLiteral("n"), 12.345}, {QStringLiteral("t"), QStringLiteral("ação")},
+         {QStringLiteral("c"), QStringLiteral("ab")}, {QStringLiteral(":h"), hora},
+         {QStringLiteral("dt"), hora.date()}, {QStringLiteral("x"), QVariant()}});
+    QCOMPARE(r.value(QStringLiteral("I")), QVariant(7));
+    QCOMPARE(r.value(QStringLiteral("b")), QVariant(qlonglong(1) << 40));
+    QCOMPARE(r.value(QStringLiteral("D")), QVariant(0.1));
+    // A scaled numeric comes back as a double, rounded half up to its scale on the way in.
+    QCOMPARE(r.value(QStringLiteral("N")).metaType(), QMetaType::fromType<double>());
+    QCOMPARE(r.value(QStringLiteral("N")).toDouble(), 12.35);
+    QCOMPARE(r.value(QStringLiteral("T")), QVariant(QStringLiteral("ação")));
+    // A CHAR keeps its padding up to the bytes of its UTF-8 length.
+    QCOMPARE(r.value(QStringLiteral("C")).toString().trimmed(), QStringLiteral("ab"));
+    QVERIFY(r.value(QStringLiteral("C")).toString().startsWith(QStringLiteral("ab ")));
+    QCOMPARE(r.value(QStringLiteral("H")), QVariant(hora));
+    QCOMPARE(r.value(QStringLiteral("DT")), QVariant(hora.date()));
+    QVERIFY(r.isNull(QStringLiteral("x")));
+    QCOMPARE(r.value(QStringLiteral("X")).metaType(), QMetaType::fromType<int>());
+    QCOMPARE(r.field(QStringLiteral("XT")).metaType(), QMetaType::fromType<QString>());
+    QCOMPARE(r.value(QStringLiteral("LITERAL")).toString().trimmed(), QStringLiteral(":nao"));
+    QCOMPARE(r.count(), 11);
+    QCOMPARE(r.indexOf(QStringLiteral("dt")), 7);
+    QVERIFY(!r.contains(QStringLiteral("nenhuma")));
+    QVERIFY(!r.value(QStringLiteral("nenhuma")).isValid());
+}
+
+void TstFirebird::tipoDaFalha_data()
+{
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<int>("tipo");
+    const QString ausente = QDir::tempPath() + QStringLiteral("/calculos-nao-existe.fdb");
+    QTest::newRow("arquivo ausente") << ausente << QString() << int(FalhaBanco::ArquivoAusente);
+    if (BancosTeste::servidorDisponivel()) {
+        const QString servidor = qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':');
+        QTest::newRow("senha recusada") << servidor + BancosTeste::novaLoja() << QStringLiteral("errada")
+                                        << int(FalhaBanco::LoginRecusado);
+        QTest::newRow("servidor ausente") << QStringLiteral("127.0.0.1/1:") + ausente << QString()
+                                          << int(FalhaBanco::ConexaoPerdida);
+    }
+}
+
+void TstFirebird::tipoDaFalha()
+{
+    QFETCH(QString, local);
+    QFETCH(QString, senha);
+    QFETCH(int, tipo);
+    Conexao c(QStringLiteral("falha"));
+    c.setLocal(local);
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER", QStringLiteral("SYSDBA")));
+    if (!senha.isEmpty())
+        c.adicionarParametro(QStringLiteral("password=") + senha);
+    try {
+        c.conectar();
+        QFAIL("conectou");
+    } catch (const EDatabaseError &e) {
+        QVERIFY2(int(tipoFalha(e)) == tipo, qPrintable(e.mensagem()));
+        QVERIFY(!e.mensagem().isEmpty());
+    }
+    QVERIFY(c.falhouAgora(local));
+}
+
+QTEST_GUILESS_MAIN(TstFirebird)
+#include "tst_firebird.moc"
