@@ -20,6 +20,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     });
     op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
     op->ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
+    f.acoes.AntesDaLimpezaPromocoes = [diario](const QStringList &promocoes) { diario->antesDaLimpeza(promocoes); };
     // The operation owns this hook: it refers to the operation by pointer, not by a share
     // that would keep the operation alive for ever.
     OperacaoLote *self = op.get();
@@ -29,7 +30,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
             diario->concluir();
             resultado.UsuarioSessao = f.UsuarioSessao;
             resultado.direitos = f.direitos;
-            // A preview wrote no journal: nothing of it to undo here.
+            // A preview wrote nothing: nothing of it to undo here.
             resultado.botao(QStringLiteral("btDesfazer")).setEnabled(diario->gravou());
             if (self->aoCriarJanela)
                 self->aoCriarJanela(resultado);

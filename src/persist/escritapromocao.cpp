@@ -75,3 +75,8 @@ void EscritaPromocao::RetirarVaziasE90000(bool manter90000)
     q_.executar(manter90000 ? QStringLiteral("Delete From Tabela Where promocao in ('NULO') ")
                             : QStringLiteral("Delete From Tabela Where promocao in ('90000', 'NULO') "));
 }
+
+QStringList EscritaPromocao::promocoesRetiradas(bool manter90000)
+{
+    return manter90000 ? QStringList{QStringLiteral("NULO")} : QStringList{QStringLiteral("90000"), QStringLiteral("NULO")};
+}

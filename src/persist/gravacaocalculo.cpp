@@ -174,7 +174,10 @@ void GravacaoCalculo::GravarCalculo()
 
     f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
     // PXM-1 keeps its 90000 rows; every store loses its void ones.
-    EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(loja == QLatin1String("PXM-1"));
+    const bool manter90000 = loja == QLatin1String("PXM-1");
+    if (f_.acoes.AntesDaLimpezaPromocoes)
+        f_.acoes.AntesDaLimpezaPromocoes(EscritaPromocao::promocoesRetiradas(manter90000));
+    EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(manter90000);
     transacao.commit();
 
     if (loja == QLatin1String("BERVINAG") && !f_.SeguimentoForaUF) {

@@ -5,6 +5,7 @@
 #include "batch/diariolote.h"
 #include "hostteste.h"
 #include "planilhaslote.h"
+#include "semdiario.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,7 +22,8 @@ namespace {
 
 QString u(const char *t) { return QString::fromUtf8(t); }
 
-// Every row of every table of a database, each value in its exact journal text.
+// Every row of every table of a database but the journal's, each value in its exact
+// journal text.
 QStringList tudo(const QString &banco)
 {
     QSqlDatabase db = BancosTeste::abrir(banco);
@@ -30,7 +32,7 @@ QStringList tudo(const QString &banco)
         return c.nulo ? QStringLiteral("<nulo>") : c.valor;
     });
     BancosTeste::fechar(db);
-    return r;
+    return semDiario(r);
 }
 
 } // namespace
