@@ -249,11 +249,4 @@ void Conferencia::conferir(const Item &item)
     }
 }
 
-void conferir(const Diario &d, ParConsulta &q, const Direitos &direitos, const LimitesDiario &limites)
-{
-    Conferencia c(d, q, direitos, limites);
-    for (const Item &item : d.itens)
-        c.conferir(item);
-}
-
 } // namespace DiarioLote

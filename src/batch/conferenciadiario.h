@@ -1,15 +1,16 @@
 #pragma once
 // The checks an undo makes on a whole journal before its first write. The journal is held
 // in tables anyone who can write to the database may have changed, so nothing in it is
-// trusted: every table
-// and column must exist in the database with the journal's type (read from Firebird's
-// system tables), every value must convert exactly to its column's type (finite doubles,
-// real dates and times, integers in range, texts within the column's length, nulls only
-// where the column takes them), every row's key must lie in its item's family (a Tabela
-// row also by its reference code, or as a row of the "90000" and "NULO" tables, which a
-// save deletes whatever their product), its key column must hold that key, the items must
-// lie within the run's list, and the user must hold the rights the writes need (the
-// calculate right, and the 50000 right for a row of a 50000 code).
+// trusted: every table and column must exist in the database with the journal's type
+// (read from Firebird's system tables), every value must convert exactly to its column's
+// type (finite doubles, real dates and times, integers in range, texts within the
+// column's length, nulls only where the column takes them), every row's key must lie in
+// its item's family (a Tabela row also by its reference code, or as a row of the "90000"
+// and "NULO" tables, which a save deletes whatever their product), its key column must
+// hold that key (a row inserted or deleted carries it, an altered row only the columns
+// that changed), the items must lie within the run's list, and the user must hold the
+// rights the writes need (the calculate right, and the 50000 right for a row of a 50000
+// code).
 //
 // The checks go over the entries (items, rows, values), one item at a time, so an undo
 // holds only the item it checks.
@@ -53,8 +54,5 @@ private:
     std::map<QString, std::map<QString, Declarada>> colunas_;
     int linhaAnterior_ = -1;
 };
-
-// A whole journal held in memory, its items with their rows.
-void conferir(const Diario &d, ParConsulta &q, const Direitos &direitos, const LimitesDiario &limites = {});
 
 } // namespace DiarioLote

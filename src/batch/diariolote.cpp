@@ -383,21 +383,24 @@ std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map
     return r;
 }
 
+void Gravador::iniciar(const ListaLote &lista)
+{
+    const Cabecalho c = cabecalho_();
+    diario_ = Diario{};
+    diario_.loja = c.loja;
+    diario_.local = c.local;
+    diario_.usuario = c.usuario;
+    diario_.planilha = c.planilha;
+    diario_.lista = ArquivoLista::arquivoPadrao();
+    diario_.itensLista = lista.total();
+    diario_.inicio = QDateTime::currentDateTime();
+    gravou_ = false;
+    emItem_ = false;
+    ativo_ = disponivel(q_);
+}
+
 void Gravador::antes(const ListaLote &lista, int linha)
 {
-    if (linha == 0) {
-        const Cabecalho c = cabecalho_();
-        diario_ = Diario{};
-        diario_.loja = c.loja;
-        diario_.local = c.local;
-        diario_.usuario = c.usuario;
-        diario_.planilha = c.planilha;
-        diario_.lista = ArquivoLista::arquivoPadrao();
-        diario_.itensLista = lista.total();
-        diario_.inicio = QDateTime::currentDateTime();
-        gravou_ = false;
-        ativo_ = disponivel(q_);
-    }
     emItem_ = ativo_;
     familia_.clear();
     antes_.clear();

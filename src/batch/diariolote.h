@@ -127,6 +127,8 @@ public:
     }
     ~Gravador();
 
+    // Before the run's first item: a new run, journaled when the database keeps a journal.
+    void iniciar(const ListaLote &lista);
     void antes(const ListaLote &lista, int linha);
     // Just before a save of the item deletes the Tabela rows of these promotion tables.
     void antesDaLimpeza(const QStringList &promocoes);

@@ -18,6 +18,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
         return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(Campo::eLojas).texto()), f.AIBZEK.local(),
                                                f.UsuarioSessao, f.PlanilhaLote};
     });
+    op->ganchos.inicio = [diario](const ListaLote &l) { diario->iniciar(l); };
     op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
     op->ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
     f.acoes.AntesDaLimpezaPromocoes = [diario](const QStringList &promocoes) { diario->antesDaLimpeza(promocoes); };

@@ -156,6 +156,7 @@ private slots:
     void paradaAposConfirmar();
     void outraLoja();
     void bancoSemDiario();
+    void cadaExecucaoUmLote();
     void diarioAdulterado_data();
     void diarioAdulterado();
     void direitos_data();
@@ -337,6 +338,7 @@ void TstDesfazerLote::paradaAposConfirmar()
         });
         struct Parada {};
         GanchosItemLote ganchos;
+        ganchos.inicio = [&](const ListaLote &l) { gravador.iniciar(l); };
         ganchos.antes = [&](const ListaLote &l, int linha) { gravador.antes(l, linha); };
         ganchos.antesDeConfirmar = [&](const ListaLote &l, int linha) {
             gravador.antesDeConfirmar(l, linha);
@@ -418,6 +420,27 @@ void TstDesfazerLote::bancoSemDiario()
     QVERIFY(s.desfechos.isEmpty());
     QVERIFY2(s.ultimaMensagem().contains(QStringLiteral("migrar_banco")), qPrintable(s.ultimaMensagem()));
     QCOMPARE(tudo(b.db()), depois);
+}
+
+// A run whose first item ends before its transaction (a price that rounds to 0) is a run
+// of its own: its undo leaves the run before it as it is.
+void TstDesfazerLote::cadaExecucaoUmLote()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY(s.resultadoMostrado);
+    const QStringList depoisDoPrimeiro = tudo(b.db());
+    s.resultadoMostrado = false;
+    s.executar({item(1000001, 1000001, {{NovoPreco1, 0.001}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}})});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QVERIFY(tudo(b.db()) != depoisDoPrimeiro);
+
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000002: DESFEITO"));
+    QCOMPARE(tudo(b.db()), depoisDoPrimeiro);
 }
 
 void TstDesfazerLote::diarioAdulterado_data()

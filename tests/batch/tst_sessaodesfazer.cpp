@@ -119,6 +119,12 @@ fechar
 
     for (const QString &b : bancos)
         QVERIFY2(tudo(pasta.filePath(b)) == antes[b], qPrintable(b));
+
+    // The run's journal stays in the store's database, marked undone.
+    QSqlDatabase db = BancosTeste::abrir(pasta.filePath(QStringLiteral("dunmir.fdb")));
+    QCOMPARE(BancosTeste::contar(db, QStringLiteral("select * from diario_lote where desfeito_em is not null")), 1);
+    QCOMPARE(BancosTeste::contar(db, QStringLiteral("select * from diario_lote_item where desfeito = 'S'")), 3);
+    BancosTeste::fechar(db);
 }
 
 QTEST_GUILESS_MAIN(TstSessaoDesfazer)
