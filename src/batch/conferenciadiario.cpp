@@ -224,6 +224,12 @@ void Conferencia::conferir(const Item &item)
     if (item.linha <= linhaAnterior_ || item.linha >= d_.itensLista)
         recusar(u("a linha está fora da lista do lote ou fora de ordem"), doItem);
     linhaAnterior_ = item.linha;
+    conferirRegistros(item);
+}
+
+void Conferencia::conferirRegistros(const Item &item)
+{
+    const Local doItem{item};
     if (item.registros.size() > size_t(limites_.registrosPorItem))
         recusar(u("o item tem mais de %1 registros").arg(limites_.registrosPorItem), doItem);
     const std::vector<qlonglong> familia = DiarioLote::familia(q_, {item.codigo, item.referencia});

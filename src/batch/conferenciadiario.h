@@ -42,6 +42,8 @@ public:
     Conferencia(const Diario &d, ParConsulta &q, const Direitos &direitos, const LimitesDiario &limites = {});
     // One item of the run with its rows, in the list's order.
     void conferir(const Item &item);
+    // The rows of an item read again, as the undo reads each one before restoring it.
+    void conferirRegistros(const Item &item);
     // The column of a journaled table under the name the database gives it: only these
     // names go into the text of an undo's statements.
     const QString &coluna(const TabelaDiario &t, const QString &nome) const;

@@ -3,9 +3,8 @@
 #include "batch/diariolote.h"
 #include "forms/dialogs.h"
 #include "stores/conexao.h"
-#include "stores/parconsulta.h"
-
 #include "stores/esquema.h"
+#include "stores/parconsulta.h"
 
 using namespace DiarioLote;
 
@@ -78,6 +77,17 @@ struct Estado {
     bool comoDepois = true, comoAntes = true;
     QStringList diferencas;
 };
+
+// Where an undo stopped, and what it had done before.
+QString parou(const Item &item, const QString &motivo, int feitos)
+{
+    return u("\"Desfazer lote\" parou no item %1 (linha %2 da lista): %3\r\n"
+             "%4 itens já foram desfeitos; use \"Desfazer lote\" de novo para desfazer os outros.")
+        .arg(item.codigo)
+        .arg(item.linha + 1)
+        .arg(motivo)
+        .arg(feitos);
+}
 
 // Whether the current row holds the image: no row for no image, else the image's columns
 // with its values (an altered row's image has only the columns the item changed).
@@ -195,7 +205,9 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
         r.codigo = item.codigo;
         try {
             Transacao transacao(conexao_);
+            // Read again, so checked again: only rows that passed go into the statements.
             lerRegistros(q, d, item);
+            conferencia->conferirRegistros(item);
             Estado e = estadoAtual(q, item);
             if (!e.comoDepois) {
                 r.antes = e.comoAntes && item.desfazer;
@@ -210,12 +222,9 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
             marcarDesfeito(q, d, item);
             transacao.commit();
         } catch (const EDatabaseError &e) {
-            throw EDatabaseError(u("\"Desfazer lote\" parou no item %1 (linha %2 da lista): %3\r\n"
-                                   "%4 itens já foram desfeitos; use \"Desfazer lote\" de novo para desfazer os outros.")
-                                     .arg(item.codigo)
-                                     .arg(item.linha + 1)
-                                     .arg(e.mensagem())
-                                     .arg(feitos));
+            throw EDatabaseError(parou(item, e.mensagem(), feitos));
+        } catch (const EDiarioLote &e) {
+            throw EDiarioLote(parou(item, e.mensagem(), feitos));
         }
         item.registros = {};
         r.texto = Desfeito;
