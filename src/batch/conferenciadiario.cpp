@@ -12,13 +12,7 @@ namespace {
 
 QString u(const char *t) { return QString::fromUtf8(t); }
 
-// A column as the database declares it, with the journal type its values take.
-struct Declarada {
-    QString tipo;  // empty: a type the journal does not carry
-    qlonglong minimo = 0, maximo = 0; // integers
-    int tamanho = 0; // texts, in characters (0: no bound)
-    bool aceitaNulo = true;
-};
+using Declarada = Conferencia::Declarada;
 using Colunas = std::map<QString, Declarada>;
 
 Declarada declarada(int tipo, int escala, int subtipo, int tamanho, bool naoNulo)
@@ -72,9 +66,11 @@ Colunas lerColunas(ParConsulta &q, const TabelaDiario &t)
                        "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                        "where rf.rdb$relation_name = :tabela"),
         {{QStringLiteral("tabela"), QString::fromLatin1(t.nome).toUpper()}});
-    for (const auto &l : linhas)
-        r[l.value(0).toString()] = declarada(l.value(1).toInt(), l.value(2).toInt(), l.value(3).toInt(),
+    for (const auto &l : linhas) {
+        Declarada &d = r[l.value(0).toString()] = declarada(l.value(1).toInt(), l.value(2).toInt(), l.value(3).toInt(),
                                              l.value(4).toInt(), l.value(5).toInt() != 0);
+        d.nome = l.value(0).toString();
+    }
     return r;
 }
 
@@ -132,8 +128,9 @@ struct Local {
     throw EDiarioLote(u("%1 (%2).").arg(motivo, onde.texto()));
 }
 
+// `inteira`: the image of a row inserted or deleted, every column of it.
 void conferirImagem(const Imagem &img, const char *nomeImagem, const Colunas &colunas, const TabelaDiario &t,
-                    const Local &onde)
+                    bool inteira, const Local &onde)
 {
     if (!img)
         return;
@@ -161,7 +158,7 @@ void conferirImagem(const Imagem &img, const char *nomeImagem, const Colunas &co
                 recusar(u("a %1 não é a chave do registro").arg(onde1), onde);
         }
     }
-    if (!temChave)
+    if (!temChave && inteira)
         recusar(u("falta a coluna %1 (%2)").arg(chave, QLatin1String(nomeImagem)), onde);
 }
 
@@ -195,7 +192,8 @@ bool naFamilia(const Registro &r, const std::vector<qlonglong> &familia)
 
 } // namespace
 
-void conferir(const Diario &d, ParConsulta &q, const Direitos &direitos, const LimitesDiario &limites)
+Conferencia::Conferencia(const Diario &d, ParConsulta &q, const Direitos &direitos, const LimitesDiario &limites)
+    : d_(d), q_(q), direitos_(direitos), limites_(limites)
 {
     if (!direitos.PermissaoCalculo)
         throw EDiarioLote(u("o usuário não tem permissão para calcular."));
@@ -204,41 +202,56 @@ void conferir(const Diario &d, ParConsulta &q, const Direitos &direitos, const L
     if (d.itens.size() > size_t(d.itensLista))
         throw EDiarioLote(u("o diário tem %1 itens, e a lista do lote tinha %2.").arg(d.itens.size()).arg(d.itensLista));
 
-    std::map<QString, Colunas> colunas;
     for (const TabelaDiario &t : tabelas()) {
-        colunas[QString::fromLatin1(t.nome)] = lerColunas(q, t);
-        if (colunas[QString::fromLatin1(t.nome)].empty())
+        Colunas &c = colunas_[QString::fromLatin1(t.nome)] = lerColunas(q, t);
+        if (c.empty())
             throw EDiarioLote(u("a tabela %1 não existe no banco.").arg(QLatin1String(t.nome)));
     }
+}
 
-    int linhaAnterior = -1;
-    for (const Item &item : d.itens) {
-        const Local doItem{item};
-        if (item.linha <= linhaAnterior || item.linha >= d.itensLista)
-            recusar(u("a linha está fora da lista do lote ou fora de ordem"), doItem);
-        linhaAnterior = item.linha;
-        if (item.registros.size() > size_t(limites.registrosPorItem))
-            recusar(u("o item tem mais de %1 registros").arg(limites.registrosPorItem), doItem);
-        const std::vector<qlonglong> familia = DiarioLote::familia(q, {item.codigo, item.referencia});
-        std::set<std::pair<QString, qlonglong>> vistos;
-        for (const Registro &r : item.registros) {
-            const Local onde{item, &r};
-            const TabelaDiario *t = tabela(r.tabela);
-            if (!t)
-                recusar(u("a tabela %1 não é uma das tabelas do lote").arg(r.tabela), onde);
-            const QString nome = QString::fromLatin1(t->nome);
-            if (!vistos.insert({nome, r.chave}).second)
-                recusar(u("o registro aparece duas vezes"), onde);
-            if (!r.antes && !r.depois)
-                recusar(u("o registro não tem imagem"), onde);
-            if (!naFamilia(r, familia))
-                recusar(u("o registro não é da família do item"), onde);
-            if (FaixasCodigo::T50000.contem(int(std::clamp<qlonglong>(r.chave, 0, std::numeric_limits<int>::max())))
-                && !direitos.PermissaoCalculo50000)
-                recusar(u("o usuário não tem permissão para calcular a tabela 50000"), onde);
-            conferirImagem(r.antes, "antes do lote", colunas[nome], *t, onde);
-            conferirImagem(r.depois, "depois do lote", colunas[nome], *t, onde);
-        }
+const QString &Conferencia::coluna(const TabelaDiario &t, const QString &nome) const
+{
+    const Colunas &c = colunas_.at(QString::fromLatin1(t.nome));
+    const auto i = c.find(nome);
+    if (i == c.end())
+        throw EDiarioLote(u("a tabela %1 não tem a coluna %2.").arg(QLatin1String(t.nome), nome));
+    return i->second.nome;
+}
+
+void Conferencia::conferir(const Item &item)
+{
+    const Local doItem{item};
+    if (item.linha <= linhaAnterior_ || item.linha >= d_.itensLista)
+        recusar(u("a linha está fora da lista do lote ou fora de ordem"), doItem);
+    linhaAnterior_ = item.linha;
+    conferirRegistros(item);
+}
+
+void Conferencia::conferirRegistros(const Item &item)
+{
+    const Local doItem{item};
+    if (item.registros.size() > size_t(limites_.registrosPorItem))
+        recusar(u("o item tem mais de %1 registros").arg(limites_.registrosPorItem), doItem);
+    const std::vector<qlonglong> familia = DiarioLote::familia(q_, {item.codigo, item.referencia});
+    std::set<std::pair<QString, qlonglong>> vistos;
+    for (const Registro &r : item.registros) {
+        const Local onde{item, &r};
+        const TabelaDiario *t = tabela(r.tabela);
+        if (!t)
+            recusar(u("a tabela %1 não é uma das tabelas do lote").arg(r.tabela), onde);
+        const QString nome = QString::fromLatin1(t->nome);
+        if (!vistos.insert({nome, r.chave}).second)
+            recusar(u("o registro aparece duas vezes"), onde);
+        if (!r.antes && !r.depois)
+            recusar(u("o registro não tem imagem"), onde);
+        if (!naFamilia(r, familia))
+            recusar(u("o registro não é da família do item"), onde);
+        if (FaixasCodigo::T50000.contem(int(std::clamp<qlonglong>(r.chave, 0, std::numeric_limits<int>::max())))
+            && !direitos_.PermissaoCalculo50000)
+            recusar(u("o usuário não tem permissão para calcular a tabela 50000"), onde);
+        const bool inteira = !r.antes || !r.depois;
+        conferirImagem(r.antes, "antes do lote", colunas_[nome], *t, inteira, onde);
+        conferirImagem(r.depois, "depois do lote", colunas_[nome], *t, inteira, onde);
     }
 }
 

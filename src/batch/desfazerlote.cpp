@@ -4,10 +4,8 @@
 #include "batch/historicolote.h"
 #include "forms/dialogs.h"
 #include "stores/conexao.h"
+#include "stores/esquema.h"
 #include "stores/parconsulta.h"
-
-#include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace DiarioLote;
 
@@ -18,16 +16,6 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 const QString Desfeito = QStringLiteral("DESFEITO");
 const QString Alterado = QStringLiteral("ALTERADO");
 QString naoGravado() { return u("NÃO GRAVADO"); }
-
-// A column name of the journal as a quoted identifier; the journal is a file anyone can
-// edit, so only plain upper-case names get into the statement text.
-QString identificador(const QString &nome)
-{
-    static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
-    if (!valido.match(nome).hasMatch())
-        throw EDiarioLote(u("Coluna inválida no diário: %1").arg(nome));
-    return QLatin1Char('"') + nome + QLatin1Char('"');
-}
 
 QString textoImagem(const Imagem &i, const QString &coluna)
 {
@@ -53,10 +41,13 @@ QString diferenca(const DiarioLote::Registro &r, const Imagem &atual)
     return QStringLiteral("%1 %2: %3").arg(r.tabela, QString::number(r.chave), colunas.join(QStringLiteral(", ")));
 }
 
-void restaurar(ParConsulta &q, const TabelaDiario &t, const DiarioLote::Registro &r)
+// The statements name the table and its columns as the module and the database do, never
+// as the journal rows do.
+void restaurar(ParConsulta &q, const Conferencia &c, const TabelaDiario &t, const DiarioLote::Registro &r)
 {
     const QString tabela = QString::fromLatin1(t.nome);
-    const QString chave = QString::fromLatin1(t.chave).toUpper();
+    const QString chave = c.coluna(t, QString::fromLatin1(t.chave).toUpper());
+    const auto identificador = [&](const QString &nome) { return QLatin1Char('"') + c.coluna(t, nome) + QLatin1Char('"'); };
     if (!r.antes) {
         q.executar(QStringLiteral("delete from %1 where %2 = :chave").arg(tabela, chave), {{QStringLiteral("chave"), r.chave}});
         return;
@@ -64,18 +55,18 @@ void restaurar(ParConsulta &q, const TabelaDiario &t, const DiarioLote::Registro
     Parametros p;
     QStringList nomes, valores, atribuicoes;
     for (size_t i = 0; i < r.antes->size(); ++i) {
-        const Coluna &c = (*r.antes)[i];
-        const QString id = identificador(c.nome);
+        const Coluna &col = (*r.antes)[i];
+        const QString id = identificador(col.nome);
         const QString marcador = QStringLiteral("p%1").arg(i);
-        p.emplace_back(marcador, valor(c));
+        p.emplace_back(marcador, valor(col));
         nomes << id;
         valores << QLatin1Char(':') + marcador;
-        if (c.nome != chave)
+        if (col.nome != chave)
             atribuicoes << id + QStringLiteral(" = :") + marcador;
     }
     if (!r.depois) {
         q.executar(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))), p);
-    } else {
+    } else if (!atribuicoes.isEmpty()) {
         p.emplace_back(QStringLiteral("chave"), r.chave);
         q.executar(QStringLiteral("update %1 set %2 where %3 = :chave").arg(tabela, atribuicoes.join(QStringLiteral(", ")), chave), p);
     }
@@ -88,6 +79,31 @@ struct Estado {
     QStringList diferencas;
 };
 
+// Where an undo stopped, and what it had done before.
+QString parou(const Item &item, const QString &motivo, int feitos)
+{
+    return u("\"Desfazer lote\" parou no item %1 (linha %2 da lista): %3\r\n"
+             "%4 itens já foram desfeitos; use \"Desfazer lote\" de novo para desfazer os outros.")
+        .arg(item.codigo)
+        .arg(item.linha + 1)
+        .arg(motivo)
+        .arg(feitos);
+}
+
+// Whether the current row holds the image: no row for no image, else the image's columns
+// with its values (an altered row's image has only the columns the item changed).
+bool igual(const Imagem &atual, const Imagem &imagem)
+{
+    if (!atual || !imagem)
+        return !atual && !imagem;
+    for (const Coluna &c : *imagem) {
+        const auto i = std::find_if(atual->begin(), atual->end(), [&c](const Coluna &a) { return a.nome == c.nome; });
+        if (i == atual->end() || *i != c)
+            return false;
+    }
+    return true;
+}
+
 Estado estadoAtual(ParConsulta &q, const Item &item)
 {
     Estado e;
@@ -96,34 +112,41 @@ Estado estadoAtual(ParConsulta &q, const Item &item)
         Imagem atual;
         if (!atuais.empty())
             atual = atuais.begin()->second;
-        if (atual != reg.depois) {
+        if (!igual(atual, reg.depois)) {
             e.comoDepois = false;
             e.diferencas << diferenca(reg, atual);
         }
-        e.comoAntes = e.comoAntes && atual == reg.antes;
+        e.comoAntes = e.comoAntes && igual(atual, reg.antes);
     }
     return e;
 }
 
 } // namespace
 
-std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquivoDiario)
+std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
 {
     const QString titulo = QStringLiteral("Desfazer lote");
-    if (!QFileInfo::exists(arquivoDiario)) {
-        dialogos_.mensagem(TipoMensagem::Informacao, u("Não há lote gravado para desfazer."), titulo);
+    ParConsulta q(conexao_, QStringLiteral("qryDesfazer"));
+    const int versao = Esquema::versao(q);
+    if (versao < Esquema::VersaoDiarioLote) {
+        dialogos_.mensagem(TipoMensagem::Erro,
+                           u("O banco %1 está na versão %2 do esquema e não guarda o diário dos lotes: \"Desfazer lote\" "
+                             "precisa da versão %3. Peça a atualização do banco (migrar_banco).")
+                               .arg(conexao_.local())
+                               .arg(versao)
+                               .arg(Esquema::VersaoDiarioLote),
+                           titulo);
         return {};
     }
     const auto recusar = [this, &titulo](const QString &motivo) {
         dialogos_.mensagem(TipoMensagem::Erro, u("O lote não pode ser desfeito: %1\r\nNada foi desfeito.").arg(motivo), titulo);
     };
-    Diario d;
-    try {
-        d = ler(arquivoDiario);
-    } catch (const EDiarioLote &e) {
-        recusar(e.mensagem());
+    const std::optional<Diario> ultimoLote = ultimo(q);
+    if (!ultimoLote) {
+        dialogos_.mensagem(TipoMensagem::Informacao, u("Não há lote gravado para desfazer."), titulo);
         return {};
     }
+    Diario d = *ultimoLote;
     if (d.estaDesfeito) {
         dialogos_.mensagem(TipoMensagem::Informacao,
                            u("Este lote já foi desfeito em %1; ele não pode ser desfeito de novo.")
@@ -143,13 +166,27 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
         dialogos_.mensagem(TipoMensagem::Informacao, u("O lote não alterou nenhum item."), titulo);
         return {};
     }
-    ParConsulta q(conexao_, QStringLiteral("qryDesfazer"));
+    // Every item is checked before the first write, one at a time.
+    std::optional<Conferencia> conferencia;
     try {
-        conferir(d, q, direitos_);
+        conferencia.emplace(d, q, direitos_);
+        for (Item &item : d.itens) {
+            lerRegistros(q, d, item);
+            conferencia->conferir(item);
+            item.registros = {};
+        }
     } catch (const EDiarioLote &e) {
         recusar(e.mensagem());
         return {};
     }
+    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+    dialogos_.mensagem(TipoMensagem::Informacao,
+                       u("Lote de %1 gravado de %2 a %3, planilha %4: %5 itens alterados de %6 da lista.")
+                           .arg(d.usuario.isEmpty() ? u("usuário não registrado") : d.usuario, d.inicio.toString(formato),
+                                d.fim.toString(formato), d.planilha.isEmpty() ? u("(digitada)") : d.planilha)
+                           .arg(d.itens.size())
+                           .arg(d.itensLista),
+                       titulo);
     if (d.usuario != usuario_
         && !dialogos_.pergunta(u("O lote foi gravado por %1. Desfazer mesmo assim?")
                                       .arg(d.usuario.isEmpty() ? u("um usuário que o diário não registra") : d.usuario),
@@ -158,50 +195,45 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
     if (!dialogos_.pergunta(u("Desfazer as alterações do lote em %1 itens?").arg(d.itens.size()), titulo, true))
         return {};
 
-    // The items that can be restored are marked before the first write.
-    bool marcou = false;
-    for (Item &item : d.itens)
-        if (!item.desfazer && estadoAtual(q, item).comoDepois)
-            item.desfazer = marcou = true;
-    if (marcou)
-        gravar(d, arquivoDiario);
-
+    // Each item, last first, is restored and marked restored in one transaction, so an undo
+    // stopped part way knows, when run again, which items it had already put back.
     std::vector<Desfecho> desfechos(d.itens.size());
     int feitos = 0;
     for (size_t n = d.itens.size(); n-- > 0;) {
-        const Item &item = d.itens[n];
+        Item &item = d.itens[n];
         Desfecho &r = desfechos[n];
         r.linha = item.linha;
         r.codigo = item.codigo;
         try {
             Transacao transacao(conexao_);
+            // Read again, so checked again: only rows that passed go into the statements.
+            lerRegistros(q, d, item);
+            conferencia->conferirRegistros(item);
             Estado e = estadoAtual(q, item);
             if (!e.comoDepois) {
                 r.antes = e.comoAntes && item.desfazer;
                 r.texto = r.antes ? Desfeito : e.comoAntes ? naoGravado() : Alterado;
                 if (!e.comoAntes)
                     r.diferencas = e.diferencas;
+                item.registros = {};
                 continue;
             }
             for (const DiarioLote::Registro &reg : item.registros)
-                restaurar(q, *tabela(reg.tabela), reg);
+                restaurar(q, *conferencia, *tabela(reg.tabela), reg);
             HistoricoLote::desfeito(q, loja_, usuario_, item);
+            marcarDesfeito(q, d, item);
             transacao.commit();
         } catch (const EDatabaseError &e) {
-            throw EDatabaseError(u("\"Desfazer lote\" parou no item %1 (linha %2 da lista): %3\r\n"
-                                   "%4 itens já foram desfeitos; use \"Desfazer lote\" de novo para desfazer os outros.")
-                                     .arg(item.codigo)
-                                     .arg(item.linha + 1)
-                                     .arg(e.mensagem())
-                                     .arg(feitos));
+            throw EDatabaseError(parou(item, e.mensagem(), feitos));
+        } catch (const EDiarioLote &e) {
+            throw EDiarioLote(parou(item, e.mensagem(), feitos));
         }
+        item.registros = {};
         r.texto = Desfeito;
         ++feitos;
     }
 
-    d.estaDesfeito = true;
-    d.desfeito = QDateTime::currentDateTime();
-    gravar(d, arquivoDiario);
+    marcarDesfeito(q, d);
 
     int desfeitos = 0, desfeitosAntes = 0;
     QStringList mantidos;

@@ -1,21 +1,24 @@
 #pragma once
-// "Desfazer lote": the rows of the last batch run put back from its journal, item by
-// item in reverse order, one transaction per item, on the store the run wrote to.
+// "Desfazer lote": the rows of the last batch run put back from its journal in the store
+// database (diariolote.h), item by item in reverse order, one transaction per item, on the
+// store the run wrote to. It reads the journal one item at a time; it first tells which
+// run it undoes (user, times, workbook, items). A database without the journal's tables
+// (older than migration 005) is told to need migrar_banco.
 //
 // Before an item is restored every row it changed is read again: a row whose values
 // are no longer the journal's after-image was changed since the run by someone else,
 // and the item is left as it is ("ALTERADO", with the differing columns in the result
-// message). Rows that still equal the before-image belong to an item that never
-// committed ("NÃO GRAVADO": nothing to undo). After the undo the journal is kept,
+// message). Rows that are back as before without an undo having restored them (someone put
+// them back) are "NÃO GRAVADO": nothing to undo. After the undo the journal is kept,
 // marked undone, and a second undo refuses.
 //
 // Nothing is written before the whole journal passed its checks (conferenciadiario.h):
 // any fault refuses the undo with what is wrong and where. A journal another user's run
 // wrote is undone only after the question "O lote foi gravado por <usuário>. Desfazer
-// mesmo assim?". The items about to be restored are marked in the journal before the
-// first write: an undo stopped part way (a lost connection) says how many items it had
-// restored, and when it is run again, a marked item whose rows are back as before counts
-// as "DESFEITO" by the earlier attempt, not as "NÃO GRAVADO".
+// mesmo assim?". Each item is marked restored in the transaction that restores it: an undo
+// stopped part way (a lost connection) says how many items it had restored, and when it is
+// run again, a marked item whose rows are back as before counts as "DESFEITO" by the
+// earlier attempt, not as "NÃO GRAVADO".
 #include "stores/permissoes.h"
 
 #include <QString>
@@ -43,10 +46,10 @@ public:
     {
     }
 
-    // The whole operation on the journal file: the checks, the question, the items, the
-    // journal marked undone and the result message. Returns each item's outcome in the
+    // The whole operation on the last run's journal: the checks, the question, the items,
+    // the journal marked undone and the result message. Returns each item's outcome in the
     // journal's order (empty when it refused or the user said No).
-    std::vector<Desfecho> executar(const QString &arquivoDiario);
+    std::vector<Desfecho> executar();
 
 private:
     Conexao &conexao_;

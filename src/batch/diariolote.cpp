@@ -1,18 +1,12 @@
 #include "batch/diariolote.h"
 #include "batch/arquivolista.h"
+#include "stores/esquema.h"
 #include "stores/parconsulta.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include "stores/registro.h"
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <cmath>
 #include <set>
-#include <unistd.h>
 
 using namespace Lote;
 
@@ -66,29 +60,6 @@ void lerOnde(ParConsulta &q, const TabelaDiario &t, const QString &condicao, con
     }
 }
 
-void escreverLinha(QXmlStreamWriter &x, const char *elemento, const Imagem &img)
-{
-    if (!img)
-        return;
-    x.writeStartElement(QLatin1String(elemento));
-    for (const Coluna &c : *img) {
-        x.writeEmptyElement(QStringLiteral("C"));
-        x.writeAttribute(QStringLiteral("n"), c.nome);
-        x.writeAttribute(QStringLiteral("t"), c.tipo);
-        if (!c.nulo)
-            x.writeAttribute(QStringLiteral("v"), c.valor);
-    }
-    x.writeEndElement();
-}
-
-QString dataHora(const QDateTime &d) { return d.isValid() ? d.toString(FormatoDataHora) : QString(); }
-QDateTime dataHora(const QString &s) { return QDateTime::fromString(s, FormatoDataHora); }
-
-[[noreturn]] void invalido(const QString &caminho, const QString &motivo)
-{
-    throw EDiarioLote(QStringLiteral("O arquivo %1 não é um diário de lote: %2").arg(caminho, motivo));
-}
-
 } // namespace
 
 const std::vector<TabelaDiario> &tabelas()
@@ -107,8 +78,6 @@ const TabelaDiario *tabela(const QString &nome)
             return &t;
     return nullptr;
 }
-
-QString arquivo() { return QDir(ArquivoLista::pasta()).filePath(QStringLiteral("CalcTemp-desfazer.xml")); }
 
 Coluna coluna(const QString &nome, const QVariant &v)
 {
@@ -194,165 +163,159 @@ std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, cons
 
 namespace {
 
-void abrirDiario(QXmlStreamWriter &x, const Diario &d)
-{
-    x.writeStartElement(QStringLiteral("DIARIOLOTE"));
-    x.writeAttribute(QStringLiteral("Versao"), QStringLiteral("1"));
-    x.writeAttribute(QStringLiteral("Loja"), d.loja);
-    x.writeAttribute(QStringLiteral("Local"), d.local);
-    x.writeAttribute(QStringLiteral("Usuario"), d.usuario);
-    x.writeAttribute(QStringLiteral("Inicio"), dataHora(d.inicio));
-    if (d.fim.isValid())
-        x.writeAttribute(QStringLiteral("Fim"), dataHora(d.fim));
-    x.writeAttribute(QStringLiteral("Planilha"), d.planilha);
-    x.writeAttribute(QStringLiteral("Lista"), d.lista);
-    x.writeAttribute(QStringLiteral("Itens"), QString::number(d.itensLista));
-    x.writeAttribute(QStringLiteral("Estado"), d.estaDesfeito ? QStringLiteral("DESFEITO") : QStringLiteral("GRAVADO"));
-    if (d.estaDesfeito)
-        x.writeAttribute(QStringLiteral("Desfeito"), dataHora(d.desfeito));
-}
+// The change of a row: its before-image and after-image present, or one of them absent.
+const QString Alterada = QStringLiteral("A");
+const QString Incluida = QStringLiteral("I");
+const QString Excluida = QStringLiteral("E");
 
-void escreverItem(QXmlStreamWriter &x, const Item &i)
+QDateTime dataHora(const QVariant &v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
+QVariant texto(const Imagem &img, size_t i) { return img && !(*img)[i].nulo ? QVariant((*img)[i].valor) : QVariant(QMetaType(QMetaType::QString)); }
+
+// The item's rows, one journal row per column: of an altered row only the columns that
+// differ are kept (and the rows come to the writer that way).
+void gravarItem(ParConsulta &q, const Diario &d, const Item &item)
 {
-    x.writeStartElement(QStringLiteral("ITEM"));
-    x.writeAttribute(QStringLiteral("Linha"), QString::number(i.linha));
-    x.writeAttribute(QStringLiteral("Codigo"), QString::number(i.codigo));
-    x.writeAttribute(QStringLiteral("Referencia"), QString::number(i.referencia));
-    x.writeAttribute(QStringLiteral("Hora"), dataHora(i.hora));
-    x.writeAttribute(QStringLiteral("Confirmado"), i.confirmado ? QStringLiteral("S") : QStringLiteral("N"));
-    if (i.desfazer)
-        x.writeAttribute(QStringLiteral("Desfazer"), QStringLiteral("S"));
-    for (const Registro &r : i.registros) {
-        x.writeStartElement(QStringLiteral("REGISTRO"));
-        x.writeAttribute(QStringLiteral("Tabela"), r.tabela);
-        x.writeAttribute(QStringLiteral("Chave"), QString::number(r.chave));
-        escreverLinha(x, "ANTES", r.antes);
-        escreverLinha(x, "DEPOIS", r.depois);
-        x.writeEndElement();
+    q.executar(QStringLiteral("insert into diario_lote_item (lote, linha, codigo, referencia, hora) "
+                              "values (:lote, :linha, :codigo, :referencia, :hora)"),
+               {{QStringLiteral("lote"), d.id},
+                {QStringLiteral("linha"), item.linha},
+                {QStringLiteral("codigo"), item.codigo},
+                {QStringLiteral("referencia"), item.referencia},
+                {QStringLiteral("hora"), item.hora}});
+    int ordem = 0;
+    for (const Registro &r : item.registros) {
+        const Linha &colunas = r.antes ? *r.antes : *r.depois;
+        const QString mudanca = !r.antes ? Incluida : !r.depois ? Excluida : Alterada;
+        for (size_t i = 0; i < colunas.size(); ++i)
+            q.executar(QStringLiteral("insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, "
+                                      "antes, depois) values (:lote, :linha, :ordem, :tabela, :chave, :mudanca, :coluna, "
+                                      ":tipo, :antes, :depois)"),
+                       {{QStringLiteral("lote"), d.id},
+                        {QStringLiteral("linha"), item.linha},
+                        {QStringLiteral("ordem"), ++ordem},
+                        {QStringLiteral("tabela"), r.tabela},
+                        {QStringLiteral("chave"), r.chave},
+                        {QStringLiteral("mudanca"), mudanca},
+                        {QStringLiteral("coluna"), colunas[i].nome},
+                        {QStringLiteral("tipo"), colunas[i].tipo},
+                        {QStringLiteral("antes"), texto(r.antes, i)},
+                        {QStringLiteral("depois"), texto(r.depois, i)}});
     }
-    x.writeEndElement();
 }
 
-[[noreturn]] void naoGravou(const QString &caminho, const QString &motivo)
+// What an item changed in a row: of a row it altered, the columns that differ, and the
+// column `tambem` when any does (empty: none).
+Registro mudanca(const QString &tabela, qlonglong chave, const Linha *antes, const Linha *depois, const QString &tambem = {})
 {
-    throw EDiarioLote(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, motivo));
-}
-
-// Writes the whole file beside the target and renames it over it. `fechado` false leaves
-// the root element open for the entries appended after it.
-void gravarInteiro(const Diario &d, const QString &caminho, bool fechado)
-{
-    const QString pastaArquivo = QFileInfo(caminho).absolutePath();
-    if (!ArquivoLista::criarPasta(pastaArquivo))
-        throw EDiarioLote(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaArquivo));
-    QSaveFile f(caminho);
-    if (!ArquivoLista::abrirSoDono(f))
-        naoGravou(caminho, f.errorString());
-    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    QXmlStreamWriter x(&f);
-    abrirDiario(x, d);
-    // An empty element would close itself: the root tag is ended by hand below.
-    x.writeCharacters(QStringLiteral("\n"));
-    for (const Item &i : d.itens) {
-        escreverItem(x, i);
-        x.writeCharacters(QStringLiteral("\n"));
+    Registro r{tabela, chave, {}, {}};
+    if (antes && depois) {
+        r.antes.emplace();
+        r.depois.emplace();
+        const bool mudou = *antes != *depois;
+        for (size_t i = 0; i < antes->size() && i < depois->size(); ++i)
+            if ((*antes)[i] != (*depois)[i] || (mudou && (*antes)[i].nome == tambem)) {
+                r.antes->push_back((*antes)[i]);
+                r.depois->push_back((*depois)[i]);
+            }
+        if (r.antes->empty())
+            r.antes.reset(), r.depois.reset();
+        return r;
     }
-    if (fechado)
-        x.writeEndElement();
-    if (x.hasError() || !f.commit())
-        naoGravou(caminho, f.errorString());
+    if (antes)
+        r.antes = *antes;
+    if (depois)
+        r.depois = *depois;
+    return r;
 }
 
 } // namespace
 
-void gravar(const Diario &d, const QString &caminho) { gravarInteiro(d, caminho, true); }
+bool disponivel(ParConsulta &q) { return Esquema::versao(q) >= Esquema::VersaoDiarioLote; }
 
-Diario ler(const QString &caminho)
+std::optional<Diario> ultimo(ParConsulta &q)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EDiarioLote(QStringLiteral("Não foi possível abrir %1: %2").arg(caminho, f.errorString()));
-    // Before-images of whole rows: wider tags than the list's, and nesting of five.
-    LimitesXml limites = ArquivoLista::limitesXml();
-    limites.atributos = 32;
-    limites.elementos = -1; // bounded by the file's size
-    const QString foraDosLimites = verificarArquivoXml(caminho, limites, ArquivoLista::MaximoBytes);
-    if (!foraDosLimites.isEmpty())
-        invalido(caminho, foraDosLimites);
-    QXmlStreamReader x(&f);
-    if (!x.readNextStartElement() || x.name() != QLatin1String("DIARIOLOTE"))
-        invalido(caminho, QStringLiteral("falta o elemento DIARIOLOTE"));
-    const auto a = x.attributes();
-    if (a.value(QLatin1String("Versao")) != QLatin1String("1"))
-        invalido(caminho, QStringLiteral("versão %1").arg(a.value(QLatin1String("Versao"))));
+    const ::Registro c = q.primeira(QStringLiteral("select first 1 id, loja, local_banco, usuario, planilha, lista, itens_lista, "
+                                                   "inicio, desfeito_em from diario_lote order by id desc"));
+    if (c.count() == 0)
+        return std::nullopt;
     Diario d;
-    d.loja = a.value(QLatin1String("Loja")).toString();
-    d.local = a.value(QLatin1String("Local")).toString();
-    d.usuario = a.value(QLatin1String("Usuario")).toString();
-    d.planilha = a.value(QLatin1String("Planilha")).toString();
-    d.lista = a.value(QLatin1String("Lista")).toString();
-    d.itensLista = a.value(QLatin1String("Itens")).toInt();
-    d.inicio = dataHora(a.value(QLatin1String("Inicio")).toString());
-    d.fim = dataHora(a.value(QLatin1String("Fim")).toString());
-    d.estaDesfeito = a.value(QLatin1String("Estado")) == QLatin1String("DESFEITO");
-    d.desfeito = dataHora(a.value(QLatin1String("Desfeito")).toString());
-    while (x.readNextStartElement()) {
-        if (x.name() != QLatin1String("ITEM"))
-            invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
-        if (d.itens.size() == size_t(ArquivoLista::MaximoItens))
-            invalido(caminho, QStringLiteral("mais de %1 itens").arg(ArquivoLista::MaximoItens));
-        // Each element's attributes are taken once.
-        const QXmlStreamAttributes ai = x.attributes();
-        Item item;
-        item.linha = ai.value(QLatin1String("Linha")).toInt();
-        item.codigo = ai.value(QLatin1String("Codigo")).toInt();
-        item.referencia = ai.value(QLatin1String("Referencia")).toInt();
-        item.desfazer = ai.value(QLatin1String("Desfazer")) == QLatin1String("S");
-        item.confirmado = ai.value(QLatin1String("Confirmado")) == QLatin1String("S");
-        item.hora = dataHora(ai.value(QLatin1String("Hora")).toString());
-        while (x.readNextStartElement()) {
-            if (x.name() != QLatin1String("REGISTRO"))
-                invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
-            const QXmlStreamAttributes ar = x.attributes();
-            Registro r;
-            r.tabela = ar.value(QLatin1String("Tabela")).toString();
-            bool ok = false;
-            r.chave = ar.value(QLatin1String("Chave")).toLongLong(&ok);
-            if (!tabela(r.tabela) || !ok)
-                invalido(caminho, QStringLiteral("registro %1 %2").arg(r.tabela, ar.value(QLatin1String("Chave"))));
-            while (x.readNextStartElement()) {
-                const bool antes = x.name() == QLatin1String("ANTES");
-                if (!antes && x.name() != QLatin1String("DEPOIS"))
-                    invalido(caminho, QStringLiteral("elemento %1").arg(x.name()));
-                Linha l;
-                while (x.readNextStartElement()) {
-                    const QXmlStreamAttributes ac = x.attributes();
-                    Coluna c;
-                    c.nome = ac.value(QLatin1String("n")).toString();
-                    c.tipo = ac.value(QLatin1String("t")).toString();
-                    c.nulo = !ac.hasAttribute(QLatin1String("v"));
-                    c.valor = ac.value(QLatin1String("v")).toString();
-                    l.push_back(std::move(c));
-                    x.skipCurrentElement();
-                }
-                (antes ? r.antes : r.depois) = std::move(l);
-            }
-            item.registros.push_back(std::move(r));
-        }
-        if (x.hasError())
-            break;
-        // The next entry was written after this item's commit.
-        if (!d.itens.empty())
-            d.itens.back().confirmado = true;
-        d.itens.push_back(std::move(item));
+    d.id = c.value(0).toInt();
+    d.loja = c.value(1).toString();
+    d.local = c.value(2).toString();
+    d.usuario = c.value(3).toString();
+    d.planilha = c.value(4).toString();
+    d.lista = c.value(5).toString();
+    d.itensLista = c.value(6).toInt();
+    d.inicio = dataHora(c.value(7));
+    d.desfeito = dataHora(c.value(8));
+    d.estaDesfeito = !c.isNull(8);
+    for (const ::Registro &r : q.selecionar(QStringLiteral("select linha, codigo, referencia, hora, desfeito from diario_lote_item "
+                                                           "where lote = :lote order by linha"),
+                                            {{QStringLiteral("lote"), d.id}})) {
+        Item i;
+        i.linha = r.value(0).toInt();
+        i.codigo = r.value(1).toInt();
+        i.referencia = r.value(2).toInt();
+        i.hora = dataHora(r.value(3));
+        i.desfazer = r.value(4).toString().trimmed() == QLatin1String("S");
+        d.itens.push_back(std::move(i));
     }
-    // A run that stopped leaves the root open, and at worst an entry cut short, whose
-    // item did not commit (the entry is complete on disk before the commit).
-    if (x.hasError() && x.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-        invalido(caminho, x.errorString());
-    if (!d.fim.isValid() && !d.itens.empty())
-        d.fim = d.itens.back().hora;
+    d.fim = d.itens.empty() ? d.inicio : d.itens.back().hora;
     return d;
+}
+
+void lerRegistros(ParConsulta &q, const Diario &d, Item &item)
+{
+    item.registros.clear();
+    std::map<std::pair<QString, qlonglong>, size_t> indice;
+    for (const ::Registro &r : q.selecionar(QStringLiteral("select tabela, chave, mudanca, coluna, tipo, antes, depois "
+                                                           "from diario_lote_valor where lote = :lote and linha = :linha order by ordem"),
+                                            {{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}})) {
+        // A table the module journals goes by the module's own name.
+        const QString nome = r.value(0).toString();
+        const TabelaDiario *t = tabela(nome);
+        const QString tabelaRegistro = t ? QString::fromLatin1(t->nome) : nome;
+        const qlonglong chave = r.value(1).toLongLong();
+        const QString m = r.value(2).toString().trimmed();
+        if (m != Alterada && m != Incluida && m != Excluida)
+            throw EDiarioLote(QString::fromUtf8("mudança \"%1\" inválida no registro %2 %3 (item %4).").arg(m, nome).arg(chave).arg(item.codigo));
+        const auto [pos, novo] = indice.emplace(std::make_pair(tabelaRegistro, chave), item.registros.size());
+        if (novo) {
+            Registro reg{tabelaRegistro, chave, {}, {}};
+            if (m != Incluida)
+                reg.antes.emplace();
+            if (m != Excluida)
+                reg.depois.emplace();
+            item.registros.push_back(std::move(reg));
+        }
+        Registro &reg = item.registros[pos->second];
+        if (bool(reg.antes) != (m != Incluida) || bool(reg.depois) != (m != Excluida))
+            throw EDiarioLote(QString::fromUtf8("o registro %1 %2 tem duas mudanças (item %3).").arg(nome).arg(chave).arg(item.codigo));
+        const auto valorDe = [&r](int i) {
+            Coluna c{r.value(3).toString(), r.value(4).toString().trimmed(), r.isNull(i), r.value(i).toString()};
+            if (c.nulo)
+                c.valor.clear();
+            return c;
+        };
+        if (reg.antes)
+            reg.antes->push_back(valorDe(5));
+        if (reg.depois)
+            reg.depois->push_back(valorDe(6));
+    }
+}
+
+void marcarDesfeito(ParConsulta &q, const Diario &d, const Item &item)
+{
+    q.executar(QStringLiteral("update diario_lote_item set desfeito = 'S' where lote = :lote and linha = :linha"),
+               {{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}});
+}
+
+void marcarDesfeito(ParConsulta &q, Diario &d)
+{
+    d.estaDesfeito = true;
+    d.desfeito = QDateTime::currentDateTime();
+    q.executar(QStringLiteral("update diario_lote set desfeito_em = :quando where id = :id"),
+               {{QStringLiteral("quando"), d.desfeito}, {QStringLiteral("id"), d.id}});
 }
 
 std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
@@ -387,10 +350,9 @@ std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std:
     return {codigos.begin(), codigos.end()};
 }
 
-// The rows an item can reach: the family of its code and reference code in every table,
-// the Tabela rows of the family by reference code and every row of the "90000" and
-// "NULO" tables (a save deletes those); plus `extra` keys. `produtos`: the family's
-// Produtos rows, already read.
+// The rows an item can reach: the family of its code and reference code in every table
+// and the Tabela rows of the family by reference code; plus `extra` keys. `produtos`: the
+// family's Produtos rows, already read.
 std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra,
                                                                    std::map<qlonglong, Linha> *produtos)
 {
@@ -405,7 +367,7 @@ std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map
         QString condicao = QLatin1String(t.chave) + QStringLiteral(" in ") + familia;
         const QString nome = QString::fromLatin1(t.nome);
         if (nome == QLatin1String("Tabela"))
-            condicao += QStringLiteral(" or CodRef in ") + familia + QStringLiteral(" or Promocao in ('90000', 'NULO')");
+            condicao += QStringLiteral(" or CodRef in ") + familia;
         auto &linhas = r[nome];
         lerOnde(q_, t, condicao, p, linhas);
         std::vector<qlonglong> faltam;
@@ -420,21 +382,30 @@ std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map
     return r;
 }
 
+void Gravador::iniciar(const ListaLote &lista)
+{
+    const Cabecalho c = cabecalho_();
+    diario_ = Diario{};
+    diario_.loja = c.loja;
+    diario_.local = c.local;
+    diario_.usuario = c.usuario;
+    diario_.planilha = c.planilha;
+    diario_.lista = ArquivoLista::arquivoPadrao();
+    diario_.itensLista = lista.total();
+    diario_.inicio = QDateTime::currentDateTime();
+    gravou_ = false;
+    emItem_ = false;
+    ativo_ = disponivel(q_);
+}
+
 void Gravador::antes(const ListaLote &lista, int linha)
 {
-    if (linha == 0) {
-        const Cabecalho c = cabecalho_();
-        diario_ = Diario{};
-        diario_.loja = c.loja;
-        diario_.local = c.local;
-        diario_.usuario = c.usuario;
-        diario_.planilha = c.planilha;
-        diario_.lista = ArquivoLista::arquivoPadrao();
-        diario_.itensLista = lista.total();
-        diario_.inicio = QDateTime::currentDateTime();
-        gravou_ = false;
-        arquivo_.reset();
-    }
+    emItem_ = ativo_;
+    familia_.clear();
+    antes_.clear();
+    limpeza_.clear();
+    if (!ativo_)
+        return;
 
     // The family's Produtos rows come with it, as the first before-images.
     std::set<qlonglong> codigos;
@@ -443,13 +414,43 @@ void Gravador::antes(const ListaLote &lista, int linha)
             codigos.insert(lista.inteiro(linha, c));
     std::map<qlonglong, Linha> linhasProdutos;
     familia_ = familia(q_, codigos, &linhasProdutos);
-    antes_.clear();
     if (!familia_.empty())
         antes_ = lerEscopo({}, &linhasProdutos);
 }
 
+void Gravador::antesDaLimpeza(const QStringList &promocoes)
+{
+    if (!emItem_ || promocoes.isEmpty())
+        return;
+    // The family's rows are compared before the commit; a row outside it, by key and by
+    // reference code, the item has not written, so it is as the item found it.
+    Parametros p;
+    QStringList nomes;
+    for (const QString &promocao : promocoes) {
+        nomes << QStringLiteral(":p%1").arg(p.size());
+        p.emplace_back(QStringLiteral("p%1").arg(p.size()), promocao);
+    }
+    const TabelaDiario &t = *tabela(QStringLiteral("Tabela"));
+    std::map<qlonglong, Linha> linhas;
+    lerOnde(q_, t, QStringLiteral("Promocao in (%1)").arg(nomes.join(QStringLiteral(", "))), p, linhas);
+    const auto naFamilia = [this](const Coluna &c) {
+        return !c.nulo && std::binary_search(familia_.begin(), familia_.end(), c.valor.toLongLong());
+    };
+    const auto &antesTabela = antes_[QString::fromLatin1(t.nome)];
+    for (auto &[k, l] : linhas) {
+        const bool daFamilia = std::binary_search(familia_.begin(), familia_.end(), k)
+                               || std::any_of(l.begin(), l.end(), [&](const Coluna &c) { return c.nome == QLatin1String("CODREF") && naFamilia(c); });
+        if (!daFamilia && !antesTabela.count(k))
+            limpeza_.emplace(k, std::move(l));
+    }
+}
+
 void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
 {
+    emItem_ = false;
+    gravou_ = true;
+    if (!ativo_)
+        return;
     Item item;
     item.linha = linha;
     item.codigo = lista.inteiro(linha, Codigo);
@@ -473,48 +474,39 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
             for (qlonglong k : chaves) {
                 const auto ia = a.find(k);
                 const auto id = d.find(k);
-                Registro r{nome, k, {}, {}};
-                if (ia != a.end())
-                    r.antes = ia->second;
-                if (id != d.end())
-                    r.depois = id->second;
-                if (r.antes != r.depois)
+                // A Tabela row keyed outside the family belongs to it by its reference code,
+                // which the undo's checks need to see.
+                const bool porReferencia = nome == QLatin1String("Tabela") && !std::binary_search(familia_.begin(), familia_.end(), k);
+                Registro r = mudanca(nome, k, ia != a.end() ? &ia->second : nullptr, id != d.end() ? &id->second : nullptr,
+                                     porReferencia ? QStringLiteral("CODREF") : QString());
+                if (r.antes || r.depois)
                     item.registros.push_back(std::move(r));
             }
         }
     }
-    if (!gravou_) {
-        // The first item that commits replaces the journal of the run before.
-        gravarInteiro(diario_, arquivo(), false);
-        arquivo_ = std::make_unique<QFile>(arquivo());
-        if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Append))
-            naoGravou(arquivo(), arquivo_->errorString());
-        gravou_ = true;
+    // The cleanup deleted these rows whole.
+    for (const auto &[k, l] : limpeza_)
+        item.registros.push_back(mudanca(QStringLiteral("Tabela"), k, &l, nullptr));
+    limpeza_.clear();
+    if (diario_.id == 0) {
+        // The run's header goes with its first item, so a run that wrote nothing still
+        // replaces the last run an undo would take.
+        diario_.id = q_.primeira(QStringLiteral("select gen_id(seq_diario_lote, 1) from rdb$database")).value(0).toInt();
+        q_.executar(QStringLiteral("insert into diario_lote (id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio) "
+                                   "values (:id, :loja, :local, :usuario, :planilha, :lista, :itens, :inicio)"),
+                    {{QStringLiteral("id"), diario_.id},
+                     {QStringLiteral("loja"), diario_.loja},
+                     {QStringLiteral("local"), diario_.local},
+                     {QStringLiteral("usuario"), diario_.usuario},
+                     {QStringLiteral("planilha"), diario_.planilha},
+                     {QStringLiteral("lista"), diario_.lista},
+                     {QStringLiteral("itens"), diario_.itensLista},
+                     {QStringLiteral("inicio"), diario_.inicio}});
     }
     if (item.registros.empty())
         return;
     item.hora = QDateTime::currentDateTime();
-    // Appended and on disk before the commit; the file is rewritten whole only at the end.
-    QByteArray texto;
-    {
-        QXmlStreamWriter x(&texto);
-        escreverItem(x, item);
-        x.writeCharacters(QStringLiteral("\n"));
-    }
-    if (arquivo_->write(texto) != texto.size() || !arquivo_->flush() || ::fdatasync(arquivo_->handle()) != 0)
-        naoGravou(arquivo(), arquivo_->errorString());
-    diario_.itens.push_back(std::move(item));
-}
-
-void Gravador::concluir()
-{
-    if (!gravou_)
-        return;
-    arquivo_.reset();
-    for (Item &i : diario_.itens)
-        i.confirmado = true;
-    diario_.fim = QDateTime::currentDateTime();
-    gravar(diario_, arquivo());
+    gravarItem(q_, diario_, item);
 }
 
 Gravador::~Gravador() = default;

@@ -1,45 +1,32 @@
 #pragma once
-// The journal of a batch run: for each item that wrote, the before-image and the
-// after-image of every row it changed in Produtos, Calculo, Tabela, n_promocao, n_compras
-// and preco_anterior, by key. It lets "Desfazer lote" put the rows back exactly.
+// The journal of a batch run, kept in the store database the run writes to (tables
+// diario_lote, diario_lote_item and diario_lote_valor, migration 005): for each item that
+// wrote, every row it changed in Produtos, Calculo, Tabela, n_promocao, n_compras and
+// preco_anterior, by key, with the values before and after of each column it changed (of
+// every column for a row it inserted or deleted). It lets "Desfazer lote" put the rows
+// back exactly.
 //
 // The recorder hangs on the run's per-item hooks: when the item's transaction opens it
-// reads the rows the item can reach (its family in each table, and the Tabela rows of the
-// "90000" and "NULO" tables, which a save deletes whatever their product); before the
-// commit it reads the same keys again inside the transaction and keeps the rows that
-// differ, a row that appeared or vanished included. The first item writing starts a new
-// file (temporary file, then rename); each item's entry is appended and flushed to disk
-// before its commit, so a committed item always has its entry; the end of the run writes
-// the whole file again, closed. An entry whose item did not commit is told apart at undo
-// time: its rows still equal the before-image.
+// reads the rows the item can reach (its family in each table, Tabela also by reference
+// code); the Tabela rows of the "90000" and "NULO" tables, which a save's cleanup deletes
+// whatever their product, are read only by an item whose save runs that cleanup, just
+// before it. Before the commit it reads the family's rows again inside the transaction
+// and writes, in that same transaction, the run's header (at the run's first item) and
+// the item's rows, so an item and its journal commit together or not at all. A database
+// older than migration 005 runs batches without a journal.
 //
-// File (CalcTemp-desfazer.xml in the list folder):
-//   <DIARIOLOTE Versao="1" Loja Local Usuario Inicio Fim Planilha Lista Itens Estado [Desfeito]>
-//     <ITEM Linha Codigo Referencia Hora Confirmado="S|N" [Desfazer="S"]>
-//       <REGISTRO Tabela Chave>
-//         <ANTES><C n="COLUNA" t="tipo" [v="valor"]/>...</ANTES>    (absent: no row)
-//         <DEPOIS>...</DEPOIS>
-//       </REGISTRO>
-//     </ITEM>
-//   </DIARIOLOTE>
-// Usuario is the session user of the run; Itens the number of items of its list. Desfazer
-// marks the items an undo set out to restore, written before its first write, so an undo
-// stopped part way and repeated knows which items it had already restored.
-// Until the run ends the root element stays open and Fim is missing. Estado is
-// "GRAVADO" or "DESFEITO"; Confirmado "S" once the item is known committed (the run
-// ended, or a later entry follows it); a column without v is null; t is int, int64,
-// double, string, date, time or timestamp; doubles are written in their shortest exact
-// form, dates and times in ISO form with milliseconds, so every value reads back unchanged.
+// Values are journal text typed by the column: int, int64, double, string, date, time or
+// timestamp; doubles in their shortest exact form, dates and times in ISO form with
+// milliseconds, so every value reads back unchanged; a null value is a NULL text.
 #include "batch/listalote.h"
 #include "common/erros.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -81,18 +68,18 @@ struct Item {
     int linha = 0;
     int codigo = 0;
     int referencia = 0;
-    bool confirmado = false;
-    bool desfazer = false; // an undo set out to restore it
+    bool desfazer = false; // an undo restored it (in the transaction that did)
     QDateTime hora; // when its entry was written
-    std::vector<Registro> registros;
+    std::vector<Registro> registros; // read on their own (lerRegistros)
 };
 
 struct Diario {
+    int id = 0; // the run in diario_lote
     QString loja, local, usuario, planilha, lista;
     QDateTime inicio, fim, desfeito;
     bool estaDesfeito = false;
     int itensLista = 0; // items of the run's list
-    std::vector<Item> itens;
+    std::vector<Item> itens; // in the list's order
 };
 
 // The tables a batch item writes, with their key columns.
@@ -103,13 +90,17 @@ struct TabelaDiario {
 const std::vector<TabelaDiario> &tabelas();
 const TabelaDiario *tabela(const QString &nome);
 
-// The journal of the last run: CalcTemp-desfazer.xml in the list folder.
-QString arquivo();
-// The whole journal, closed, written atomically (temporary file, then rename).
-void gravar(const Diario &d, const QString &caminho);
-// Throws EDiarioLote for a file that is not a journal. The journal of a run that stopped
-// reads too: its items up to the last whole entry, the end time that of the last entry.
-Diario ler(const QString &caminho);
+// Whether the database of the query pair's connection keeps the journal (migration 005).
+bool disponivel(ParConsulta &q);
+// The last run's header and its items without their rows (empty: no run journaled); the
+// end time is that of its last item.
+std::optional<Diario> ultimo(ParConsulta &q);
+// The rows of one item of the run. Throws EDiarioLote for journal rows that make no row
+// image (an unknown change, two changes of one row); what they hold is left to the checks.
+void lerRegistros(ParConsulta &q, const Diario &d, Item &item);
+// Marks, in the transaction open on the connection, the item restored; and the run undone.
+void marcarDesfeito(ParConsulta &q, const Diario &d, const Item &item);
+void marcarDesfeito(ParConsulta &q, Diario &d);
 
 // A value as journal text and back (typed by the column's type).
 Coluna coluna(const QString &nome, const QVariant &v);
@@ -136,12 +127,15 @@ public:
     }
     ~Gravador();
 
+    // Before the run's first item: a new run, journaled when the database keeps a journal.
+    void iniciar(const ListaLote &lista);
     void antes(const ListaLote &lista, int linha);
+    // Just before a save of the item deletes the Tabela rows of these promotion tables.
+    void antesDaLimpeza(const QStringList &promocoes);
     void antesDeConfirmar(const ListaLote &lista, int linha);
-    // After the run's last item: the end time, the last entry confirmed. Nothing when
-    // this run wrote no journal (a preview).
-    void concluir();
-    // True when the run now ending wrote its journal.
+    // After the run's last item.
+    void concluir() { emItem_ = false; }
+    // True when the run now ending committed an item (not a preview).
     bool gravou() const { return gravou_; }
 
 private:
@@ -150,11 +144,13 @@ private:
 
     ParConsulta &q_;
     std::function<Cabecalho()> cabecalho_;
-    Diario diario_;
+    Diario diario_; // the run's header; id 0 until its first item writes it
+    bool ativo_ = false; // the database keeps the journal
+    bool emItem_ = false;
     bool gravou_ = false;
-    std::unique_ptr<QFile> arquivo_; // the journal, open for the entries of the run
     std::vector<qlonglong> familia_;
     std::map<QString, std::map<qlonglong, Linha>> antes_;
+    std::map<qlonglong, Linha> limpeza_; // rows the cleanup deleted, outside the family
 };
 
 } // namespace DiarioLote

@@ -231,6 +231,8 @@ bool ExecucaoLote::executarItens(const Opcoes &o)
 {
     // A failure in any handler the items drive ends the run at that item.
     Aplicacao::PropagarErros propagar(f_.aplicacao());
+    if (ganchos_.inicio)
+        ganchos_.inicio(lista_);
     for (int linha = 0; linha < lista_.total(); ++linha) {
         try {
             executarItem(linha, o);

@@ -40,11 +40,13 @@ class TFormPrincipal;
 class TFrmLote;
 struct EstadoLote;
 
-// Points where a journal of the run can record an item's rows: `antes` runs once the
-// item's transaction is open and before its first write, `antesDeConfirmar` after its
-// last write and before the commit (never in a preview). Both get the working list and
-// the item's row; a hook that throws fails the item like any other error.
+// Points where a journal of the run can record an item's rows: `inicio` runs once before
+// the run's first item, outside any transaction; `antes` once the item's transaction is
+// open and before its first write, `antesDeConfirmar` after its last write and before the
+// commit (never in a preview). They get the working list and the item's row; a hook that
+// throws fails the item like any other error.
 struct GanchosItemLote {
+    std::function<void(const ListaLote &)> inicio;
     std::function<void(const ListaLote &, int linha)> antes;
     std::function<void(const ListaLote &, int linha)> antesDeConfirmar;
 };

@@ -21,11 +21,13 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     });
     // The price history of the items the save does not write.
     auto historico = std::make_shared<HistoricoLote>(f);
+    op->ganchos.inicio = [diario](const ListaLote &l) { diario->iniciar(l); };
     op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
     op->ganchos.antesDeConfirmar = [diario, historico](const ListaLote &l, int linha) {
         historico->antesDeConfirmar(l, linha);
         diario->antesDeConfirmar(l, linha);
     };
+    f.acoes.AntesDaLimpezaPromocoes = [diario](const QStringList &promocoes) { diario->antesDaLimpeza(promocoes); };
     // The operation owns this hook: it refers to the operation by pointer, not by a share
     // that would keep the operation alive for ever.
     OperacaoLote *self = op.get();
@@ -35,7 +37,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
             diario->concluir();
             resultado.UsuarioSessao = f.UsuarioSessao;
             resultado.direitos = f.direitos;
-            // A preview wrote no journal: nothing of it to undo here.
+            // A preview wrote nothing: nothing of it to undo here.
             resultado.botao(QStringLiteral("btDesfazer")).setEnabled(diario->gravou());
             if (self->aoCriarJanela)
                 self->aoCriarJanela(resultado);

@@ -1,7 +1,6 @@
 #include "batch/tfrmlote.h"
 #include "batch/arquivolista.h"
 #include "batch/desfazerlote.h"
-#include "batch/diariolote.h"
 #include "batch/exportacaolista.h"
 #include "batch/importacaoplanilha.h"
 #include "batch/operacaolote.h"
@@ -633,7 +632,7 @@ void TFrmLote::btCalcularClick()
 
 void TFrmLote::btDesfazerClick()
 {
-    const auto desfechos = DesfazerLote(Qry_Geral.conexao(), aplicacao().dialogs(), LojaLote, UsuarioSessao, direitos).executar(DiarioLote::arquivo());
+    const auto desfechos = DesfazerLote(Qry_Geral.conexao(), aplicacao().dialogs(), LojaLote, UsuarioSessao, direitos).executar();
     if (desfechos.empty())
         return;
     QStringList textos;

@@ -105,3 +105,8 @@ QStringList EscritaPromocao::comandos()
             QLatin1String(SqlRetirarVazias),
             QLatin1String(SqlRetirarVaziasE90000)};
 }
+
+QStringList EscritaPromocao::promocoesRetiradas(bool manter90000)
+{
+    return manter90000 ? QStringList{QStringLiteral("NULO")} : QStringList{QStringLiteral("90000"), QStringLiteral("NULO")};
+}

@@ -3,6 +3,7 @@
 // code): the membership a check box inserts or deletes, the promotion row a save writes,
 // and the removal of the void and 90000 rows at the end of every save.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <QStringList>
@@ -45,6 +46,8 @@ public:
 
     // Removes the void rows ("NULO") and, unless the store keeps them, the 90000 rows.
     void RetirarVaziasE90000(bool manter90000);
+    // The promotion tables whose rows that removal deletes.
+    static QStringList promocoesRetiradas(bool manter90000);
 
 private:
     ParConsulta &q_;

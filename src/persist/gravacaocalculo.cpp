@@ -185,7 +185,10 @@ void GravacaoCalculo::GravarCalculo()
 
     f_.MostrarStatus(QStringLiteral("Retirando as tabelas 90000 das Promoções"));
     // PXM-1 keeps its 90000 rows; every store loses its void ones.
-    EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(loja == Lojas::nome(Lojas::Pxm1));
+    const bool manter90000 = loja == Lojas::nome(Lojas::Pxm1);
+    if (f_.acoes.AntesDaLimpezaPromocoes)
+        f_.acoes.AntesDaLimpezaPromocoes(EscritaPromocao::promocoesRetiradas(manter90000));
+    EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(manter90000);
     transacao.commit();
 
     if (loja == Lojas::nome(Lojas::Bervinag) && !f_.SeguimentoForaUF) {

@@ -13,6 +13,7 @@
 #include "worksheet/produtocarregado.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <exception>
 #include <functional>
@@ -44,6 +45,8 @@ struct AcoesPrincipal {
     std::function<void()> ExecutarLote;          // batch: Button5
     std::function<void()> CalcularMargemBalcao;  // pricing: margins of the counter prices
     std::function<double(double, double)> CalcularMargem; // pricing: margin of a price over a cost
+    // batch: a save is about to delete the Tabela rows of these promotion tables
+    std::function<void(const QStringList &)> AntesDaLimpezaPromocoes;
 };
 
 // A section of the general view of the store summary (panCompras): the store and the

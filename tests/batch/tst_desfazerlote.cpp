@@ -1,7 +1,8 @@
 // "Desfazer lote" on an embedded store database: a run in either mode undone leaves every
 // table as it was, a row changed after the run is kept and reported, a failed run is
-// undone up to the failing item, the journal a run leaves when it stops after an item's
-// commit undoes that item, and a second undo or another store refuses.
+// undone up to the failing item, a run that stops after an item's commit is undone up to
+// that item, a second undo or another store refuses, and a database without the journal's
+// tables runs batches and says what the undo needs.
 #include "bancadagravacao.h"
 #include "bancosteste.h"
 
@@ -11,6 +12,9 @@
 #include "batch/execucaolote.h"
 #include "batch/tfrmlote.h"
 #include "forms/dialogosroteiro.h"
+#include "semdiario.h"
+#include "stores/esquema.h"
+#include "stores/parconsulta.h"
 #include "worksheet/formprincipal.h"
 
 #include <QTemporaryDir>
@@ -48,7 +52,8 @@ void preencher(TFrmLote &j, const std::vector<Valores> &itens)
     }
 }
 
-// Every row of every table, each value in its exact journal text, rows sorted.
+// Every row of every table but the journal's, each value in its exact journal text, rows
+// sorted.
 QStringList tudo(BancoTeste &db)
 {
     // The price history only grows: the run and the undo each add their rows.
@@ -57,7 +62,7 @@ QStringList tudo(BancoTeste &db)
         return c.nulo ? QStringLiteral("<nulo>") : c.valor;
     }), QStringLiteral("HISTORICO_PRECOS"));
     db.commit();
-    return r;
+    return semDiario(r);
 }
 
 // The six prices and the cost of each product row, by code.
@@ -92,6 +97,18 @@ QMap<int, QString> ultimosDoHistorico(BancoTeste &db, const QString &origem)
     }
     db.commit();
     return r;
+}
+
+// The last run's journal as the undo reads it from the tables, every item with its rows.
+DiarioLote::Diario diario(BancadaGravacao &b)
+{
+    ParConsulta q(b.f().AIBZEK, QStringLiteral("qryTeste"));
+    std::optional<DiarioLote::Diario> d = DiarioLote::ultimo(q);
+    if (!d)
+        return {};
+    for (DiarioLote::Item &i : d->itens)
+        DiarioLote::lerRegistros(q, *d, i);
+    return *d;
 }
 
 struct Opcoes {
@@ -171,6 +188,8 @@ private slots:
     void falhaNoMeio();
     void paradaAposConfirmar();
     void outraLoja();
+    void bancoSemDiario();
+    void cadaExecucaoUmLote();
     void diarioAdulterado_data();
     void diarioAdulterado();
     void direitos_data();
@@ -214,14 +233,28 @@ void TstDesfazerLote::desfazTudo()
     QVERIFY(s.desfazerHabilitado);
     QVERIFY(tudo(b.db()) != antes);
 
-    const DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
+    const DiarioLote::Diario d = diario(b);
     QCOMPARE(d.loja, QStringLiteral("FERVANTO"));
     QCOMPARE(d.local, b.banco());
     QCOMPARE(d.planilha, QStringLiteral("/planilhas/lote.xlsx"));
     QVERIFY(d.inicio.isValid() && d.fim >= d.inicio && !d.usuario.isEmpty());
     // Price-only mode writes the prices of an item the import rejected, too.
     QCOMPARE(d.itens.size(), size_t(naoCalcular ? 4 : 3));
-    QVERIFY(std::all_of(d.itens.begin(), d.itens.end(), [](const DiarioLote::Item &i) { return i.confirmado; }));
+    int limpezas = 0;
+    for (const DiarioLote::Item &i : d.itens)
+        for (const DiarioLote::Registro &r : i.registros) {
+            // An altered row keeps only the columns the item changed.
+            if (r.antes && r.depois)
+                for (size_t c = 0; c < r.antes->size(); ++c)
+                    QVERIFY2((*r.antes)[c] != (*r.depois)[c], qPrintable(r.tabela + ' ' + (*r.antes)[c].nome));
+            // The void row outside every family goes into the journal of the one item whose
+            // save deleted it, whole.
+            if (r.tabela == QLatin1String("Tabela") && r.chave == 1000009) {
+                ++limpezas;
+                QVERIFY(r.antes && !r.depois && r.antes->size() > 10);
+            }
+        }
+    QCOMPARE(limpezas, naoCalcular ? 0 : 1);
 
     // The price history: every product row the run gave new prices has a "lote" row, the
     // last of its code with the prices the row ended with.
@@ -239,13 +272,20 @@ void TstDesfazerLote::desfazTudo()
     QVERIFY(tudo(b.db()) != antes);
     const int n = naoCalcular ? 4 : 3;
     QCOMPARE(s.ultimaMensagem(), QString::fromUtf8("Desfazer as alterações do lote em %1 itens?").arg(n));
+    // Which run it is comes first.
+    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+    QVERIFY2(b.d().textos().contains(QString::fromUtf8("Lote de ANA gravado de %1 a %2, planilha /planilhas/lote.xlsx: "
+                                                       "%3 itens alterados de 4 da lista.")
+                                         .arg(d.inicio.toString(formato), d.fim.toString(formato))
+                                         .arg(n)),
+             qPrintable(b.d().textos().join('\n')));
 
     s.desfazer();
     QCOMPARE(tudo(b.db()), antes);
     QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO; 5000001: DESFEITO; 1000002: DESFEITO")
                               + (naoCalcular ? QStringLiteral("; 1000003: DESFEITO") : QString()));
     QCOMPARE(s.ultimaMensagem(), QStringLiteral("Lote desfeito em %1 de %1 itens.").arg(n));
-    QVERIFY(DiarioLote::ler(DiarioLote::arquivo()).estaDesfeito);
+    QVERIFY(diario(b).estaDesfeito);
     // Each code the run wrote has a "desfazer" row with the prices put back.
     const QMap<int, QString> desfeitos = ultimosDoHistorico(b.db(), QStringLiteral("desfazer"));
     for (int codigo : lote.keys())
@@ -328,8 +368,8 @@ void TstDesfazerLote::falhaNoMeio()
 }
 
 // The run stopped as a crash would stop it, after the first item's commit and before the
-// second one's: the journal on disk already holds the first item, and the second item's
-// entry, written before its commit, is recognised as never committed.
+// second one's: the journal holds the first item, and the second item's journal rows went
+// with its transaction.
 void TstDesfazerLote::paradaAposConfirmar()
 {
     BancadaGravacao b;
@@ -349,6 +389,7 @@ void TstDesfazerLote::paradaAposConfirmar()
         });
         struct Parada {};
         GanchosItemLote ganchos;
+        ganchos.inicio = [&](const ListaLote &l) { gravador.iniciar(l); };
         ganchos.antes = [&](const ListaLote &l, int linha) { gravador.antes(l, linha); };
         ganchos.antesDeConfirmar = [&](const ListaLote &l, int linha) {
             gravador.antesDeConfirmar(l, linha);
@@ -371,24 +412,18 @@ void TstDesfazerLote::paradaAposConfirmar()
     // Only the first item committed, and the database is as the stop left it.
     QCOMPARE(tudo(b.db()), noDisco);
     QVERIFY(noDisco != antes);
-    const DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
-    QCOMPARE(d.itens.size(), size_t(2));
+    const DiarioLote::Diario d = diario(b);
+    QCOMPARE(d.itens.size(), size_t(1));
     QCOMPARE(d.itens[0].codigo, 1000001);
-    QVERIFY(!d.itens[1].confirmado);
-    QCOMPARE(d.fim, d.itens[1].hora);
-    // A crash in the middle of writing an entry leaves it cut short: that item never
-    // reached its commit, and the entries before it read as they were.
-    {
-        QFile f(DiarioLote::arquivo());
-        QVERIFY(f.open(QIODevice::Append));
-        f.write("<ITEM Linha=\"2\" Codigo=\"1000003\"><REGISTRO Tabela=\"Produtos\" Chave=\"1000003\"><ANTES><C n=\"CODI");
-    }
-    QCOMPARE(DiarioLote::ler(DiarioLote::arquivo()).itens.size(), size_t(2));
+    QVERIFY(!d.itens[0].registros.empty());
+    QCOMPARE(d.fim, d.itens[0].hora);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from diario_lote_item where linha = 1")), 0);
+    b.db().commit();
 
     Sessao s(b);
     qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
     s.desfazer();
-    QCOMPARE(s.desfechos, QString::fromUtf8("1000001: DESFEITO; 1000002: NÃO GRAVADO"));
+    QCOMPARE(s.desfechos, QString::fromUtf8("1000001: DESFEITO"));
     QCOMPARE(tudo(b.db()), antes);
 }
 
@@ -401,41 +436,96 @@ void TstDesfazerLote::outraLoja()
     QVERIFY(s.resultadoMostrado);
     const QStringList depois = tudo(b.db());
     // The journal says another store wrote it.
-    DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
-    d.loja = QStringLiteral("VANTORIX");
-    DiarioLote::gravar(d, DiarioLote::arquivo());
+    BancosTeste::executar(b.db(), QStringLiteral("update diario_lote set loja = 'VANTORIX'"));
     s.desfazer();
     QVERIFY(s.desfechos.isEmpty());
     QVERIFY2(s.ultimaMensagem().contains(QStringLiteral("O lote foi gravado na loja VANTORIX")), qPrintable(s.ultimaMensagem()));
     QCOMPARE(tudo(b.db()), depois);
 
     // A preview writes no journal: its result window offers no undo of its own.
-    QFile::remove(DiarioLote::arquivo());
     Sessao p(b);
     p.executar({item(1000001, 1000001, {{Flag1, "5"}, {NovoPreco1, 70.0}})}, {true, false, true});
     QVERIFY(p.resultadoMostrado);
     QVERIFY(!p.desfazerHabilitado);
-    QVERIFY(!QFile::exists(DiarioLote::arquivo()));
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("diario_lote")), 1);
+}
+
+// A store database older than the journal's migration: the run writes as always, without
+// a journal, and the undo says the database needs migrar_banco.
+void TstDesfazerLote::bancoSemDiario()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    for (const char *sql : {"drop table diario_lote_valor", "drop table diario_lote_item", "drop table diario_lote"})
+        BancosTeste::executar(b.db(), QString::fromLatin1(sql));
+    BancosTeste::executar(b.db(), QStringLiteral("delete from versao_esquema where versao = %1").arg(Esquema::VersaoDiarioLote));
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QVERIFY(s.desfazerHabilitado);
+    const QStringList depois = tudo(b.db());
+    QVERIFY(depois != antes);
+
+    s.desfazer();
+    QVERIFY(s.desfechos.isEmpty());
+    QVERIFY2(s.ultimaMensagem().contains(QStringLiteral("migrar_banco")), qPrintable(s.ultimaMensagem()));
+    QCOMPARE(tudo(b.db()), depois);
+}
+
+// A run whose first item ends before its transaction (a price that rounds to 0) is a run
+// of its own: its undo leaves the run before it as it is.
+void TstDesfazerLote::cadaExecucaoUmLote()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY(s.resultadoMostrado);
+    const QStringList depoisDoPrimeiro = tudo(b.db());
+    s.resultadoMostrado = false;
+    s.executar({item(1000001, 1000001, {{NovoPreco1, 0.001}}), item(1000002, 1000002, {{Flag1, "2"}, {NovoPreco1, 60.0}})});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QVERIFY(tudo(b.db()) != depoisDoPrimeiro);
+
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000002: DESFEITO"));
+    QCOMPARE(tudo(b.db()), depoisDoPrimeiro);
 }
 
 void TstDesfazerLote::diarioAdulterado_data()
 {
-    QTest::addColumn<QString>("alteracao");
-    QTest::addColumn<QString>("mensagem"); // a fragment of the refusal
+    QTest::addColumn<QString>("alteracao"); // a statement on the journal's tables
+    QTest::addColumn<QString>("mensagem");  // a fragment of the refusal
+    // A column of the first item's Produtos row, added to its journal.
+    const auto coluna = [](const char *nome, const char *tipo, const char *valor) {
+        return QStringLiteral("insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois) "
+                              "select id, 0, 1000, 'Produtos', 1000001, 'A', '%1', '%2', '%3', '%3' from diario_lote")
+            .arg(QLatin1String(nome), QLatin1String(tipo), QLatin1String(valor));
+    };
+    const QString dunmir1 = QStringLiteral(" where linha = 0 and tabela = 'Produtos' and coluna = 'DUNMIR1'");
     // Each changes the first item, the one undone last, so a check made item by item
     // would already have written the other two.
-    QTest::newRow("nan in a double") << "DUNMIR1=double:nan" << "DUNMIR1";
-    QTest::newRow("text into an integer") << "CODIGO_REFERENCIA=string:abc" << "CODIGO_REFERENCIA";
-    QTest::newRow("integer out of range") << "CODIGO_REFERENCIA=int:4294967297" << "4294967297";
-    QTest::newRow("date that does not exist") << "ULTIMA_CHEGADA=date:2024-02-30" << "2024-02-30";
-    QTest::newRow("double of the wrong type") << "DUNMIR1=int:5" << "DUNMIR1";
-    QTest::newRow("text too long") << "UNIDADE=string:UNIDADES" << "UNIDADE";
-    QTest::newRow("column the table has not") << "NAOEXISTE=int:1" << "NAOEXISTE";
-    QTest::newRow("column twice") << "DUNMIR1+" << "DUNMIR1";
-    QTest::newRow("key column other than the key") << "CODIGO=int:1000002" << "CODIGO";
-    QTest::newRow("row outside the item's family") << "chave:1000002" << "1000002";
-    QTest::newRow("more items than the list had") << "itensLista:2" << "3";
-    QTest::newRow("item beyond the list") << "linha:7" << "linha 8 da lista";
+    QTest::newRow("nan in a double") << "update diario_lote_valor set antes = 'nan'" + dunmir1 << "DUNMIR1";
+    QTest::newRow("text into an integer") << coluna("CODIGO_REFERENCIA", "string", "abc") << "CODIGO_REFERENCIA";
+    QTest::newRow("integer out of range") << coluna("CODIGO_REFERENCIA", "int", "4294967297") << "4294967297";
+    QTest::newRow("date that does not exist") << coluna("ULTIMA_CHEGADA", "date", "2024-02-30") << "2024-02-30";
+    QTest::newRow("double of the wrong type") << "update diario_lote_valor set tipo = 'int', antes = '5'" + dunmir1 << "DUNMIR1";
+    QTest::newRow("text too long") << coluna("UNIDADE", "string", "UNIDADES") << "UNIDADE";
+    QTest::newRow("column the table has not") << coluna("NAOEXISTE", "int", "1") << "NAOEXISTE";
+    QTest::newRow("column twice")
+        << "insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois) "
+           "select lote, linha, ordem + 1000, tabela, chave, mudanca, coluna, tipo, antes, depois from diario_lote_valor" + dunmir1
+        << "DUNMIR1";
+    QTest::newRow("key column other than the key") << coluna("CODIGO", "int", "1000002") << "CODIGO";
+    QTest::newRow("row outside the item's family")
+        << "update diario_lote_valor set chave = 1000002 where linha = 0 and tabela = 'Produtos'" << "1000002";
+    QTest::newRow("table not of the batch")
+        << "update diario_lote_valor set tabela = 'versao_esquema' where linha = 0 and tabela = 'Produtos'" << "versao_esquema";
+    QTest::newRow("unknown change") << "update diario_lote_valor set mudanca = 'X' where linha = 0" << QString::fromUtf8("mudança");
+    QTest::newRow("more items than the list had") << "update diario_lote set itens_lista = 2" << "3";
+    QTest::newRow("item beyond the list") << "update diario_lote_item set linha = 7 where linha = 2" << "linha 8 da lista";
 }
 
 void TstDesfazerLote::diarioAdulterado()
@@ -449,49 +539,16 @@ void TstDesfazerLote::diarioAdulterado()
     s.executar(tresItens(), {true, false});
     QVERIFY(s.resultadoMostrado);
     const QStringList depois = tudo(b.db());
-
-    DiarioLote::Diario d = DiarioLote::ler(DiarioLote::arquivo());
-    QCOMPARE(d.itens.size(), size_t(3));
-    DiarioLote::Item &primeiro = d.itens[0];
-    auto produtos = std::find_if(primeiro.registros.begin(), primeiro.registros.end(),
-                                 [](const DiarioLote::Registro &r) { return r.tabela == QLatin1String("Produtos"); });
-    QVERIFY(produtos != primeiro.registros.end() && produtos->antes && produtos->depois);
-    DiarioLote::Linha &linha = *produtos->antes;
-    const auto colunaDe = [&linha](const QString &nome) {
-        return std::find_if(linha.begin(), linha.end(), [&](const DiarioLote::Coluna &c) { return c.nome == nome; });
-    };
-    if (alteracao.startsWith(QLatin1String("chave:"))) {
-        produtos->chave = alteracao.mid(6).toLongLong();
-        for (DiarioLote::Linha *l : {&*produtos->antes, &*produtos->depois})
-            for (DiarioLote::Coluna &c : *l)
-                if (c.nome == QLatin1String("CODIGO"))
-                    c.valor = alteracao.mid(6);
-    } else if (alteracao.startsWith(QLatin1String("itensLista:"))) {
-        d.itensLista = alteracao.mid(11).toInt();
-    } else if (alteracao.startsWith(QLatin1String("linha:"))) {
-        d.itens.back().linha = alteracao.mid(6).toInt();
-    } else if (alteracao.endsWith(QLatin1Char('+'))) {
-        const auto c = colunaDe(alteracao.chopped(1));
-        QVERIFY(c != linha.end());
-        linha.push_back(*c);
-    } else {
-        const QString nome = alteracao.section(QLatin1Char('='), 0, 0);
-        const QString tipoValor = alteracao.section(QLatin1Char('='), 1);
-        auto c = colunaDe(nome);
-        if (c == linha.end())
-            c = linha.insert(linha.end(), DiarioLote::Coluna{nome, {}, true, {}});
-        c->tipo = tipoValor.section(QLatin1Char(':'), 0, 0);
-        c->valor = tipoValor.section(QLatin1Char(':'), 1);
-        c->nulo = false;
-    }
-    DiarioLote::gravar(d, DiarioLote::arquivo());
+    QCOMPARE(diario(b).itens.size(), size_t(3));
+    QVERIFY(BancosTeste::executar(b.db(), alteracao) > 0);
+    b.db().commit();
 
     s.desfazer();
     QVERIFY(s.desfechos.isEmpty());
     const QString m = s.ultimaMensagem();
     QVERIFY2(m.contains(QString::fromUtf8("Nada foi desfeito")) && m.contains(mensagem), qPrintable(m));
     QCOMPARE(tudo(b.db()), depois);
-    QVERIFY(!DiarioLote::ler(DiarioLote::arquivo()).estaDesfeito);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from diario_lote where desfeito_em is null")), 1);
 }
 
 void TstDesfazerLote::direitos_data()
@@ -522,7 +579,7 @@ void TstDesfazerLote::direitos()
     Sessao s(b);
     s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}}), item(5000001, 1000001, {{NovoPreco1, 40.0}})}, {true, false});
     QVERIFY(s.resultadoMostrado);
-    QCOMPARE(DiarioLote::ler(DiarioLote::arquivo()).usuario, QStringLiteral("JOSE"));
+    QCOMPARE(diario(b).usuario, QStringLiteral("JOSE"));
     const QStringList depois = tudo(b.db());
 
     b.f().UsuarioSessao = usuario;
@@ -562,7 +619,7 @@ void TstDesfazerLote::interrompidoERepetido()
     const QString parada = b.d().textos().join('\n');
     QVERIFY2(parada.contains(QStringLiteral("1000001")) && parada.contains(QString::fromUtf8("2 itens já foram desfeitos")),
              qPrintable(parada));
-    QVERIFY(!DiarioLote::ler(DiarioLote::arquivo()).estaDesfeito);
+    QVERIFY(!diario(b).estaDesfeito);
 
     BancosTeste::executar(b.db(), QStringLiteral("drop trigger t_parada"));
     s.desfazer();

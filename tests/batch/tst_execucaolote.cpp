@@ -9,6 +9,7 @@
 #include "batch/diariolote.h"
 #include "batch/execucaolote.h"
 #include "batch/tfrmlote.h"
+#include "stores/parconsulta.h"
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
 #include "worksheet/formprincipal.h"
@@ -584,7 +585,8 @@ void TstExecucaoLote::gravarSimulacao()
     QCOMPARE(precos(b, 1000002), alterado);
     QCOMPARE(doItem(real, 1).depois.precos, alterado);
     // The run after the preview is a run like any other: its journal is there to undo.
-    QVERIFY(QFile::exists(DiarioLote::arquivo()));
+    ParConsulta q(b.f().AIBZEK, QStringLiteral("qryTeste"));
+    QVERIFY(DiarioLote::ultimo(q).has_value());
 }
 
 // The preview refuses a negative margin; the real run of the same list, opened again,

@@ -2,7 +2,6 @@
 // XML of a small list and of an empty one, the exact round trip of floats, and files
 // that are not list files leaving the list as it was.
 #include "batch/arquivolista.h"
-#include "batch/diariolote.h"
 #include "batch/listalote.h"
 #include "common/erros.h"
 
@@ -282,7 +281,6 @@ void TstListaLote::pastaPorVariavelDeAmbiente()
 
 void TstListaLote::limitesDosArquivos_data()
 {
-    QTest::addColumn<bool>("diario"); // the journal's reader, or the list file's
     QTest::addColumn<QByteArray>("conteudo");
     QTest::addColumn<QString>("mensagem"); // a fragment of the refusal; empty: read
     const QByteArray campos = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"Codigo\" fieldtype=\"i4\"/>"
@@ -296,59 +294,45 @@ void TstListaLote::limitesDosArquivos_data()
             a += " a" + QByteArray::number(i) + "=\"" + valor + "\"";
         return a;
     };
-    const QByteArray diario = "<DIARIOLOTE Versao=\"1\" Itens=\"2\">";
-    QTest::newRow("lista no limite") << false << lista(atributos(255), QByteArray("<ROW Codigo=\"1\"/>").repeated(1000)) << QString();
-    QTest::newRow("PARAMS com atributos demais") << false << lista(atributos(80000), "") << "mais de 256 atributos";
-    QTest::newRow("linhas demais") << false << lista("", QByteArray("<ROW Codigo=\"1\"/>").repeated(65537)) << "mais de 65536 itens";
-    QTest::newRow("atributo grande demais") << false << lista(atributos(1, QByteArray(2 << 20, 'x')), "") << "passa de";
-    QTest::newRow("texto grande demais") << false << lista("", QByteArray(1 << 20, ' ')) << "texto";
-    QTest::newRow("aninhado demais") << false << lista("", QByteArray("<x>").repeated(100)) << "aninhados";
-    QTest::newRow("DOCTYPE") << false << "<!DOCTYPE DATAPACKET [<!ENTITY e \"x\">]>" + lista("", "") << QString::fromUtf8("declaração");
-    QTest::newRow("diário no limite") << true << diario + "<ITEM Linha=\"0\" Codigo=\"1\"/></DIARIOLOTE>" << QString();
-    QTest::newRow("ITEM com atributos demais") << true << diario + "<ITEM" + atributos(80000) + "/></DIARIOLOTE>"
-                                               << "mais de 32 atributos";
-    QTest::newRow("itens demais") << true << diario + QByteArray("<ITEM Linha=\"0\"/>").repeated(65537) + "</DIARIOLOTE>"
-                                  << "mais de 65536 itens";
-    QTest::newRow("diário aninhado demais") << true << diario + QByteArray("<ITEM>").repeated(20) << "aninhados";
+    QTest::newRow("lista no limite") << lista(atributos(255), QByteArray("<ROW Codigo=\"1\"/>").repeated(1000)) << QString();
+    QTest::newRow("PARAMS com atributos demais") << lista(atributos(80000), "") << "mais de 256 atributos";
+    QTest::newRow("linhas demais") << lista("", QByteArray("<ROW Codigo=\"1\"/>").repeated(65537)) << "mais de 65536 itens";
+    QTest::newRow("atributo grande demais") << lista(atributos(1, QByteArray(2 << 20, 'x')), "") << "passa de";
+    QTest::newRow("texto grande demais") << lista("", QByteArray(1 << 20, ' ')) << "texto";
+    QTest::newRow("aninhado demais") << lista("", QByteArray("<x>").repeated(100)) << "aninhados";
+    QTest::newRow("DOCTYPE") << "<!DOCTYPE DATAPACKET [<!ENTITY e \"x\">]>" + lista("", "") << QString::fromUtf8("declaração");
 }
 
 void TstListaLote::limitesDosArquivos()
 {
-    QFETCH(bool, diario);
     QFETCH(QByteArray, conteudo);
     QFETCH(QString, mensagem);
     const QString arquivo = arquivoCom(conteudo);
     ListaLote l;
     try {
-        if (diario)
-            DiarioLote::ler(arquivo);
-        else
-            ArquivoLista::ler(l, arquivo);
+        ArquivoLista::ler(l, arquivo);
         QVERIFY2(mensagem.isEmpty(), "read");
     } catch (const ErroModulo &e) {
         QVERIFY2(!mensagem.isEmpty() && e.mensagem().contains(mensagem) && e.mensagem().contains(arquivo), qPrintable(e.mensagem()));
     }
 }
 
-// The list and the journal hold user names, the database location and prices: under the
-// usual umask they are still the owner's only, and so is the folder the module creates.
+// The list holds the database location and prices: under the usual umask it is still the
+// owner's only, and so is the folder the module creates.
 void TstListaLote::arquivosSoDoDono()
 {
     const mode_t anterior = ::umask(022);
     const QString pasta = pasta_.filePath(QStringLiteral("nova/ListaCalculo"));
     const QString lista = pasta + QStringLiteral("/CalcTemp.xml");
-    const QString diario = pasta + QStringLiteral("/CalcTemp-desfazer.xml");
     ListaLote l;
     ArquivoLista::gravar(l, lista);
     ArquivoLista::gravar(l, lista); // over an existing file too
-    DiarioLote::gravar(DiarioLote::Diario{}, diario);
     ::umask(anterior);
     const auto modo = [](const QString &c) {
         struct stat s{};
         return ::stat(QFile::encodeName(c).constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
     };
     QCOMPARE(modo(lista), 0600);
-    QCOMPARE(modo(diario), 0600);
     QCOMPARE(modo(pasta), 0700);
     QCOMPARE(modo(pasta_.filePath(QStringLiteral("nova"))), 0700);
 }

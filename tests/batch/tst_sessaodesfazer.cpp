@@ -5,6 +5,7 @@
 #include "batch/diariolote.h"
 #include "hostteste.h"
 #include "planilhaslote.h"
+#include "semdiario.h"
 
 #include <QDir>
 #include <QProcess>
@@ -19,7 +20,8 @@ namespace {
 
 QString u(const char *t) { return QString::fromUtf8(t); }
 
-// Every row of every table of a database, each value in its exact journal text.
+// Every row of every table of a database but the journal's, each value in its exact
+// journal text.
 QStringList tudo(const QString &banco)
 {
     BancoTeste db = BancosTeste::abrir(banco);
@@ -29,7 +31,7 @@ QStringList tudo(const QString &banco)
         return c.nulo ? QStringLiteral("<nulo>") : c.valor;
     }), QStringLiteral("HISTORICO_PRECOS"));
     BancosTeste::fechar(db);
-    return r;
+    return semDiario(r);
 }
 
 } // namespace
@@ -115,6 +117,12 @@ fechar
 
     for (const QString &b : bancos)
         QVERIFY2(tudo(pasta.filePath(b)) == antes[b], qPrintable(b));
+
+    // The run's journal stays in the store's database, marked undone.
+    BancoTeste db = BancosTeste::abrir(pasta.filePath(QStringLiteral("dunmir.fdb")));
+    QCOMPARE(BancosTeste::contar(db, QStringLiteral("select * from diario_lote where desfeito_em is not null")), 1);
+    QCOMPARE(BancosTeste::contar(db, QStringLiteral("select * from diario_lote_item where desfeito = 'S'")), 3);
+    BancosTeste::fechar(db);
 }
 
 QTEST_GUILESS_MAIN(TstSessaoDesfazer)

@@ -14,7 +14,6 @@ int alvoFormatoNumero(const uint8_t *dados, size_t tamanho);
 int alvoPlanilha(const uint8_t *dados, size_t tamanho);
 int alvoArquivoLista(const uint8_t *dados, size_t tamanho);
 int alvoRoteiro(const uint8_t *dados, size_t tamanho);
-int alvoDiario(const uint8_t *dados, size_t tamanho);
 
 struct AlvoFuzz {
     const char *nome; // also the folder of its seed corpus
@@ -27,7 +26,6 @@ inline constexpr AlvoFuzz kAlvosFuzz[] = {
     {"planilha", alvoPlanilha},
     {"arquivolista", alvoArquivoLista},
     {"roteiro", alvoRoteiro},
-    {"diario", alvoDiario},
 };
 
 // The bytes as a file of a temporary folder kept for the process, named `nome`; empty when

@@ -2,7 +2,6 @@
 //   cmake --build build --target gerar_corpus_fuzz && build/tests/fuzz/gerar_corpus_fuzz tests/fuzz/corpus
 // Every seed is made here, from the shapes the readers meet.
 #include "batch/arquivolista.h"
-#include "batch/diariolote.h"
 #include "batch/listalote.h"
 #include "planilhasteste.h"
 
@@ -177,47 +176,6 @@ void roteiro()
            "escolher\n\t  \n#\neco\n");
 }
 
-// Seeds of the journal target: a journal the module writes, one a run left open and cut
-// short in an entry, and an undo's marks.
-void diario(const QString &temp)
-{
-    using namespace DiarioLote;
-    Diario d;
-    d.loja = QStringLiteral("FERVANTO");
-    d.local = QStringLiteral("127.0.0.1:/dados/fervanto.fdb");
-    d.usuario = QStringLiteral("ANA");
-    d.planilha = QStringLiteral("/planilhas/lote.xlsx");
-    d.lista = QStringLiteral("/home/ana/ListaCalculo/CalcTemp.xml");
-    d.inicio = QDateTime(QDate(2024, 2, 29), QTime(10, 0));
-    d.fim = d.inicio.addSecs(60);
-    d.itensLista = 3;
-    Item i;
-    i.linha = 0;
-    i.codigo = 1000001;
-    i.referencia = 1000001;
-    i.confirmado = true;
-    i.hora = d.inicio.addSecs(30);
-    Registro r{QStringLiteral("Produtos"), 1000001, {}, {}};
-    r.antes = Linha{coluna(QStringLiteral("CODIGO"), 1000001), coluna(QStringLiteral("DUNMIR1"), 0.1 + 0.2),
-                    coluna(QStringLiteral("NOME"), QStringLiteral("PARAFUSO \"AÇO\" & <ZINCADO>")),
-                    coluna(QStringLiteral("ULTIMA_CHEGADA"), QDate(2024, 2, 29)),
-                    coluna(QStringLiteral("CODIGO_REFERENCIA"), QVariant(QMetaType(QMetaType::Int)))};
-    r.depois = r.antes;
-    (*r.depois)[1] = coluna(QStringLiteral("DUNMIR1"), 45.9);
-    i.registros.push_back(r);
-    i.registros.push_back({QStringLiteral("Tabela"), 1000009, Linha{coluna(QStringLiteral("CODIGO"), 1000009)}, {}});
-    d.itens.push_back(i);
-    const QString caminho = temp + QStringLiteral("/CalcTemp-desfazer.xml");
-    gravar(d, caminho);
-    gravar("diario", "gravado.xml", ler(caminho));
-    d.itens[0].desfazer = true;
-    gravar(d, caminho);
-    QByteArray aberto = ler(caminho);
-    gravar("diario", "marcado.xml", aberto);
-    aberto.chop(aberto.size() - aberto.lastIndexOf("<C n=\"NOME\""));
-    gravar("diario", "cortado.xml", aberto);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -233,6 +191,5 @@ int main(int argc, char **argv)
     planilha(temp.path());
     arquivolista(temp.path());
     roteiro();
-    diario(temp.path());
     return 0;
 }

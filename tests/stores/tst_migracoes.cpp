@@ -93,9 +93,19 @@ void TstMigracoes::aplicaAsPendentes()
     const int ultima = migrador(TipoBanco::Loja).ultimaConhecida();
     QStringList relatorio;
     QCOMPARE(migrador(TipoBanco::Loja, &relatorio).migrar(banco), ultima);
-    QVERIFY2(relatorio.join('\n').contains(QLatin1String("aplicada 002_indices")), qPrintable(relatorio.join('\n')));
+    QVERIFY2(relatorio.join('\n').contains(QLatin1String("aplicada 002_indices"))
+                 && relatorio.join('\n').contains(QLatin1String("aplicada 005_diario_lote")),
+             qPrintable(relatorio.join('\n')));
     QCOMPARE(contar(banco, IndicePromocao), 1);
     QCOMPARE(contar(banco, QStringLiteral("Tabela")), 1);
+    // The batch journal: its tables, the newest run first by its index, and the sequence.
+    QCOMPARE(contar(banco, QStringLiteral("select * from rdb$relations where rdb$relation_name in "
+                                          "('DIARIO_LOTE', 'DIARIO_LOTE_ITEM', 'DIARIO_LOTE_VALOR')")),
+             3);
+    QCOMPARE(contar(banco, QStringLiteral("select * from rdb$indices where rdb$index_name = 'IX_DIARIO_LOTE_RECENTE'"
+                                          " and rdb$index_type = 1")),
+             1);
+    QCOMPARE(contar(banco, QStringLiteral("select * from rdb$generators where rdb$generator_name = 'SEQ_DIARIO_LOTE'")), 1);
     QCOMPARE(contar(banco, QStringLiteral("select * from versao_esquema")), ultima);
     // 004: the price history, empty, takes rows.
     QVERIFY2(relatorio.join('\n').contains(QLatin1String("aplicada 004_historico_precos")), qPrintable(relatorio.join('\n')));

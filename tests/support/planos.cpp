@@ -19,6 +19,7 @@ const QSet<QString> TabelasQueCrescem = {
     QStringLiteral("TABELA"),         QStringLiteral("PRECO_ANTERIOR"), QStringLiteral("N_PROMOCAO"),
     QStringLiteral("N_COMPRAS"),      QStringLiteral("PEDIDOS_MESTRE"), QStringLiteral("PEDIDOS_PRODUTOS"),
     QStringLiteral("ENTRADAS"),       QStringLiteral("ENTRADARESUMO"),  QStringLiteral("HISTORICO_PRECOS"),
+    QStringLiteral("DIARIO_LOTE"),    QStringLiteral("DIARIO_LOTE_ITEM"), QStringLiteral("DIARIO_LOTE_VALOR"),
 };
 
 // Alias (or name) → table of every table the statement names.

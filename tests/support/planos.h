@@ -12,7 +12,7 @@ namespace Planos {
 QString plano(const QString &banco, const QString &sql);
 
 // The growing tables (products, calculations, history, promotion rows, flags, previous
-// prices, orders, arrivals) the plan reads NATURAL, named as tables, not aliases.
+// prices, orders, arrivals, the batch journal) the plan reads NATURAL, named as tables, not aliases.
 QStringList leiturasNaturais(const QString &sql, const QString &plano);
 
 } // namespace Planos
