@@ -1,11 +1,12 @@
 #include "batch/camposlote.h"
+#include "worksheet/camposplanilha.h"
 
 namespace Lote {
 
 namespace {
 constexpr Tipo I = Tipo::Inteiro, R = Tipo::Real, T = Tipo::Texto;
 
-const std::array<DefinicaoCampo, NumeroCampos> Campos{{
+constexpr std::array<DefinicaoCampo, NumeroCampos> Campos{{
     {"Codigo", I, 0, "Código", false},
     {"CodRef", I, 0, nullptr, false},
     {"Produto", T, 60, nullptr, false},
@@ -52,6 +53,43 @@ const std::array<DefinicaoCampo, NumeroCampos> Campos{{
     {"PrecoMinimo", R, 0, nullptr, false},
     {"PrecoMinimo2", R, 0, nullptr, false},
 }};
+
+// The number of a numbered field's name ("Flag3": 3 for "Flag"); 0 for any other name.
+constexpr int numero(const char *nome, const char *prefixo)
+{
+    for (; *prefixo; ++nome, ++prefixo)
+        if (*nome != *prefixo)
+            return 0;
+    int n = 0;
+    for (; *nome; ++nome) {
+        if (*nome < '0' || *nome > '9')
+            return 0;
+        n = n * 10 + (*nome - '0');
+    }
+    return n;
+}
+
+// A row for every field, and each run of numbered fields exactly the rows named after it,
+// in order: a field added to the enum without its row, or its row elsewhere, fails here.
+constexpr bool serie(int primeiro, int largura, const char *prefixo)
+{
+    for (int i = 0; i < NumeroCampos; ++i) {
+        const char *n = Campos[static_cast<size_t>(i)].nome;
+        const bool naSerie = i >= primeiro && i < primeiro + largura;
+        if (!n || numero(n, prefixo) != (naSerie ? i - primeiro + 1 : 0))
+            return false;
+    }
+    return true;
+}
+static_assert(serie(NovoPreco1, Precos, "NovoPreco"), "the new prices' rows");
+static_assert(serie(Preco1, Precos, "Preco"), "the current prices' rows");
+static_assert(serie(Flag1, Flags, "Flag"), "the flags' rows");
+static_assert(serie(Compras1, FlagsCompras, "Compras"), "the purchase flags' rows");
+
+// The run puts price i into row i of the worksheet's ladder, and a save and the price-only
+// writers write one price column of the product row per row.
+static_assert(Precos == CamposPlanilha::NumeroPrecos, "one list price per row of the worksheet's ladder");
+
 } // namespace
 
 const std::array<DefinicaoCampo, NumeroCampos> &campos() { return Campos; }

@@ -20,6 +20,14 @@ enum Campo : int {
     NumeroCampos
 };
 
+// The widths of the list, read off the field set: each run of numbered fields ends where
+// the next field begins, so a field added to a run widens everything that walks it (the
+// mapping, the grid, the import, the run, the price-only writers, the result table).
+inline constexpr int Precos = Lucro - NovoPreco1;      // NovoPreco1 .. and Preco1 ..
+inline constexpr int Flags = ABC - Flag1;              // Flag1 ..
+inline constexpr int FlagsCompras = Obs - Compras1;    // Compras1 ..
+static_assert(Custo50 - Preco1 == Precos, "as many current prices as new prices");
+
 struct DefinicaoCampo {
     const char *nome;
     Tipo tipo;
@@ -35,7 +43,7 @@ QString rotulo(Campo c);
 // The field of a name (case ignored); -1 when there is none.
 int indice(const QString &nome);
 
-// NovoPreco1 .. NovoPreco6 and Preco1 .. Preco6 by number (1 .. 6).
+// The fields of a run by number (1 .. its width).
 inline Campo novoPreco(int i) { return static_cast<Campo>(NovoPreco1 + i - 1); }
 inline Campo preco(int i) { return static_cast<Campo>(Preco1 + i - 1); }
 inline Campo flag(int i) { return static_cast<Campo>(Flag1 + i - 1); }

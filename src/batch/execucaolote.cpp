@@ -35,6 +35,22 @@ double precoMaior(double novo, double atual, bool maiorValor)
     return p;
 }
 
+// The item's texts of a run of numbered fields (flag, compras), and whether it has none.
+template <std::size_t N>
+std::array<QString, N> textosDaSerie(const ListaLote &lista, int linha, Lote::Campo (*campo)(int))
+{
+    std::array<QString, N> r;
+    for (std::size_t i = 0; i < N; ++i)
+        r[i] = lista.texto(linha, campo(static_cast<int>(i) + 1));
+    return r;
+}
+
+template <std::size_t N>
+bool vazios(const std::array<QString, N> &textos)
+{
+    return std::all_of(textos.begin(), textos.end(), [](const QString &t) { return t.isEmpty(); });
+}
+
 } // namespace
 
 QString ExecucaoLote::arquivoErro() { return QDir(ArquivoLista::pasta()).filePath(QStringLiteral("CalcTemp-erro.xml")); }
@@ -188,7 +204,7 @@ bool ExecucaoLote::mudouDesdeSimulacao(int linha, const ImagemProduto &agora) co
 QString ExecucaoLote::motivoNaoAntes(int linha) const
 {
     bool abaixo = lista_.real(linha, NovoPreco1) > 0 && lista_.real(linha, NovoPreco1) < lista_.real(linha, PrecoMinimo);
-    for (int i = 2; i <= 6; ++i)
+    for (int i = 2; i <= Precos; ++i)
         abaixo = abaixo || (lista_.real(linha, novoPreco(i)) > 0 && lista_.real(linha, novoPreco(i)) < lista_.real(linha, PrecoMinimo2));
     return abaixo ? u("preço abaixo do mínimo") : u("marcado \"NÃO\" antes do lote");
 }
@@ -303,7 +319,7 @@ std::optional<double> ExecucaoLote::precoDoCampo(int linha, int i, const Opcoes 
 int ExecucaoLote::precoSemValor(int linha, const Opcoes &o) const
 {
     std::optional<double> anterior;
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= Precos; ++i) {
         anterior = precoDoCampo(linha, i, o, anterior);
         if (!anterior)
             continue;
@@ -371,21 +387,16 @@ bool ExecucaoLote::gravarSemCalculo(int linha)
     const int codigo = lista_.inteiro(linha, Codigo);
     bool feito = false;
 
-    std::array<QString, 6> flags;
-    bool semFlags = lista_.texto(linha, ABC) == QLatin1String("-");
-    for (int i = 0; i < 6; ++i) {
-        flags[static_cast<size_t>(i)] = lista_.texto(linha, flag(i + 1));
-        semFlags = semFlags && flags[static_cast<size_t>(i)].isEmpty();
-    }
-    if (!semFlags) {
+    const auto flags = textosDaSerie<Flags>(lista_, linha, flag);
+    if (!(lista_.texto(linha, ABC) == QLatin1String("-") && vazios(flags))) {
         g.GravarFlagsLote(codigo, flags, lista_.texto(linha, ABC));
         feito = true;
     }
 
-    const QString c1 = lista_.texto(linha, Compras1), c2 = lista_.texto(linha, Compras2), c3 = lista_.texto(linha, Compras3);
+    const auto c = textosDaSerie<FlagsCompras>(lista_, linha, compras);
     const QString obs = lista_.texto(linha, Obs);
-    if (!(c1.isEmpty() && c2.isEmpty() && c3.isEmpty() && obs == QLatin1String("-"))) {
-        g.GravarComprasLote(codigo, c1, c2, c3, obs);
+    if (!(vazios(c) && obs == QLatin1String("-"))) {
+        g.GravarComprasLote(codigo, c, obs);
         feito = true;
     }
 
@@ -396,7 +407,7 @@ bool ExecucaoLote::gravarSemCalculo(int linha)
     if (tabela == QLatin1String("N"))
         g.SairTabelaLote(codigo);
     bool semPrecos = true;
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= Precos; ++i)
         semPrecos = semPrecos && lista_.real(linha, novoPreco(i)) == 0;
     if (semPrecos && tabela == QLatin1String("S"))
         g.EntrarTabelaLote(codigo, lista_.inteiro(linha, CodRef));
@@ -456,7 +467,7 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
     // Each move leaves the previous price field: the ladder after price 1, the snap after 2
     // to 4. A field without a value of the item keeps what the worksheet computed.
     std::optional<double> anterior;
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= Precos; ++i) {
         EditNumero &campo = f_.num(CamposPlanilha::Escada[i - 1].calculado);
         f_.setFocus(campo);
         if (const std::optional<double> v = precoDoCampo(linha, i, o, anterior))
@@ -509,9 +520,9 @@ void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
         motivo_ = u("preço 1 sem valor");
     }
     if (!regraZero) {
-        SeisPrecos p{};
+        PrecosProduto p{};
         bool todos = true;
-        for (int i = 1; i <= 6; ++i) {
+        for (int i = 1; i <= Precos; ++i) {
             const double novo = lista_.real(linha, novoPreco(i));
             p[static_cast<size_t>(i - 1)] = novo > 0 ? novo : lista_.real(linha, preco(i));
             const bool comValor = PrecosLote::CentavoPar(p[static_cast<size_t>(i - 1)]) > 0;

@@ -117,14 +117,14 @@ private:
     // Calculate mode loads and saves this item (it is neither rejected by the import nor
     // without a cash price).
     bool vaiCalcular(int linha, const Opcoes &o) const;
-    // The value the calculate steps put into price field i (1 .. 6), the field before it
+    // The value the calculate steps put into price field i (1 .. Lote::Precos), the field before it
     // holding `anterior`; none where the field keeps what the worksheet computed from
     // price 1 (rule 0 for prices 2 to 6, a negative new price) or, for prices 5 and 6,
     // where the field before it does.
     std::optional<double> precoDoCampo(int linha, int i, const Opcoes &o, std::optional<double> anterior) const;
     // Worked out before the item's steps: every price field ends above 0 (a value the
     // worksheet computes from a cash price above 0 is above 0).
-    // Returns the first price that would not be above 0 (1 .. 6), 0 when none.
+    // Returns the first price that would not be above 0 (1 .. Lote::Precos), 0 when none.
     int precoSemValor(int linha, const Opcoes &o) const;
     // Item steps 2 to 7; returns the done mark.
     bool gravarSemCalculo(int linha);

@@ -51,10 +51,10 @@ const CopiaPreco CopiasPreco[] = {
 
 } // namespace
 
-void GravadoresLote::GravarFlagsLote(int codigo, const std::array<QString, 6> &flags, const QString &letra)
+void GravadoresLote::GravarFlagsLote(int codigo, const std::array<QString, Lote::Flags> &flags, const QString &letra)
 {
     Parametros colunas;
-    for (int i = 0; i < 6; ++i)
+    for (size_t i = 0; i < flags.size(); ++i)
         if (!flags[i].isEmpty())
             // The flag columns are whole numbers: a text that is not one is refused here
             // (the driver would store it as 0).
@@ -64,16 +64,15 @@ void GravadoresLote::GravarFlagsLote(int codigo, const std::array<QString, 6> &f
     gravarColunasDadas(q_, "n_promocao", codigo, std::move(colunas));
 }
 
-void GravadoresLote::GravarComprasLote(int codigo, const QString &compras1, const QString &compras2,
-                                       const QString &compras3, const QString &obs)
+void GravadoresLote::GravarComprasLote(int codigo, const std::array<QString, Lote::FlagsCompras> &compras,
+                                       const QString &obs)
 {
     if (codigo < FaixasCodigo::Todas.front().de || codigo > FaixasCodigo::Todas.back().ate)
         return;
     Parametros colunas;
-    const QString *compras[] = {&compras1, &compras2, &compras3};
-    for (int i = 0; i < 3; ++i)
-        if (!compras[i]->isEmpty())
-            colunas.emplace_back(QStringLiteral("flag%1").arg(i + 1), *compras[i]);
+    for (size_t i = 0; i < compras.size(); ++i)
+        if (!compras[i].isEmpty())
+            colunas.emplace_back(QStringLiteral("flag%1").arg(i + 1), compras[i]);
     if (obs != Nenhum)
         colunas.emplace_back(QStringLiteral("observacao"), textoNaoNulo(obs));
     gravarColunasDadas(q_, "n_compras", codigo, std::move(colunas));

@@ -7,6 +7,8 @@
 //
 // Callers decide from the item whether a writer runs at all; the writers only skip what
 // they are given nothing to write.
+#include "batch/camposlote.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -25,12 +27,11 @@ public:
     // n_promocao of the code: the flags with a text and the class letter unless it is "-"
     // (an empty letter stores an empty text); the other columns keep what they hold.
     // Nothing given, nothing written.
-    void GravarFlagsLote(int codigo, const std::array<QString, 6> &flags, const QString &letra);
+    void GravarFlagsLote(int codigo, const std::array<QString, Lote::Flags> &flags, const QString &letra);
 
     // n_compras of the code, for a code of 1000000 .. 9999999: the purchase flags with a
     // text and the observation unless it is "-" (an empty one stores an empty text).
-    void GravarComprasLote(int codigo, const QString &compras1, const QString &compras2, const QString &compras3,
-                           const QString &obs);
+    void GravarComprasLote(int codigo, const std::array<QString, Lote::FlagsCompras> &compras, const QString &obs);
 
     // Origin 0, 1 or 2 of every product of the family whose reference code is a regular
     // code; anything else writes nothing.

@@ -311,9 +311,9 @@ bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha,
     const double minimo2 = p.value(QStringLiteral("preco_minimo2")).toDouble();
     const auto celula = [&](const QString &letra) { return ler(planilha, letra, linha); };
 
-    double novos[6] = {0, 0, 0, 0, 0, 0};
+    std::array<double, Precos> novos{};
     if (tab.TemPrecos && !qualquerPrecoAnterior_) {
-        for (int i = 0; i < 6; ++i) {
+        for (size_t i = 0; i < novos.size(); ++i) {
             const QString &letra = tab.Preco[static_cast<size_t>(i)];
             const CelulaPlanilha c = celula(letra);
             if (CelulaVazia(c))
@@ -331,7 +331,7 @@ bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha,
             novos[i] = *v;
         }
     } else if (!tab.TemPrecos && qualquerPrecoAnterior_) {
-        for (int i = 0; i < 6; ++i) {
+        for (size_t i = 0; i < novos.size(); ++i) {
             const double anterior = p.value(QStringLiteral("p_ant%1").arg(i + 1)).toDouble();
             if (anterior > 0)
                 novos[i] = anterior;
@@ -347,18 +347,18 @@ bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha,
         return maiusculas ? QVariant(t.trimmed().toUpper()) : QVariant(t);
     };
     QVariant tabela, quantidade, origem, abc, obs;
-    std::array<QVariant, 6> flags;
-    std::array<QVariant, 3> compras;
+    std::array<QVariant, Flags> flags;
+    std::array<QVariant, FlagsCompras> compras;
     if (!regular && tabelaTemEntraSai(indice))
         tabela = lido(tab.EntraSaiTabela, true);
     if (!regular && tabelaTemQuantidade(indice))
         quantidade = lido(tab.Quantidade, false);
     if (regular) {
         origem = lido(m_.Origem, false);
-        for (size_t i = 0; i < 6; ++i)
+        for (size_t i = 0; i < flags.size(); ++i)
             flags[i] = lido(m_.Flag[i], false);
         abc = lido(m_.ABC, true);
-        for (size_t i = 0; i < 3; ++i)
+        for (size_t i = 0; i < compras.size(); ++i)
             compras[i] = lido(m_.COMPRAS[i], true);
         obs = lido(m_.OBS, true);
     }
@@ -381,19 +381,19 @@ bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha,
         lista_.definir(l, Produto,
                        p.value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') + p.value(QStringLiteral("Tipo")).toString()
                            + QLatin1Char(' ') + p.value(QStringLiteral("Cor")).toString());
-        for (int i = 1; i <= 6; ++i) {
+        for (int i = 1; i <= Precos; ++i) {
             lista_.definir(l, preco(i), p.value(QStringLiteral("dunmir%1").arg(i)));
-            lista_.definir(l, novoPreco(i), novos[i - 1]);
+            lista_.definir(l, novoPreco(i), novos[static_cast<size_t>(i - 1)]);
         }
         lista_.definir(l, PrecoMinimo, minimo);
         lista_.definir(l, PrecoMinimo2, minimo2);
         lista_.definir(l, Perc, percentual);
         lista_.definir(l, Empresa, loja);
         lista_.definir(l, Origem, origem);
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= Flags; ++i)
             lista_.definir(l, flag(i), flags[static_cast<size_t>(i - 1)]);
         lista_.definir(l, ABC, abc.isNull() ? QVariant(QStringLiteral("-")) : abc);
-        for (int i = 1; i <= 3; ++i)
+        for (int i = 1; i <= FlagsCompras; ++i)
             lista_.definir(l, Lote::compras(i), compras[static_cast<size_t>(i - 1)]);
         lista_.definir(l, Obs, obs.isNull() ? QVariant(QStringLiteral("-")) : obs);
         lista_.definir(l, Tabela, tabela);
@@ -407,7 +407,7 @@ bool ImportacaoPlanilha::acrescentarProduto(WorkbookReader &planilha, int linha,
 
     if (tab.TemPrecos && minimo > 0 && minimo2 > 0 && obedecerValorMinimo) {
         bool rejeitado = (novos[0] > 0 && novos[0] < minimo) || (familiaRejeitada == codigo && familiaRejeitada > 0);
-        for (int i = 1; i < 6; ++i)
+        for (size_t i = 1; i < novos.size(); ++i)
             rejeitado = rejeitado || (novos[i] > 0 && novos[i] < minimo2);
         if (rejeitado) {
             lista_.definir(l, Calculado, u("NÃO"));

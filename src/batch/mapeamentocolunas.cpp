@@ -36,10 +36,10 @@ void LerConfiguracaoColunas(MapeamentoColunas &m, const QString &pasta)
     m.Codigo = letra("COLUNA", QStringLiteral("Codigo"));
     m.Empresa = letra("COLUNA", QStringLiteral("Empresa"));
     m.Origem = letra("COLUNA", QStringLiteral("Origem"));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Lote::Flags; ++i)
         m.Flag[static_cast<size_t>(i)] = letra("COLUNA", QStringLiteral("Flag%1").arg(i + 1));
     m.ABC = letra("COLUNA", QStringLiteral("ABC"));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < Lote::FlagsCompras; ++i)
         m.COMPRAS[static_cast<size_t>(i)] = letra("COMPRAS", QStringLiteral("COMPRAS%1").arg(i + 1));
     m.OBS = letra("COMPRAS", QStringLiteral("OBS"));
     m.LimiteAviso = ini.lerInteiro(QStringLiteral("AVISO"), QStringLiteral("Limite"), MapeamentoColunas{}.LimiteAviso);
@@ -47,7 +47,7 @@ void LerConfiguracaoColunas(MapeamentoColunas &m, const QString &pasta)
     for (int t = 0; t < NumeroTabelas; ++t) {
         TTabela &tab = m.Tabelas[static_cast<size_t>(t)];
         const QString secao = secaoTabela(t);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < Lote::Precos; ++i)
             tab.Preco[static_cast<size_t>(i)] = ini.lerTexto(secao, QStringLiteral("Preco%1").arg(i + 1));
         // NORMAL has no "Tabela S/N" column; no table but 50000 .. 80000 has a quantity.
         tab.EntraSaiTabela = tabelaTemEntraSai(t) ? ini.lerTexto(secao, QStringLiteral("EntraSaiTabela")) : QString();

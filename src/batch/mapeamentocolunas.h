@@ -1,12 +1,14 @@
 #pragma once
 // The spreadsheet column mapping: which column letters hold which value of a product
 // row, per price table, as config_columns.ini in the host's folder keeps it.
+#include "batch/camposlote.h"
+
 #include <QString>
 #include <array>
 
 // The mapping of one price table.
 struct TTabela {
-    std::array<QString, 6> Preco;   // Preco1 .. Preco6
+    std::array<QString, Lote::Precos> Preco; // Preco1 ..
     QString EntraSaiTabela;
     bool EntraTabela = false;
     bool TemPrecos = false;
@@ -28,9 +30,9 @@ struct MapeamentoColunas {
     int Cabecalho = 0;
     int Aba = 0;
     QString Codigo, Empresa, Origem;
-    std::array<QString, 6> Flag;    // Flag1 .. Flag6
+    std::array<QString, Lote::Flags> Flag;  // Flag1 ..
     QString ABC;
-    std::array<QString, 3> COMPRAS; // COMPRAS1 .. COMPRAS3
+    std::array<QString, Lote::FlagsCompras> COMPRAS; // COMPRAS1 ..
     QString OBS;
     std::array<TTabela, NumeroTabelas> Tabelas;
     // The change of a price, in percent either way, above which a batch result flags the
@@ -44,7 +46,7 @@ QString secaoTabela(int tabela);
 bool tabelaTemQuantidade(int tabela);
 bool tabelaTemEntraSai(int tabela);
 
-// True when any of Preco1 .. Preco6, trimmed, is not empty.
+// True when any of the price letters, trimmed, is not empty.
 bool TabelaTemPrecos(const TTabela &tabela);
 
 // config_columns.ini in the given folder.

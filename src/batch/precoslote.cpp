@@ -50,9 +50,10 @@ double PrecosLote::FatorBike(double base)
     return FatorBalcao::fator(base, 1.0);
 }
 
-SeisPrecos PrecosLote::PrecosBase(int codigo, double x, bool lojaBike)
+PrecosProduto PrecosLote::PrecosBase(int codigo, double x, bool lojaBike)
 {
-    SeisPrecos p{0, x, 0, 0, 0, 0};
+    PrecosProduto p{};
+    p[1] = x;
     if (const RegraBase *r = regraDe(codigo)) {
         p[0] = r->p1(x);
         p[2] = r->p3(x);
@@ -74,11 +75,11 @@ double PrecosLote::CentavoPar(double valor)
     return Arredondamento::decimalMeioParaPar(valor, 2);
 }
 
-void PrecosLote::GravarPrecosLote(int codigo, const SeisPrecos &precos)
+void PrecosLote::GravarPrecosLote(int codigo, const PrecosProduto &precos)
 {
     Parametros parametros;
     QString atribuicoes;
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < precos.size(); ++i) {
         const QString coluna = QStringLiteral("Dunmir%1").arg(i + 1);
         atribuicoes += (i ? QStringLiteral(", ") : QString()) + coluna + QStringLiteral(" = :") + coluna;
         parametros.emplace_back(coluna, CentavoPar(precos[i]));
@@ -90,7 +91,7 @@ void PrecosLote::GravarPrecosLote(int codigo, const SeisPrecos &precos)
 
 bool PrecosLote::DefinirPrecosBase(int codigo, double base)
 {
-    const SeisPrecos precos = PrecosBase(codigo, base, lojaBike_);
+    const PrecosProduto precos = PrecosBase(codigo, base, lojaBike_);
     for (double p : precos)
         if (!(CentavoPar(p) > 0))
             return false;

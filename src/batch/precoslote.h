@@ -1,23 +1,25 @@
 #pragma once
-// The six prices of a product row written straight by the batch run without a
+// The prices of a product row written straight by the batch run without a
 // calculation: either as the list gives them (GravarPrecosLote) or derived from one base
 // price by the code's band (DefinirPrecosBase). Each write is one statement on the query
 // object it is given, so it joins the item's transaction when one is open.
+#include "batch/camposlote.h"
+
 #include <array>
 
 class ParConsulta;
 
-using SeisPrecos = std::array<double, 6>;
+using PrecosProduto = std::array<double, Lote::Precos>;
 
 class PrecosLote {
 public:
     // lojaBike: the selected store is a bicycle store (FlagLojaBike).
     PrecosLote(ParConsulta &q, bool lojaBike) : q_(q), lojaBike_(lojaBike) {}
 
-    // Dunmir1 .. Dunmir6 of the code's row, each rounded to the cent (CentavoPar).
-    void GravarPrecosLote(int codigo, const SeisPrecos &precos);
+    // Dunmir1 .. of the code's row, each rounded to the cent (CentavoPar).
+    void GravarPrecosLote(int codigo, const PrecosProduto &precos);
 
-    // The six prices derived from the base price (PrecosBase), written as GravarPrecosLote
+    // The prices derived from the base price (PrecosBase), written as GravarPrecosLote
     // does. A band without a rule of its own derives only price 2 and zeros, and a product
     // must not end up with a price of 0: then nothing is written and the result is false.
     bool DefinirPrecosBase(int codigo, double base);
@@ -26,7 +28,7 @@ public:
     // 4; every other code gets 0, base, 0, 0. Price 5 = price 4 and price 6 = price 4 · 1.05,
     // except in bicycle stores: price 5 = base · FatorBike(base), price 6 = price 5 · 1.1.
     // Not rounded: the write rounds.
-    static SeisPrecos PrecosBase(int codigo, double base, bool lojaBike);
+    static PrecosProduto PrecosBase(int codigo, double base, bool lojaBike);
 
     // Counter factor of the bicycle stores by the base price; a negative base keeps 1.0.
     static double FatorBike(double base);

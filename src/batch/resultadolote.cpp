@@ -11,18 +11,36 @@ namespace {
 
 QString u(const char *t) { return QString::fromUtf8(t); }
 
-const ResultadoLote::DefinicaoColuna Colunas[] = {
+using Definicao = ResultadoLote::DefinicaoColuna;
+
+// The columns before the prices, each price's pair (its number follows name and title:
+// "Antes1", "Preço 1"), and the columns after them.
+const Definicao ColunasInicio[] = {
     {"Codigo", "Código", -1, 62},       {"Produto", "Produto", -1, 170},  {"Resultado", "Gravado", -1, 52},
     {"Desfazer", "Desfazer", -1, 120},  {"Motivo", "Motivo", -1, 200},    {"Variacao", "Variação %", 1, 66},
-    {"Antes1", "Preço 1", 2, 58},       {"Depois1", "Novo 1", 2, 58},     {"Antes2", "Preço 2", 2, 58},
-    {"Depois2", "Novo 2", 2, 58},       {"Antes3", "Preço 3", 2, 58},     {"Depois3", "Novo 3", 2, 58},
-    {"Antes4", "Preço 4", 2, 58},       {"Depois4", "Novo 4", 2, 58},     {"Antes5", "Preço 5", 2, 58},
-    {"Depois5", "Novo 5", 2, 58},       {"Antes6", "Preço 6", 2, 58},     {"Depois6", "Novo 6", 2, 58},
+};
+const Definicao ColunaAntes{"Antes", "Preço ", 2, 58}, ColunaDepois{"Depois", "Novo ", 2, 58};
+const Definicao ColunasFim[] = {
     {"CustoAntes", "Custo", 2, 62},     {"CustoDepois", "Novo Custo", 2, 70},
     {"MargemAntes", "Margem", 2, 60},   {"MargemDepois", "Nova Margem", 2, 76},
     {"Aviso", "Aviso", -1, 420},
 };
-static_assert(std::size(Colunas) == ResultadoLote::NumeroColunas, "one definition per column");
+static_assert(std::size(ColunasInicio) == ResultadoLote::Antes1, "one definition per column before the prices");
+static_assert(std::size(ColunasFim) == ResultadoLote::NumeroColunas - ResultadoLote::CustoAntes,
+              "one definition per column after the prices");
+
+// The price (1 ..) of a price column; 0 for any other column.
+int precoDaColuna(int c)
+{
+    return c >= ResultadoLote::Antes1 && c < ResultadoLote::CustoAntes ? (c - ResultadoLote::Antes1) / 2 + 1 : 0;
+}
+
+// A price column's name or title: the pair's text and the price's number.
+QString comNumero(int c, const QString &texto)
+{
+    const int preco = precoDaColuna(c);
+    return preco ? texto + QString::number(preco) : texto;
+}
 
 // "1 item" / "2 itens": the count and the word that agrees with it.
 QString contagem(int n, const char *um, const char *varios) { return QString::number(n) + QLatin1Char(' ') + u(n == 1 ? um : varios); }
@@ -49,25 +67,36 @@ std::optional<double> ImagemProduto::margem() const
 
 ImagemProduto ImagemProduto::ler(ParConsulta &consulta, int codigo)
 {
-    const auto r = consulta.primeira(
-        QStringLiteral("select Dunmir1, Dunmir2, Dunmir3, Dunmir4, Dunmir5, Dunmir6, Custo_Saida, Codigo_Referencia "
-                       "from Produtos "
-                       "where Codigo = :codigo"),
-        {{QStringLiteral("codigo"), codigo}});
+    // One price column per price (Dunmir1 ..), then the cost and the family.
+    QString colunas;
+    for (int i = 1; i <= Lote::Precos; ++i)
+        colunas += QStringLiteral("Dunmir%1, ").arg(i);
+    const auto r = consulta.primeira(QStringLiteral("select ") + colunas
+                                         + QStringLiteral("Custo_Saida, Codigo_Referencia "
+                                                          "from Produtos "
+                                                          "where Codigo = :codigo"),
+                                     {{QStringLiteral("codigo"), codigo}});
     ImagemProduto p;
     if (r.count() == 0)
         return p;
     p.existe = true;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Lote::Precos; ++i)
         p.precos[static_cast<size_t>(i)] = r.value(i).toDouble();
-    p.custo = r.value(6).toDouble();
-    p.referencia = r.value(7).toInt();
+    p.custo = r.value(Lote::Precos).toDouble();
+    p.referencia = r.value(Lote::Precos + 1).toInt();
     return p;
 }
 
-const ResultadoLote::DefinicaoColuna &ResultadoLote::coluna(int c) { return Colunas[c]; }
-QString ResultadoLote::nomeColuna(int c) { return QLatin1String(Colunas[c].nome); }
-QString ResultadoLote::tituloColuna(int c) { return u(Colunas[c].titulo); }
+const ResultadoLote::DefinicaoColuna &ResultadoLote::coluna(int c)
+{
+    if (c < Antes1)
+        return ColunasInicio[c];
+    if (c < CustoAntes)
+        return (c - Antes1) % 2 ? ColunaDepois : ColunaAntes;
+    return ColunasFim[c - CustoAntes];
+}
+QString ResultadoLote::nomeColuna(int c) { return comNumero(c, QLatin1String(coluna(c).nome)); }
+QString ResultadoLote::tituloColuna(int c) { return comNumero(c, u(coluna(c).titulo)); }
 
 ResultadoLote::ResultadoLote(QObject *pai) : QAbstractTableModel(pai) {}
 
@@ -122,7 +151,7 @@ void ResultadoLote::avaliar(Linha &l) const
     if (!l.antes.existe || !l.depois.existe)
         return;
     int maior = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < Lote::Precos; ++i) {
         const double a = l.antes.precos[static_cast<size_t>(i)], d = l.depois.precos[static_cast<size_t>(i)];
         // A price that had none has no change in percent.
         if (!(a > 0))
@@ -139,7 +168,7 @@ void ResultadoLote::avaliar(Linha &l) const
     if (l.depois == l.antes)
         return;
     QList<int> abaixoCusto, abaixoMinimo;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < Lote::Precos; ++i) {
         const double p = l.depois.precos[static_cast<size_t>(i)];
         const double minimo = i == 0 ? l.minimo : l.minimo2;
         if (l.depois.custo > 0 && p < l.depois.custo)
@@ -180,8 +209,8 @@ std::optional<double> ResultadoLote::numero(const Linha &l, int c) const
     };
     if (c == Variacao)
         return l.variacao;
-    if (c >= Antes1 && c <= Depois6)
-        return preco((c - Antes1) % 2 ? l.depois : l.antes, (c - Antes1) / 2);
+    if (const int i = precoDaColuna(c))
+        return preco((c - Antes1) % 2 ? l.depois : l.antes, i - 1);
     if (c == CustoAntes || c == CustoDepois) {
         const ImagemProduto &p = c == CustoAntes ? l.antes : l.depois;
         return p.existe ? std::optional<double>(p.custo) : std::nullopt;
@@ -206,7 +235,7 @@ QString ResultadoLote::texto(const Linha &l, int c) const
     default: break;
     }
     const std::optional<double> v = numero(l, c);
-    return v ? FormatoNumero::formatar(*v, Colunas[c].decimais) : QString();
+    return v ? FormatoNumero::formatar(*v, coluna(c).decimais) : QString();
 }
 
 QString ResultadoLote::resumo() const
@@ -264,7 +293,7 @@ QVariant ResultadoLote::data(const QModelIndex &i, int papel) const
     switch (papel) {
     case Qt::DisplayRole: return texto(l, i.column());
     case Qt::TextAlignmentRole:
-        return Colunas[i.column()].decimais >= 0 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        return coluna(i.column()).decimais >= 0 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     case PapelCorFundo: return l.avisos.isEmpty() ? QVariant() : QVariant(CorAviso);
     default: return {};
     }

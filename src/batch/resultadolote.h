@@ -1,7 +1,7 @@
 #pragma once
 // The result of a batch run or preview, as a table of its own (the list file keeps none
 // of it): per item the code, the product, the outcome "SIM"/"NÃO" with its reason in
-// words, the six prices and the cost of sale before and after as the store database held
+// words, the prices and the cost of sale before and after as the store database held
 // them, the margin of price 1 before and after, the largest change of a price in percent,
 // and the warnings a clerk reviews. The result window shows it in its own grid, largest
 // change first; the export writes it with numeric cells; the undo adds each item's outcome.
@@ -9,6 +9,7 @@
 // Warnings never stop anything: an item is flagged when a price changes by more than the
 // limit (percent, either way), or, when the item changes the database, when a price ends
 // below the cost of sale or below its minimum price, or the margin ends below 0.
+#include "batch/camposlote.h"
 #include "batch/desfazerlote.h"
 
 #include <QAbstractTableModel>
@@ -19,10 +20,10 @@
 
 class ParConsulta;
 
-// What the store database holds for one product: its six prices and its cost of sale.
+// What the store database holds for one product: its prices and its cost of sale.
 struct ImagemProduto {
     bool existe = false;
-    std::array<double, 6> precos{};
+    std::array<double, Lote::Precos> precos{};
     double custo = 0;
     int referencia = 0; // Codigo_Referencia: the family (not compared)
 
@@ -41,11 +42,10 @@ class ResultadoLote : public QAbstractTableModel {
 
 public:
     // The table's columns, in their order (each price before beside after, so a change
-    // reads at a glance); their names are the grid's field names.
+    // reads at a glance: Antes1, Depois1, Antes2 ..); their names are the grid's field names.
     enum Coluna : int {
         Codigo, Produto, Resultado, Desfazer, Motivo, Variacao,
-        Antes1, Depois1, Antes2, Depois2, Antes3, Depois3, Antes4, Depois4, Antes5, Depois5, Antes6, Depois6,
-        CustoAntes, CustoDepois, MargemAntes, MargemDepois, Aviso,
+        Antes1, CustoAntes = Antes1 + 2 * Lote::Precos, CustoDepois, MargemAntes, MargemDepois, Aviso,
         NumeroColunas
     };
     struct DefinicaoColuna {
@@ -69,7 +69,7 @@ public:
         bool gravado = false; // "SIM"
         QString motivo;       // for "NÃO"
         ImagemProduto antes, depois;
-        double minimo = 0, minimo2 = 0; // minimum of price 1 and of prices 2 to 6 (0: none)
+        double minimo = 0, minimo2 = 0; // minimum of price 1 and of the others (0: none)
         // Worked out by the table.
         std::optional<double> variacao; // the largest change of a price, in percent, signed
         QStringList avisos;

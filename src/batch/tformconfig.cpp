@@ -24,50 +24,60 @@ struct PassoEnter {
     const char *de, *para, *senao;
 };
 
+// Taken before the runs below.
 const PassoEnter TabelaEnter[] = {
     {"eCabecalho", "eAba", nullptr},
     {"eAba", "eCodigo", nullptr},
     {"eCodigo", "eEmpresa", nullptr},
     {"eEmpresa", "eOrigem", nullptr},
     {"eOrigem", "eFlag1", nullptr},
-    {"eFlag1", "eFlag2", nullptr},
-    {"eFlag2", "eFlag3", nullptr},
-    {"eFlag3", "eFlag4", nullptr},
-    {"eFlag4", "eFlag5", nullptr},
-    {"eFlag5", "eFlag6", nullptr},
-    {"eFlag6", "eFlagAbc", nullptr},
     {"eFlagAbc", "eRegraNr", nullptr},
     {"eRegraNr", "eNrPreco1", nullptr},
     {"eNrPreco1", "eNrPreco2", "e70Preco1"},
-    {"eNrPreco2", "eNrPreco3", nullptr},
-    {"eNrPreco3", "eNrPreco4", nullptr},
-    {"eNrPreco4", "eNrPreco5", nullptr},
-    {"eNrPreco5", "eNrPreco6", nullptr},
-    {"eNrPreco6", "eRegra70", nullptr},
     {"eRegra70", "e70Preco1", nullptr},
     {"e70Preco1", "e70Preco2", "e50Preco2"},
-    {"e70Preco2", "e70Preco3", nullptr},
-    {"e70Preco3", "e70Preco4", nullptr},
-    {"e70Preco4", "e70Preco5", nullptr},
-    {"e70Preco5", "e70Preco6", nullptr},
-    {"e70Preco6", "eQuantidade70", nullptr},
     {"eQuantidade70", "eEntraSaiTabela70", nullptr},
     {"eEntraSaiTabela70", "eRegra50", nullptr},
     {"eRegra50", "e50Preco1", nullptr},
     {"e50Preco1", "e50Preco2", "e60Preco2"},
-    {"e50Preco2", "e50Preco3", nullptr},
-    {"e50Preco3", "e50Preco4", nullptr},
-    {"e50Preco4", "e50Preco5", nullptr},
-    {"e50Preco5", "e50Preco6", nullptr},
-    {"e50Preco6", "eQuantidade50", nullptr},
     {"eQuantidade50", "eEntraSaiTabela50", nullptr},
     {"e60Preco1", "e60Preco2", "e80Preco2"},
     {"e80Preco1", "e80Preco2", "e90Preco2"},
     {"e90Preco1", "e50Preco2", ""},
-    {"eCompras1", "eCompras2", nullptr},
-    {"eCompras2", "eCompras3", nullptr},
-    {"eCompras3", "eObs", nullptr},
 };
+
+// A run of numbered edits that Enter walks in order (eFlag1, eFlag2 ..), then the edit after it.
+struct SerieEnter {
+    const char *prefixo;
+    int largura;
+    const char *depois;
+};
+
+const SerieEnter SeriesEnter[] = {
+    {"eFlag", Lote::Flags, "eFlagAbc"},          {"eNrPreco", Lote::Precos, "eRegra70"},
+    {"e70Preco", Lote::Precos, "eQuantidade70"}, {"e50Preco", Lote::Precos, "eQuantidade50"},
+    {"eCompras", Lote::FlagsCompras, "eObs"},
+};
+
+// Where Enter sends the focus from the edit `de`; empty: nowhere. `senao` as in PassoEnter.
+QString destinoEnter(const QString &de, const char *&senao)
+{
+    senao = nullptr;
+    for (const PassoEnter &p : TabelaEnter)
+        if (de == QLatin1String(p.de)) {
+            senao = p.senao;
+            return QLatin1String(p.para);
+        }
+    for (const SerieEnter &s : SeriesEnter) {
+        if (!de.startsWith(QLatin1String(s.prefixo)))
+            continue;
+        bool numero = false;
+        const int i = de.mid(static_cast<int>(qstrlen(s.prefixo))).toInt(&numero);
+        if (numero && i >= 1 && i <= s.largura)
+            return i < s.largura ? QLatin1String(s.prefixo) + QString::number(i + 1) : QLatin1String(s.depois);
+    }
+    return QString();
+}
 
 // A key of config_columns.ini that could not be written.
 class EGravacaoIni : public ErroModulo {
@@ -145,26 +155,36 @@ void TFormConfig::criarComponentes()
     letra(QStringLiteral("eEmpresa"), nullptr, 112, y0, 90, QStringLiteral("Empresa"));
     letra(QStringLiteral("eOrigem"), nullptr, 12, y0 + passo, 90, QStringLiteral("Origem"));
     letra(QStringLiteral("eFlagAbc"), nullptr, 112, y0 + passo, 90, QStringLiteral("ABC"));
-    for (int i = 0; i < 6; ++i)
+    // Two to a row, the flags, then the purchase flags' box.
+    for (int i = 0; i < Lote::Flags; ++i)
         letra(QStringLiteral("eFlag%1").arg(i + 1), nullptr, i % 2 ? 112 : 12, y0 + (2 + i / 2) * passo, 90,
               QStringLiteral("Flag %1").arg(i + 1));
-    Painel &compras = m.painel(QStringLiteral("gbCompras"), nullptr, 8, y0 + 5 * passo - 8, 200, 118,
-                               QStringLiteral(" Flags Compras "));
-    letra(QStringLiteral("eCompras1"), &compras, 8, 36, 88, QStringLiteral("Ref. Qtd. Chd."));
-    letra(QStringLiteral("eCompras2"), &compras, 104, 36, 88, QStringLiteral("Ref. Vlr. Chd."));
-    letra(QStringLiteral("eCompras3"), &compras, 8, 80, 88, QStringLiteral("S/N"));
-    letra(QStringLiteral("eObs"), &compras, 104, 80, 88, QStringLiteral("Obs.:"));
+    const int linhasFlags = (Lote::Flags + 1) / 2;
+    // Two to a row, the purchase flags, then the observation.
+    const char *const RotulosCompras[] = {"Ref. Qtd. Chd.", "Ref. Vlr. Chd.", "S/N"};
+    static_assert(std::size(RotulosCompras) == Lote::FlagsCompras, "one caption per purchase flag");
+    const int linhasCompras = (Lote::FlagsCompras + 2) / 2;
+    Painel &compras = m.painel(QStringLiteral("gbCompras"), nullptr, 8, y0 + (2 + linhasFlags) * passo - 8, 200,
+                               30 + linhasCompras * 44, QStringLiteral(" Flags Compras "));
+    const auto caixaCompras = [&](int i, const QString &nome, const char *rotulo) {
+        letra(nome, &compras, i % 2 ? 104 : 8, 36 + i / 2 * 44, 88, QString::fromLatin1(rotulo));
+    };
+    for (int i = 0; i < Lote::FlagsCompras; ++i)
+        caixaCompras(i, QStringLiteral("eCompras%1").arg(i + 1), RotulosCompras[i]);
+    caixaCompras(Lote::FlagsCompras, QStringLiteral("eObs"), "Obs.:");
 
     // The grid of price tables: row titles, then one column per table.
     const int xTitulos = 226, xColunas = 334, largura = 84, passoColuna = 90;
     const int yTitulo = 92, yRegra = 112, yPreco = 142, passoLinha = 27;
-    const int yQuantidade = yPreco + 6 * passoLinha, yEntraSai = yQuantidade + passoLinha, yLimpar = yEntraSai + 34;
-    const char *const TitulosLinhas[] = {"Regra de Preços", "Preço 1", "Preço 2", "Preço 3", "Preço 4",
-                                         "Preço 5", "Preço 6", "Quantidade", "Tabela S/N"};
-    for (int l = 0; l < 9; ++l) {
-        const int y = l == 0 ? yRegra : l <= 6 ? yPreco + (l - 1) * passoLinha : l == 7 ? yQuantidade : yEntraSai;
-        m.rotulo(QStringLiteral("lblLinha%1").arg(l), nullptr, xTitulos, y + 3, 100, u(TitulosLinhas[l]));
-    }
+    const int yQuantidade = yPreco + Lote::Precos * passoLinha, yEntraSai = yQuantidade + passoLinha, yLimpar = yEntraSai + 34;
+    std::vector<std::pair<int, QString>> titulosLinhas{{yRegra, u("Regra de Preços")}};
+    for (int i = 1; i <= Lote::Precos; ++i)
+        titulosLinhas.emplace_back(yPreco + (i - 1) * passoLinha, u("Preço %1").arg(i));
+    titulosLinhas.emplace_back(yQuantidade, QStringLiteral("Quantidade"));
+    titulosLinhas.emplace_back(yEntraSai, QStringLiteral("Tabela S/N"));
+    for (size_t l = 0; l < titulosLinhas.size(); ++l)
+        m.rotulo(QStringLiteral("lblLinha%1").arg(l), nullptr, xTitulos, titulosLinhas[l].first + 3, 100,
+                 titulosLinhas[l].second);
     const QStringList regras{u("Cálculo"), QStringLiteral("Individual"), u("Preço Anterior")};
     for (int k = 0; k < NumeroTabelas; ++k) {
         const int t = OrdemColunas[k];
@@ -182,7 +202,7 @@ void TFormConfig::criarComponentes()
                 eRegraChange(t);
         };
         coluna.push_back(&regra);
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= Lote::Precos; ++i)
             coluna.push_back(&letra(QStringLiteral("e%1Preco%2").arg(s).arg(i), nullptr, x, yPreco + (i - 1) * passoLinha,
                                     largura, QString()));
         if (tabelaTemQuantidade(t))
@@ -219,17 +239,15 @@ void TFormConfig::FormKeyPress(Tecla &t)
     if (t.caractere != Enter || !foco() || foco()->tipo() == TipoControle::Botao)
         return;
     t.caractere = QChar(); // Enter types nothing here; outside the table it does nothing
-    const QString de = foco()->nome();
-    for (const PassoEnter &p : TabelaEnter) {
-        if (de != QLatin1String(p.de))
-            continue;
-        Controle *alvo = controle(QLatin1String(p.para));
-        if (alvo && !alvo->habilitadoDeFato() && p.senao)
-            alvo = *p.senao ? controle(QLatin1String(p.senao)) : nullptr;
-        if (alvo)
-            setFocus(alvo); // a disabled target keeps the focus where it is
+    const char *senao = nullptr;
+    const QString para = destinoEnter(foco()->nome(), senao);
+    if (para.isEmpty())
         return;
-    }
+    Controle *alvo = controle(para);
+    if (alvo && !alvo->habilitadoDeFato() && senao)
+        alvo = *senao ? controle(QLatin1String(senao)) : nullptr;
+    if (alvo)
+        setFocus(alvo); // a disabled target keeps the focus where it is
 }
 
 void TFormConfig::eCabecalhoKeyPress(Tecla &t)
@@ -244,7 +262,7 @@ void TFormConfig::eCabecalhoKeyPress(Tecla &t)
 void TFormConfig::aplicarRegra(int t)
 {
     const int regra = eRegra(t).itemIndex();
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= Lote::Precos; ++i) {
         const bool limpar = (regra == Regra::Calculo && i > 1) || regra == Regra::PrecoAnterior;
         if (limpar) {
             ePreco(t, i).setTexto(QString());
@@ -255,14 +273,14 @@ void TFormConfig::aplicarRegra(int t)
 
 void TFormConfig::eRegraChange(int t)
 {
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= Lote::Precos; ++i)
         habilitar(ePreco(t, i), true);
     aplicarRegra(t);
 }
 
 void TFormConfig::eRegraNrChange()
 {
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= Lote::Precos; ++i)
         habilitar(ePreco(TabNormal, i), true);
     const int regra = eRegra(TabNormal).itemIndex();
     for (int t : {Tab70, Tab50}) {
@@ -280,7 +298,7 @@ void TFormConfig::eRegraNrChange()
 
 void TFormConfig::btLimparClick(int t)
 {
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= Lote::Precos; ++i)
         ePreco(t, i).setTexto(QString());
     if (t == TabNormal)
         return;
@@ -297,10 +315,10 @@ void TFormConfig::preencher(const MapeamentoColunas &m)
     edit(QStringLiteral("eCodigo")).setTexto(m.Codigo);
     edit(QStringLiteral("eEmpresa")).setTexto(m.Empresa);
     edit(QStringLiteral("eOrigem")).setTexto(m.Origem);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Lote::Flags; ++i)
         edit(QStringLiteral("eFlag%1").arg(i + 1)).setTexto(m.Flag[static_cast<size_t>(i)]);
     edit(QStringLiteral("eFlagAbc")).setTexto(m.ABC);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < Lote::FlagsCompras; ++i)
         edit(QStringLiteral("eCompras%1").arg(i + 1)).setTexto(m.COMPRAS[static_cast<size_t>(i)]);
     edit(QStringLiteral("eObs")).setTexto(m.OBS);
 
@@ -314,12 +332,12 @@ void TFormConfig::preencher(const MapeamentoColunas &m)
             eRegraChange(t);
     };
     const TTabela &nr = m.Tabelas[TabNormal];
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= Lote::Precos; ++i)
         ePreco(TabNormal, i).setTexto(nr.Preco[static_cast<size_t>(i - 1)]);
     selecionar(TabNormal);
     for (int t : {Tab50, Tab60, Tab70, Tab80, Tab90}) {
         const TTabela &tab = m.Tabelas[static_cast<size_t>(t)];
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= Lote::Precos; ++i)
             ePreco(t, i).setTexto(tab.Preco[static_cast<size_t>(i - 1)]);
         if (tabelaTemQuantidade(t))
             eQuantidade(t).setTexto(tab.Quantidade);
@@ -346,16 +364,16 @@ void TFormConfig::btOkClick()
     escrever(coluna, "Codigo", texto(QStringLiteral("eCodigo")));
     escrever(coluna, "Empresa", texto(QStringLiteral("eEmpresa")));
     escrever(coluna, "Origem", texto(QStringLiteral("eOrigem")));
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= Lote::Flags; ++i)
         escrever(coluna, QStringLiteral("Flag%1").arg(i).toLatin1().constData(), texto(QStringLiteral("eFlag%1").arg(i)));
     escrever(coluna, "ABC", texto(QStringLiteral("eFlagAbc")));
     const QString compras = QStringLiteral("COMPRAS");
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= Lote::FlagsCompras; ++i)
         escrever(compras, QStringLiteral("COMPRAS%1").arg(i).toLatin1().constData(), texto(QStringLiteral("eCompras%1").arg(i)));
     escrever(compras, "OBS", texto(QStringLiteral("eObs")));
     for (int t = 0; t < NumeroTabelas; ++t) {
         const QString secao = secaoTabela(t);
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= Lote::Precos; ++i)
             escrever(secao, QStringLiteral("Preco%1").arg(i).toLatin1().constData(), ePreco(t, i).texto());
         if (tabelaTemQuantidade(t))
             escrever(secao, "Quantidade", eQuantidade(t).texto());

@@ -17,7 +17,7 @@ public:
     // Component names of a table's controls; `sufixo` is "Nr", "50", "60", "70", "80" or "90".
     static QString sufixo(int tabela);
     ListaSuspensa &eRegra(int tabela) const;
-    EditTexto &ePreco(int tabela, int i) const; // i = 1 .. 6
+    EditTexto &ePreco(int tabela, int i) const; // i = 1 .. Lote::Precos
     EditTexto &eQuantidade(int tabela) const;
     EditTexto &eEntraSaiTabela(int tabela) const;
     CaixaMarcacao &eEntraTabela(int tabela) const;

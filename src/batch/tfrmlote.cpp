@@ -23,28 +23,25 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 
 constexpr QChar Enter(13), Esc(27), Retrocesso(8);
 
-// The grid's columns: field, title, read-only, width.
+// The grid's columns: field, title, read-only, width; with `serie`, that many fields from
+// `campo` on, each title followed by the field's number.
 struct ColunaLote {
     Campo campo;
     const char *titulo; // null: the field name
     bool somenteLeitura;
     int largura;
+    int serie = 0;
 };
 
 const ColunaLote ColunasGrade[] = {
     {Codigo, "Código", true, 62},       {CodRef, "Cod Ref", false, 62},    {Produto, "Produto", true, 440},
     {Empresa, "Empresa", false, 80},    {Perc, "Perc", true, 40},          {CustoSaida, "Custo", true, 60},
-    {Lucro, "Lucro", true, 60},         {Origem, "Origem", false, 48},     {Flag1, "Flag 1", false, 44},
-    {Flag2, "Flag 2", false, 44},       {Flag3, "Flag 3", false, 44},      {Flag4, "Flag 4", false, 44},
-    {Flag5, "Flag 5", false, 44},       {Flag6, "Flag 6", false, 44},      {ABC, "ABC", false, 34},
-    {Calculado, "Calculado", true, 62}, {Tabela, "Tabela", false, 44},     {Preco1, nullptr, false, 60},
-    {Preco2, nullptr, false, 60},       {Preco3, nullptr, false, 60},      {Preco4, nullptr, false, 60},
-    {Preco5, nullptr, false, 60},       {Preco6, nullptr, false, 60},      {NovoPreco1, "Novo Preço 1", false, 80},
-    {NovoPreco2, nullptr, false, 74},   {NovoPreco3, nullptr, false, 74},  {NovoPreco4, nullptr, false, 74},
-    {NovoPreco5, nullptr, false, 74},   {NovoPreco6, nullptr, false, 74},  {Quantidade, "Qtd.", false, 44},
-    {Compras1, "Compras 1", false, 64}, {Compras2, "Compras 2", false, 64}, {Compras3, "Compras 3", false, 64},
-    {Obs, "Obs", false, 120},           {PrecoMinimo, "Preço Mínimo", false, 80},
-    {PrecoMinimo2, "Preço Mínimo2", false, 84},
+    {Lucro, "Lucro", true, 60},         {Origem, "Origem", false, 48},     {Flag1, "Flag", false, 44, Flags},
+    {ABC, "ABC", false, 34},            {Calculado, "Calculado", true, 62}, {Tabela, "Tabela", false, 44},
+    {Preco1, nullptr, false, 60, Precos}, {NovoPreco1, "Novo Preço 1", false, 80},
+    {NovoPreco2, nullptr, false, 74, Precos - 1}, {Quantidade, "Qtd.", false, 44},
+    {Compras1, "Compras", false, 64, FlagsCompras}, {Obs, "Obs", false, 120},
+    {PrecoMinimo, "Preço Mínimo", false, 80}, {PrecoMinimo2, "Preço Mínimo2", false, 84},
 };
 
 constexpr int ColunaPerc = 4;
@@ -109,7 +106,13 @@ void TFrmLote::criarComponentes()
     // The list.
     std::vector<ColunaGrade> colunas;
     for (const ColunaLote &c : ColunasGrade)
-        colunas.push_back({Lote::nome(c.campo), c.titulo ? u(c.titulo) : Lote::nome(c.campo), c.somenteLeitura, true, c.largura});
+        for (int i = 0; i < std::max(c.serie, 1); ++i) {
+            const Campo campo = static_cast<Campo>(c.campo + i);
+            QString titulo = c.titulo ? u(c.titulo) : Lote::nome(campo);
+            if (c.serie && c.titulo)
+                titulo += QLatin1Char(' ') + QString::number(i + 1);
+            colunas.push_back({Lote::nome(campo), titulo, c.somenteLeitura, true, c.largura});
+        }
     Grade &grade = m.grade(QStringLiteral("DBGrid1"), nullptr, 0, AlturaTopo, 1100, 568 - AlturaTopo, std::move(colunas));
     grade.setModelo(&csDados);
     grade.ancoras = Ancora::Todas;
@@ -669,15 +672,15 @@ void TFrmLote::OcultarColunas(bool mostrar)
     Grade &g = DBGrid1();
     const auto temLetra = [](const QString &l) { return !l.trimmed().isEmpty(); };
     g.setColunaVisivel(Lote::nome(Origem), temLetra(m.Origem));
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= Flags; ++i)
         g.setColunaVisivel(Lote::nome(flag(i)), temLetra(m.Flag[static_cast<size_t>(i - 1)]));
     g.setColunaVisivel(Lote::nome(ABC), temLetra(m.ABC));
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= FlagsCompras; ++i)
         g.setColunaVisivel(Lote::nome(compras(i)), temLetra(m.COMPRAS[static_cast<size_t>(i - 1)]));
     g.setColunaVisivel(Lote::nome(Obs), temLetra(m.OBS));
     for (Campo c : {Perc, CustoSaida, Lucro, PrecoMinimo})
         g.setColunaVisivel(Lote::nome(c), mostrar);
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= Precos; ++i) {
         g.setColunaVisivel(Lote::nome(preco(i)), mostrar);
         g.setColunaVisivel(Lote::nome(novoPreco(i)), mostrar);
     }

@@ -1,11 +1,13 @@
 #pragma once
 // What a save hands to the writers for one product: the target code, its table, the four
-// quantity tiers and the six prices with the cost.
+// quantity tiers and the prices with the cost.
+#include "worksheet/camposplanilha.h"
+
 #include <QString>
 #include <array>
 
 struct PrecosDerivados {
-    std::array<double, 6> p{}; // P1 .. P6: the four prices, then the two counter prices
+    std::array<double, CamposPlanilha::NumeroPrecos> p{}; // P1 ..: the four prices, then the two counter prices
     double custo = 0;
 };
 

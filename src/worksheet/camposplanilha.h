@@ -235,6 +235,8 @@ inline constexpr std::array<LinhaPreco, 6> Escada{{
     {Campo::VlBalcao6,    "Balcão I I",    Campo::VlAtual6, Campo::VlDunmir6, NomeCampo{}},
 }};
 // clang-format on
+// The prices of a product: one per ladder row (P1 .. of a save, Dunmir1 .. of the row).
+inline constexpr int NumeroPrecos = static_cast<int>(Escada.size());
 // The four instalment prices (the ladder without the counter prices).
 inline constexpr int PrecosPrazo = 4;
 

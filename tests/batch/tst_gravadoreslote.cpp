@@ -153,7 +153,7 @@ void TstGravadoresLote::compras()
     QFETCH(QStringList, esperado);
     BancosTeste::executar(db_, QStringLiteral("insert into n_compras values (:p, 'A', 'B', 'C', 'antiga')"),
                           {{QStringLiteral("p"), Ref}});
-    gravadores().GravarComprasLote(codigo, dados[0], dados[1], dados[2], dados[3]);
+    gravadores().GravarComprasLote(codigo, {dados[0], dados[1], dados[2]}, dados[3]);
 
     const QVariantMap r = linha(QStringLiteral("select * from n_compras where produto = :c"), codigo);
     const char *const colunas[] = {"FLAG1", "FLAG2", "FLAG3", "OBSERVACAO"};

@@ -258,7 +258,9 @@ void TstMapeamento::teclas()
         const char *de, *para;
     } passos[] = {{"eCabecalho", "eAba"},   {"eFlag6", "eFlagAbc"},  {"eFlagAbc", "eRegraNr"},
                   {"eNrPreco6", "eRegra70"}, {"e70Preco1", "e70Preco2"}, {"e50Preco1", "e50Preco1"},
-                  {"eCompras3", "eObs"},    {"eObs", "eObs"},        {"e90Preco1", "e90Preco1"}};
+                  {"eCompras3", "eObs"},    {"eObs", "eObs"},        {"e90Preco1", "e90Preco1"},
+                  {"eFlag2", "eFlag3"},     {"eNrPreco2", "eNrPreco3"}, {"e70Preco5", "e70Preco6"},
+                  {"eCompras1", "eCompras2"}};
     for (const auto &p : passos) {
         d.form.setFocus(d.form.controle(QLatin1String(p.de)));
         if (d.form.foco()->nome() != QLatin1String(p.de))

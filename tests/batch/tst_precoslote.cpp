@@ -13,7 +13,7 @@
 #include <limits>
 #include <memory>
 
-Q_DECLARE_METATYPE(SeisPrecos)
+Q_DECLARE_METATYPE(PrecosProduto)
 
 class TstPrecosLote : public QObject {
     Q_OBJECT
@@ -40,11 +40,11 @@ private:
             for (int c : {1000001, 1000002, 5000001, 6000001})
                 BancosTeste::inserirProduto(db, c, 1000001, {{QStringLiteral("DUNMIR1"), 7.77}});
         }
-        SeisPrecos precos(int codigo)
+        PrecosProduto precos(int codigo)
         {
             const QVariantMap r = BancosTeste::linha(db, QStringLiteral("select * from produtos where codigo = :c"),
                                                      {{QStringLiteral("c"), codigo}});
-            SeisPrecos p{};
+            PrecosProduto p{};
             for (int i = 0; i < 6; ++i)
                 p[i] = r.value(QStringLiteral("DUNMIR%1").arg(i + 1)).toDouble();
             return p;
@@ -122,16 +122,16 @@ void TstPrecosLote::precosBase_data()
     QTest::addColumn<int>("codigo");
     QTest::addColumn<double>("base");
     QTest::addColumn<bool>("bike");
-    QTest::addColumn<SeisPrecos>("esperado"); // rounded to the cent as the write does
-    QTest::newRow("NORMAL 100") << 1000001 << 100.0 << false << SeisPrecos{95.50, 100.00, 102.50, 105.00, 105.00, 110.25};
-    QTest::newRow("50000 100") << 5000001 << 100.0 << false << SeisPrecos{97.00, 100.00, 101.52, 103.07, 103.07, 108.22};
-    QTest::newRow("70000 100") << 7000001 << 100.0 << false << SeisPrecos{99.00, 100.00, 101.00, 102.01, 102.01, 107.11};
+    QTest::addColumn<PrecosProduto>("esperado"); // rounded to the cent as the write does
+    QTest::newRow("NORMAL 100") << 1000001 << 100.0 << false << PrecosProduto{95.50, 100.00, 102.50, 105.00, 105.00, 110.25};
+    QTest::newRow("50000 100") << 5000001 << 100.0 << false << PrecosProduto{97.00, 100.00, 101.52, 103.07, 103.07, 108.22};
+    QTest::newRow("70000 100") << 7000001 << 100.0 << false << PrecosProduto{99.00, 100.00, 101.00, 102.01, 102.01, 107.11};
     QTest::newRow("NORMAL 0,50 em loja de bicicleta")
-        << 1000001 << 0.50 << true << SeisPrecos{0.48, 0.50, 0.51, 0.52, 1.00, 1.10};
+        << 1000001 << 0.50 << true << PrecosProduto{0.48, 0.50, 0.51, 0.52, 1.00, 1.10};
     QTest::newRow("NORMAL 20 em loja de bicicleta")
-        << 1000001 << 20.0 << true << SeisPrecos{19.10, 20.00, 20.50, 21.00, 22.60, 24.86};
-    QTest::newRow("60000 sem regra") << 6000001 << 100.0 << false << SeisPrecos{0, 100.00, 0, 0, 0, 0};
-    QTest::newRow("60000 em loja de bicicleta") << 6000001 << 100.0 << true << SeisPrecos{0, 100.00, 0, 0, 100.00, 110.00};
+        << 1000001 << 20.0 << true << PrecosProduto{19.10, 20.00, 20.50, 21.00, 22.60, 24.86};
+    QTest::newRow("60000 sem regra") << 6000001 << 100.0 << false << PrecosProduto{0, 100.00, 0, 0, 0, 0};
+    QTest::newRow("60000 em loja de bicicleta") << 6000001 << 100.0 << true << PrecosProduto{0, 100.00, 0, 0, 100.00, 110.00};
 }
 
 void TstPrecosLote::precosBase()
@@ -139,8 +139,8 @@ void TstPrecosLote::precosBase()
     QFETCH(int, codigo);
     QFETCH(double, base);
     QFETCH(bool, bike);
-    QFETCH(SeisPrecos, esperado);
-    const SeisPrecos p = PrecosLote::PrecosBase(codigo, base, bike);
+    QFETCH(PrecosProduto, esperado);
+    const PrecosProduto p = PrecosLote::PrecosBase(codigo, base, bike);
     for (int i = 0; i < 6; ++i)
         QCOMPARE(PrecosLote::CentavoPar(p[i]), esperado[i]);
 }
@@ -149,8 +149,8 @@ void TstPrecosLote::gravarPrecos()
 {
     Banco b;
     PrecosLote(b.q, false).GravarPrecosLote(1000001, {1.015, 2.675, 1.025, 10, 9.995, 0.125});
-    QCOMPARE(b.precos(1000001), (SeisPrecos{1.02, 2.68, 1.02, 10.00, 10.00, 0.12}));
-    QCOMPARE(b.precos(1000002), (SeisPrecos{7.77, 0, 0, 0, 0, 0}));
+    QCOMPARE(b.precos(1000001), (PrecosProduto{1.02, 2.68, 1.02, 10.00, 10.00, 0.12}));
+    QCOMPARE(b.precos(1000002), (PrecosProduto{7.77, 0, 0, 0, 0, 0}));
 }
 
 void TstPrecosLote::definirPrecosBase_data()
@@ -159,20 +159,20 @@ void TstPrecosLote::definirPrecosBase_data()
     QTest::addColumn<double>("base");
     QTest::addColumn<bool>("bike");
     QTest::addColumn<bool>("gravou");
-    QTest::addColumn<SeisPrecos>("esperado");
+    QTest::addColumn<PrecosProduto>("esperado");
     QTest::newRow("NORMAL 100") << 1000001 << 100.0 << false << true
-                                << SeisPrecos{95.50, 100.00, 102.50, 105.00, 105.00, 110.25};
+                                << PrecosProduto{95.50, 100.00, 102.50, 105.00, 105.00, 110.25};
     QTest::newRow("50000 100") << 5000001 << 100.0 << false << true
-                               << SeisPrecos{97.00, 100.00, 101.52, 103.07, 103.07, 108.22};
+                               << PrecosProduto{97.00, 100.00, 101.52, 103.07, 103.07, 108.22};
     QTest::newRow("NORMAL 0,50 em loja de bicicleta") << 1000001 << 0.50 << true << true
-                                                      << SeisPrecos{0.48, 0.50, 0.51, 0.52, 1.00, 1.10};
+                                                      << PrecosProduto{0.48, 0.50, 0.51, 0.52, 1.00, 1.10};
     // Prices of 0 would leave the product free of charge: the row keeps what it had.
     QTest::newRow("60000 não grava preços zero") << 6000001 << 100.0 << false << false
-                                                 << SeisPrecos{7.77, 0, 0, 0, 0, 0};
+                                                 << PrecosProduto{7.77, 0, 0, 0, 0, 0};
     QTest::newRow("60000 em loja de bicicleta também não") << 6000001 << 100.0 << true << false
-                                                           << SeisPrecos{7.77, 0, 0, 0, 0, 0};
+                                                           << PrecosProduto{7.77, 0, 0, 0, 0, 0};
     QTest::newRow("base que arredonda a zero") << 1000001 << 0.004 << false << false
-                                               << SeisPrecos{7.77, 0, 0, 0, 0, 0};
+                                               << PrecosProduto{7.77, 0, 0, 0, 0, 0};
 }
 
 void TstPrecosLote::definirPrecosBase()
@@ -181,11 +181,11 @@ void TstPrecosLote::definirPrecosBase()
     QFETCH(double, base);
     QFETCH(bool, bike);
     QFETCH(bool, gravou);
-    QFETCH(SeisPrecos, esperado);
+    QFETCH(PrecosProduto, esperado);
     Banco b;
     QCOMPARE(PrecosLote(b.q, bike).DefinirPrecosBase(codigo, base), gravou);
     QCOMPARE(b.precos(codigo), esperado);
-    QCOMPARE(b.precos(1000002), (SeisPrecos{7.77, 0, 0, 0, 0, 0}));
+    QCOMPARE(b.precos(1000002), (PrecosProduto{7.77, 0, 0, 0, 0, 0}));
 }
 
 QTEST_MAIN(TstPrecosLote)

@@ -43,6 +43,7 @@ private slots:
     void avisos_data();
     void avisos();
     void ordemFiltroEContagem();
+    void colunasDosPrecos();
     void desfazer();
 };
 
@@ -125,6 +126,28 @@ void TstResultadoLote::ordemFiltroEContagem()
 
     r.substituir({linha(0, imagem(Cem, 50), imagem(Cem, 50))});
     QCOMPARE(r.resumo(), QString::fromUtf8("1 item: 1 gravado, 0 não gravados, 0 com aviso"));
+}
+
+void TstResultadoLote::colunasDosPrecos()
+{
+    // Each price's pair of columns side by side, named and titled by its number, showing
+    // that price before and after; the cost columns after the last pair.
+    ResultadoLote r;
+    r.substituir({linha(0, imagem({1, 2, 3, 4, 5, 6}, 50), imagem({11, 12, 13, 14, 15, 16}, 60))});
+    QStringList nomes, titulos, textos;
+    for (int c = ResultadoLote::Variacao; c <= ResultadoLote::CustoDepois; ++c) {
+        nomes << r.headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+        titulos << r.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        textos << r.data(r.index(0, c), Qt::DisplayRole).toString();
+    }
+    QCOMPARE(nomes, QStringList({"Variacao", "Antes1", "Depois1", "Antes2", "Depois2", "Antes3", "Depois3", "Antes4",
+                                 "Depois4", "Antes5", "Depois5", "Antes6", "Depois6", "CustoAntes", "CustoDepois"}));
+    QCOMPARE(titulos, QStringList({QString::fromUtf8("Variação %"), QString::fromUtf8("Preço 1"), "Novo 1",
+                                   QString::fromUtf8("Preço 2"), "Novo 2", QString::fromUtf8("Preço 3"), "Novo 3",
+                                   QString::fromUtf8("Preço 4"), "Novo 4", QString::fromUtf8("Preço 5"), "Novo 5",
+                                   QString::fromUtf8("Preço 6"), "Novo 6", "Custo", "Novo Custo"}));
+    QCOMPARE(textos, QStringList({"1000,0", "1,00", "11,00", "2,00", "12,00", "3,00", "13,00", "4,00", "14,00", "5,00",
+                                  "15,00", "6,00", "16,00", "50,00", "60,00"}));
 }
 
 void TstResultadoLote::desfazer()

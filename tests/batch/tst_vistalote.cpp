@@ -206,6 +206,7 @@ void TstVistaLote::gradeNaTela()
     for (int i = 0; i < 36; ++i)
         titulos << t->model()->headerData(i, Qt::Horizontal).toString();
     QCOMPARE(titulos.mid(0, 8), QStringList({"Código", "Cod Ref", "Produto", "Empresa", "Perc", "Custo", "Lucro", "Origem"}));
+    QCOMPARE(titulos.mid(8, 7), QStringList({"Flag 1", "Flag 2", "Flag 3", "Flag 4", "Flag 5", "Flag 6", "ABC"}));
     QCOMPARE(titulos.mid(15, 3), QStringList({"Calculado", "Tabela", "Preco1"}));
     QCOMPARE(titulos.mid(23, 2), QStringList({"Novo Preço 1", "NovoPreco2"}));
     QCOMPARE(titulos.mid(29, 7),
