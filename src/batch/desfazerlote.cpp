@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
 
 using namespace DiarioLote;
 
@@ -113,7 +114,21 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
 
     ParConsulta q(conexao_, QStringLiteral("qryDesfazer"));
     std::vector<Desfecho> desfechos(d.itens.size());
-    for (size_t n = d.itens.size(); n-- > 0;) {
+    if (aoComecar)
+        aoComecar();
+    // aoTerminar also when an item fails.
+    std::function<void()> terminar = aoTerminar;
+    struct Fim {
+        std::function<void()> &f;
+        ~Fim()
+        {
+            if (f)
+                f();
+        }
+    } fim{terminar};
+    size_t feitos = 0;
+    bool parou = false;
+    const auto desfazerItem = [&](size_t n) {
         const Item &item = d.itens[n];
         Desfecho &r = desfechos[n];
         r.linha = item.linha;
@@ -136,14 +151,36 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
             r.texto = comoAntes ? naoGravado() : Alterado;
             if (comoAntes)
                 r.diferencas.clear();
-            continue;
+            return;
         }
         for (const Registro &reg : item.registros)
             restaurar(q, *tabela(reg.tabela), reg);
         transacao.commit();
         r.texto = Desfeito;
+    };
+    for (size_t n = d.itens.size(); n-- > 0;) {
+        desfazerItem(n);
+        if (progresso && !progresso(int(++feitos), int(d.itens.size()), d.itens[n].codigo)) {
+            parou = true;
+            break;
+        }
     }
 
+    if (terminar)
+        std::exchange(terminar, {})();
+    if (parou) {
+        int desfeitos = 0;
+        for (const Desfecho &r : desfechos)
+            desfeitos += r.texto == Desfeito;
+        dialogos_.mensagem(TipoMensagem::Informacao,
+                           u("Desfazer interrompido no item %1 de %2: %3 itens desfeitos. "
+                             "\"Desfazer lote\" de novo desfaz os que faltam.")
+                               .arg(feitos)
+                               .arg(desfechos.size())
+                               .arg(desfeitos),
+                           titulo);
+        return desfechos;
+    }
     d.estaDesfeito = true;
     d.desfeito = QDateTime::currentDateTime();
     gravar(d, arquivoDiario);

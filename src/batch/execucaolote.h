@@ -27,6 +27,7 @@
 
 #include "common/erros.h"
 
+class Andamento;
 class TFormPrincipal;
 class TFrmLote;
 struct EstadoLote;
@@ -83,7 +84,10 @@ private:
     };
 
     // Runs the items; false when the connection to the store was lost (the run has said so).
-    bool executarItens(const Opcoes &o);
+    // `parouEm`: the items done when "Parar" stopped the run after one (0: it ran to the end).
+    bool executarItens(const Opcoes &o, int &parouEm);
+    // Shows the progress after item `linha` when it is time to.
+    void mostrarAndamento(int linha);
     // What the run says of a failure at an item: the item, then what was saved before it.
     QString ondeParou(int linha, const Opcoes &o) const;
     void executarItem(int linha, const Opcoes &o);
@@ -111,4 +115,6 @@ private:
     EstadoLote &estado_;
     GanchosItemLote ganchos_;
     ListaLote lista_;
+    // The run's progress on the worksheet and its "Parar", while the items run.
+    Andamento *andamento_ = nullptr;
 };

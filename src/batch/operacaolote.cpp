@@ -65,6 +65,7 @@ void OperacaoLote::Button5Click()
     } fim{f_};
     TFrmLote janela(f_.aplicacao(), estado, f_.AIBZEK, f_.ambiente().pastaExecutavel);
     janela.LojaLote = nomeLojaLote(f_.lista(Campo::eLojas).texto());
+    janela.janelaAbaixo = &f_;
     janela.botao(QStringLiteral("btCalcular")).setEnabled(false);
     estado.ListaComPrecos = false;
     // Only "Executar" of this window runs the list, not one of an earlier window.

@@ -84,11 +84,15 @@ public:
     // "Desfazer lote": the last run's journal undone on this window's store; each item's
     // outcome in lblDesfazer.
     void btDesfazerClick();
+    // The window under this one (the worksheet), painted and kept from input with it
+    // while an import or an undo runs.
+    Form *janelaAbaixo = nullptr;
     void btFecharClick();
     void eNaoCalcularClick();
     void eTodasEmpresasClick();
 
 private:
+    std::vector<Form *> janelasDoTrabalho();
     void criarComponentes();
     void FormCreate();
     void FormClose();

@@ -6,6 +6,7 @@
 #include "forms/form.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -49,6 +50,8 @@ private:
     void espelharGeometria(Controle &c, QWidget *w);
     void espelharSelecao(Controle &c);
     void sincronizarFoco();
+    // A control shown disabled because a long operation takes input only at its "Parar".
+    bool bloqueado(const Controle &c) const;
 
     bool tecla(Controle *c, QKeyEvent *ev);
     bool focoEntrou(Controle &c, QFocusEvent *ev);
@@ -73,4 +76,9 @@ private:
     // The control whose widget shows the focus, for the selection shown.
     Controle *focoMostrado_ = nullptr;
     bool ignorarSoltura_ = false;
+    // Whether the widgets show the restriction of a long operation; the controls changed
+    // since its last update, and whether the focus moved.
+    bool bloqueada_ = false;
+    QSet<Controle *> pendentes_;
+    bool focoPendente_ = false;
 };
