@@ -114,10 +114,12 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
 
     ParConsulta q(conexao_, QStringLiteral("qryDesfazer"));
     std::vector<Desfecho> desfechos(d.itens.size());
-    if (aoComecar)
-        aoComecar();
-    // aoTerminar also when an item fails.
-    std::function<void()> terminar = aoTerminar;
+    // The progress after each item, and "Parar" between items.
+    const int total = int(d.itens.size());
+    const auto seguir = [&](size_t anterior) {
+        return !progresso || progresso(total - int(anterior), total, d.itens[anterior].codigo);
+    };
+    std::function<void()> terminar = aoTerminar; // also when an item fails
     struct Fim {
         std::function<void()> &f;
         ~Fim()
@@ -126,9 +128,14 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
                 f();
         }
     } fim{terminar};
-    size_t feitos = 0;
+    if (aoComecar)
+        aoComecar();
     bool parou = false;
-    const auto desfazerItem = [&](size_t n) {
+    for (size_t n = d.itens.size(); n-- > 0;) {
+        if (n + 1 < d.itens.size() && !seguir(n + 1)) {
+            parou = true;
+            break;
+        }
         const Item &item = d.itens[n];
         Desfecho &r = desfechos[n];
         r.linha = item.linha;
@@ -151,32 +158,27 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar(const QString &arquiv
             r.texto = comoAntes ? naoGravado() : Alterado;
             if (comoAntes)
                 r.diferencas.clear();
-            return;
+            continue;
         }
         for (const Registro &reg : item.registros)
             restaurar(q, *tabela(reg.tabela), reg);
         transacao.commit();
         r.texto = Desfeito;
-    };
-    for (size_t n = d.itens.size(); n-- > 0;) {
-        desfazerItem(n);
-        if (progresso && !progresso(int(++feitos), int(d.itens.size()), d.itens[n].codigo)) {
-            parou = true;
-            break;
-        }
     }
 
+    if (!parou && !desfechos.empty())
+        seguir(0);
     if (terminar)
         std::exchange(terminar, {})();
     if (parou) {
-        int desfeitos = 0;
+        int desfeitos = 0, vistos = 0;
         for (const Desfecho &r : desfechos)
-            desfeitos += r.texto == Desfeito;
+            desfeitos += r.texto == Desfeito, vistos += !r.texto.isEmpty();
         dialogos_.mensagem(TipoMensagem::Informacao,
                            u("Desfazer interrompido no item %1 de %2: %3 itens desfeitos. "
                              "\"Desfazer lote\" de novo desfaz os que faltam.")
-                               .arg(feitos)
-                               .arg(desfechos.size())
+                               .arg(vistos)
+                               .arg(total)
                                .arg(desfeitos),
                            titulo);
         return desfechos;
