@@ -237,7 +237,8 @@ void escreverItem(QXmlStreamWriter &x, const Item &i)
 
 // Writes the whole file beside the target and renames it over it. `fechado` false leaves
 // the root element open for the entries appended after it.
-void gravarInteiro(const Diario &d, const QString &caminho, bool fechado)
+void gravarInteiro(const Diario &d, const QString &caminho, bool fechado,
+                   const std::function<void(QXmlStreamWriter &)> &entradas = {})
 {
     const QString pastaArquivo = QFileInfo(caminho).absolutePath();
     if (!QDir().mkpath(pastaArquivo))
@@ -254,10 +255,39 @@ void gravarInteiro(const Diario &d, const QString &caminho, bool fechado)
         escreverItem(x, i);
         x.writeCharacters(QStringLiteral("\n"));
     }
+    if (entradas)
+        entradas(x);
     if (fechado)
         x.writeEndElement();
     if (x.hasError() || !f.commit())
         naoGravou(caminho, f.errorString());
+}
+
+// The entries of a journal still open (the run's file), copied one token at a time, each
+// item marked confirmed: the closed file is written without holding the run in memory.
+void copiarEntradas(const QString &caminho, QXmlStreamWriter &x)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        naoGravou(caminho, f.errorString());
+    QXmlStreamReader r(&f);
+    if (!r.readNextStartElement() || r.name() != QLatin1String("DIARIOLOTE"))
+        invalido(caminho, QStringLiteral("falta o elemento DIARIOLOTE"));
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("ITEM")) {
+            x.writeStartElement(QStringLiteral("ITEM"));
+            for (const QXmlStreamAttribute &a : r.attributes())
+                x.writeAttribute(a.name().toString(),
+                                 a.name() == QLatin1String("Confirmado") ? QStringLiteral("S") : a.value().toString());
+        } else if (r.isEndElement() && r.name() == QLatin1String("DIARIOLOTE")) {
+            break;
+        } else if (!r.hasError() && !r.isEndDocument()) {
+            x.writeCurrentToken(r);
+        }
+    }
+    if (r.hasError() && r.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        invalido(caminho, r.errorString());
 }
 
 } // namespace
@@ -473,7 +503,7 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
     }
     if (arquivo_->write(texto) != texto.size() || !arquivo_->flush() || ::fdatasync(arquivo_->handle()) != 0)
         naoGravou(arquivo(), arquivo_->errorString());
-    diario_.itens.push_back(std::move(item));
+    // The entry is on disk; memory keeps nothing of it, whatever the number of items.
 }
 
 void Gravador::concluir()
@@ -481,10 +511,8 @@ void Gravador::concluir()
     if (!gravou_)
         return;
     arquivo_.reset();
-    for (Item &i : diario_.itens)
-        i.confirmado = true;
     diario_.fim = QDateTime::currentDateTime();
-    gravar(diario_, arquivo());
+    gravarInteiro(diario_, arquivo(), true, [](QXmlStreamWriter &x) { copiarEntradas(arquivo(), x); });
 }
 
 Gravador::~Gravador() = default;
