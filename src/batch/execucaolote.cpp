@@ -407,6 +407,8 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
         anterior = campo.valor();
     }
 
+    // The worksheet as the item's values left it, before its save clears it.
+    mostrarAndamento(linha);
     const double lucro = f_.num(::Campo::eLucro).valor();
     lista_.definir(linha, Lucro, lucro);
     lista_.definir(linha, CustoSaida, f_.num(::Campo::eCusto).valor());

@@ -86,7 +86,8 @@ private:
     // Runs the items; false when the connection to the store was lost (the run has said so).
     // `parouEm`: the items done when "Parar" stopped the run after one (0: it ran to the end).
     bool executarItens(const Opcoes &o, int &parouEm);
-    // Shows the progress after item `linha` when it is time to.
+    // Shows the progress at item `linha` (its values on the worksheet, or done) when it is
+    // time to.
     void mostrarAndamento(int linha);
     // What the run says of a failure at an item: the item, then what was saved before it.
     QString ondeParou(int linha, const Opcoes &o) const;
