@@ -40,6 +40,17 @@ QStringList tudo(const QString &banco)
 class TstSessaoDesfazer : public QObject {
     Q_OBJECT
 
+    // The demo chain and the built host in the folder, the list folder inside it.
+    static void prepararDemo(const QTemporaryDir &pasta, QString &host)
+    {
+        QVERIFY(pasta.isValid());
+        const QString erroDemo = construirCadeiaDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
+        QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
+        host = copiarHost(pasta.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
+        QVERIFY(!host.isEmpty());
+        qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+    }
+
 private slots:
     void importarExecutarDesfazer();
     // "Parar" (the script's `parar N`) in the middle of an import, of the run and of its undo.
@@ -49,12 +60,10 @@ private slots:
 void TstSessaoDesfazer::importarExecutarDesfazer()
 {
     QTemporaryDir pasta;
-    QVERIFY(pasta.isValid());
-    const QString erroDemo = construirCadeiaDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
-    const QString host = copiarHost(pasta.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host.isEmpty());
-    qputenv("CALCULOS_PASTA_LISTA", pasta.filePath(QStringLiteral("ListaCalculo")).toUtf8());
+    QString host;
+    prepararDemo(pasta, host);
+    if (QTest::currentTestFailed())
+        return;
 
     gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
                                         "COLUNA/Flag1=F", "NORMAL/Preco1=C", "NORMAL/Preco2=D", "50000/Preco1=E",
@@ -126,13 +135,10 @@ fechar
 void TstSessaoDesfazer::pararNoMeio()
 {
     QTemporaryDir pasta;
-    QVERIFY(pasta.isValid());
-    const QString erroDemo = construirCadeiaDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO));
-    QVERIFY2(erroDemo.isEmpty(), qPrintable(erroDemo));
-    const QString host = copiarHost(pasta.path(), QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN));
-    QVERIFY(!host.isEmpty());
-    const QString listas = pasta.filePath(QStringLiteral("ListaCalculo"));
-    qputenv("CALCULOS_PASTA_LISTA", listas.toUtf8());
+    QString host;
+    prepararDemo(pasta, host);
+    if (QTest::currentTestFailed())
+        return;
     gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
                                         "COLUNA/Flag1=E", "NORMAL/Preco1=C", "NORMAL/Preco2=D"});
     // Three items, one per row.
