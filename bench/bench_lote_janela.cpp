@@ -10,8 +10,8 @@
 // codes, repeated: the demo has few products) with the window shown; floor: the same
 // import of a window without a view. batch: "Executar" of that window, the run with its
 // journal and the worksheet shown; floor: the same list run without widgets and without
-// the journal. undo: "Desfazer lote" of that run from its result window, shown; floor:
-// the run that made it. Peak: the growth of the resident memory over the work's start.
+// the journal (a '#' line: the same run with the worksheet shown). undo: "Desfazer lote"
+// of that run from its result window, shown; floor: the run that made it. Peak: the growth of the resident memory over the work's start.
 // One pass each, in-process on the demo databases.
 //
 //   bench_lote_janela [itens]   (default 20000)
@@ -115,10 +115,20 @@ public:
         importacaoPiso_ = medir([&] { janela.importarPlanilha(); });
         conferirLista(janela);
         estado.ExecucaoSolicitada = true;
-        d().responderPergunta(true);
-        f.FlagLote = true;
-        execucaoPiso_ = medir([&] { ExecucaoLote(f, estado).executar(janela); });
-        f.FlagLote = false;
+        const auto executar = [&] {
+            d().responderPergunta(true);
+            f.FlagLote = true;
+            ExecucaoLote(f, estado).executar(janela);
+            f.FlagLote = false;
+        };
+        {
+            // The same list with the worksheet shown: the window's own part of the run.
+            VistaForm planilha(f);
+            planilha.show();
+            QCoreApplication::processEvents();
+            execucaoJanelaSemDiario_ = medir(executar);
+        }
+        execucaoPiso_ = medir(executar);
         conferir();
     }
 
@@ -180,6 +190,10 @@ public:
                     " (targets <= 1.3, <= 50 MB, <= 2 KB)\n",
                     itens_, execucaoJanela_.first / n, execucaoPiso_.first / n, execucaoJanela_.first / execucaoPiso_.first,
                     execucaoJanela_.second, execucaoPiso_.second, diario_ / 1024.0 / n);
+        std::printf("# batch calculate mode, %d items, without journal (window): %.2f ms/item, ratio %.2f to the floor,"
+                    " peak +%.0f MB\n",
+                    itens_, execucaoJanelaSemDiario_.first / n, execucaoJanelaSemDiario_.first / execucaoPiso_.first,
+                    execucaoJanelaSemDiario_.second);
         std::printf("undo of %d items (window): module %.2f ms/item, floor %.2f ms/item (the run), ratio %.2f,"
                     " peak +%.0f MB (target <= 1.0)\n",
                     itens_, desfazer_.first / n, execucaoJanela_.first / n, desfazer_.first / execucaoJanela_.first,
@@ -240,7 +254,8 @@ private:
     QTemporaryDir pasta_;
     QString planilha_;
     std::unique_ptr<Modulo> modulo_;
-    std::pair<double, double> importacaoPiso_, importacaoJanela_, execucaoPiso_, execucaoJanela_, desfazer_;
+    std::pair<double, double> importacaoPiso_, importacaoJanela_, execucaoPiso_, execucaoJanela_, execucaoJanelaSemDiario_,
+        desfazer_;
     qint64 diario_ = 0;
 };
 

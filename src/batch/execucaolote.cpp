@@ -150,8 +150,10 @@ void ExecucaoLote::executar(TFrmLote &janela)
 
     // Steps 10 to 12.
     ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
-    mostrarResultado(comPrecos, parametros);
+    // The result window reads the file: the working list goes first, so the two are never
+    // both in memory.
     lista_.limpar();
+    mostrarResultado(comPrecos, parametros);
     f_.botao(::Campo::btGravar).setEnabled(false);
     f_.botao(::Campo::btCalcular).setEnabled(false);
     f_.FlagPromocoesLote = false;
