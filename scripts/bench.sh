@@ -9,13 +9,14 @@
 # The repetitions are those of the operations measured in turns (bench_operacoes,
 # bench_resumo, bench_planilha). bench_lote and bench_importacao repeat whole runs of
 # 1,000 items and 10,000 rows and keep their own counts (3), so the script ends in under
-# two minutes on a built tree.
+# two minutes on a built tree. bench_lote_janela then runs the batch in its windows once,
+# on LOTE_ITENS rows and items (20000 unless set; about a quarter of an hour at 20000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 repeticoes=${1:-15}
 # Every benchmark program of bench/; a new one is added here and in bench/CMakeLists.txt.
-BENCHMARKS=(bench_operacoes bench_lote bench_importacao bench_planilha bench_resumo)
+BENCHMARKS=(bench_operacoes bench_lote bench_importacao bench_planilha bench_resumo bench_lote_janela)
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target calculos_templates "${BENCHMARKS[@]}" >/dev/null
@@ -34,6 +35,7 @@ fi
 for b in "${BENCHMARKS[@]}"; do
   case "$b" in
     bench_lote|bench_importacao) "$BUILD_DIR/bin/$b" ;;
+    bench_lote_janela) "$BUILD_DIR/bin/$b" "${LOTE_ITENS:-20000}" ;;
     *) "$BUILD_DIR/bin/$b" "$repeticoes" ;;
   esac
 done

@@ -7,6 +7,7 @@
 #include "stores/esquema.h"
 #include "stores/parconsulta.h"
 
+#include <utility>
 using namespace DiarioLote;
 
 namespace {
@@ -198,8 +199,29 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
     // Each item, last first, is restored and marked restored in one transaction, so an undo
     // stopped part way knows, when run again, which items it had already put back.
     std::vector<Desfecho> desfechos(d.itens.size());
+    // The progress after each item, and "Parar" between items.
+    const int total = int(d.itens.size());
+    const auto seguir = [&](size_t anterior) {
+        return !progresso || progresso(total - int(anterior), total, d.itens[anterior].codigo);
+    };
+    std::function<void()> terminar = aoTerminar; // also when an item fails
+    struct Fim {
+        std::function<void()> &f;
+        ~Fim()
+        {
+            if (f)
+                f();
+        }
+    } fim{terminar};
+    if (aoComecar)
+        aoComecar();
+    bool interrompido = false;
     int feitos = 0;
     for (size_t n = d.itens.size(); n-- > 0;) {
+        if (n + 1 < d.itens.size() && !seguir(n + 1)) {
+            interrompido = true;
+            break;
+        }
         Item &item = d.itens[n];
         Desfecho &r = desfechos[n];
         r.linha = item.linha;
@@ -233,6 +255,23 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
         ++feitos;
     }
 
+    if (!interrompido && !desfechos.empty())
+        seguir(0);
+    if (terminar)
+        std::exchange(terminar, {})();
+    if (interrompido) {
+        int desfeitos = 0, vistos = 0;
+        for (const Desfecho &r : desfechos)
+            desfeitos += r.texto == Desfeito, vistos += !r.texto.isEmpty();
+        dialogos_.mensagem(TipoMensagem::Informacao,
+                           u("Desfazer interrompido no item %1 de %2: %3 itens desfeitos. "
+                             "\"Desfazer lote\" de novo desfaz os que faltam.")
+                               .arg(vistos)
+                               .arg(total)
+                               .arg(desfeitos),
+                           titulo);
+        return desfechos;
+    }
     marcarDesfeito(q, d);
 
     int desfeitos = 0, desfeitosAntes = 0;

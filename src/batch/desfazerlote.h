@@ -23,6 +23,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class Conexao;
@@ -50,6 +51,14 @@ public:
     // the journal marked undone and the result message. Returns each item's outcome in the
     // journal's order (empty when it refused or the user said No).
     std::vector<Desfecho> executar();
+
+    // Around the items, once the question is answered: aoComecar before the first,
+    // progresso after each (items done, their number, the code of the last one; false
+    // stops the undo there: "Parar"), aoTerminar after the last or the stop. A stopped
+    // undo leaves the journal as it was, so "Desfazer lote" again undoes the rest (the
+    // items already undone read as "NÃO GRAVADO").
+    std::function<void()> aoComecar, aoTerminar;
+    std::function<bool(int feitos, int total, int codigo)> progresso;
 
 private:
     Conexao &conexao_;

@@ -4,6 +4,7 @@
 #include "batch/operacaolote.h"
 #include "batch/precoslote.h"
 #include "batch/tfrmlote.h"
+#include "forms/andamento.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
@@ -139,20 +140,44 @@ void ExecucaoLote::executar(TFrmLote &janela)
         f_.ItemLote = true;
         BarraProgresso &barra = f_.progresso(::Campo::eProgressBar);
         barra.setFaixa(0, n);
+        barra.setPosicao(0);
         barra.setVisible(true);
-        try {
-            if (!executarItens(o)) {
+        Rotulo &andamentoLote = f_.rotulo(::Campo::lblAndamentoLote);
+        andamentoLote.setVisible(true);
+        int parouEm = 0;
+        {
+            Andamento andamento(f_.botao(::Campo::btPararLote), {&f_});
+            andamento_ = &andamento;
+            struct Fim {
+                ExecucaoLote &e;
+                Rotulo &r;
+                ~Fim()
+                {
+                    e.andamento_ = nullptr;
+                    r.setCaption(QString());
+                    r.setVisible(false);
+                }
+            } fim{*this, andamentoLote};
+            try {
+                if (!executarItens(o, parouEm)) {
+                    limparAposFalha();
+                    return;
+                }
+            } catch (...) {
                 limparAposFalha();
-                return;
+                throw;
             }
-        } catch (...) {
-            limparAposFalha();
-            throw;
         }
         barra.setVisible(false);
         dialogos.bip(TipoBip::Erro);
         f_.rotulo(::Campo::Label8).setCaption(QString());
         f_.FlagLote = false;
+        // A stopped run ends as one whose list ended at that item: its list file, its journal.
+        if (parouEm > 0)
+            dialogos.mensagem(TipoMensagem::Informacao,
+                              u("Lote interrompido no item %1 de %2.\r").arg(parouEm).arg(n)
+                                  + (o.simular ? u("Simulação: nada foi gravado.")
+                                               : u("%1 itens foram executados; os demais ficaram como estavam.").arg(parouEm)));
 
         // Steps 10 to 12. A preview's list file says so, and keeps where the preview started.
         const QMap<QString, QString> parametros =
@@ -228,6 +253,7 @@ bool ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
 {
     TFrmLote resultado(f_.aplicacao(), estado_, f_.AIBZEK, f_.ambiente().pastaExecutavel);
     resultado.LojaLote = OperacaoLote::nomeLojaLote(f_.lista(::Campo::eLojas).texto());
+    resultado.janelaAbaixo = &f_;
     resultado.OcultarColunas(comPrecos);
     estado_.ListaComPrecos = comPrecos;
     ArquivoLista::ler(resultado.csDados, ArquivoLista::arquivoPadrao());
@@ -243,15 +269,31 @@ bool ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
     return resultado.gravarSimulacao;
 }
 
-bool ExecucaoLote::executarItens(const Opcoes &o)
+void ExecucaoLote::mostrarAndamento(int linha)
+{
+    if (!andamento_->avancar(linha + 1, lista_.total()))
+        return;
+    f_.progresso(::Campo::eProgressBar).setPosicao(linha + 1);
+    f_.rotulo(::Campo::lblAndamentoLote)
+        .setCaption(andamento_->texto(QStringLiteral("Item"), linha + 1, lista_.total(),
+                                      u("(código %1)").arg(lista_.inteiro(linha, Codigo))));
+    andamento_->mostrar();
+}
+
+bool ExecucaoLote::executarItens(const Opcoes &o, int &parouEm)
 {
     // A failure in any handler the items drive ends the run at that item.
     Aplicacao::PropagarErros propagar(f_.aplicacao());
     if (ganchos_.inicio)
         ganchos_.inicio(lista_);
     for (int linha = 0; linha < lista_.total(); ++linha) {
+        if (linha > 0 && andamento_->parado()) {
+            parouEm = linha;
+            return true;
+        }
         try {
             executarItem(linha, o);
+            mostrarAndamento(linha);
         } catch (const std::exception &e) {
             Conexao &c = f_.AIBZEK;
             if (!dynamic_cast<const EDatabaseError *>(&e) || c.conferirAnexo())
@@ -333,7 +375,6 @@ int ExecucaoLote::precoSemValor(int linha, const Opcoes &o) const
 
 void ExecucaoLote::executarItem(int linha, const Opcoes &o)
 {
-    f_.progresso(::Campo::eProgressBar).setPosicao(linha + 1);
     motivo_.clear();
     const int codigo = lista_.inteiro(linha, Codigo);
     // A price of 0 or below is never saved: such an item ends "NÃO" before anything of it
@@ -424,7 +465,6 @@ void ExecucaoLote::mostrarProgresso(const char *acao, int linha)
     Rotulo &r = f_.rotulo(::Campo::Label8);
     r.setCaption(u(acao) + QString::number(lista_.inteiro(linha, Codigo)) + QStringLiteral(" registro ")
                  + QString::number(linha + 1) + QLatin1Char('/') + QString::number(lista_.total()));
-    f_.pintarAgora(r);
 }
 
 bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
@@ -475,6 +515,8 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
         anterior = campo.valor();
     }
 
+    // The worksheet as the item's values left it, before its save clears it.
+    mostrarAndamento(linha);
     const double lucro = f_.num(::Campo::eLucro).valor();
     lista_.definir(linha, Lucro, lucro);
     lista_.definir(linha, CustoSaida, f_.num(::Campo::eCusto).valor());

@@ -36,6 +36,7 @@
 
 #include "common/erros.h"
 
+class Andamento;
 class TFormPrincipal;
 class TFrmLote;
 struct EstadoLote;
@@ -110,7 +111,11 @@ private:
     bool mudouDesdeSimulacao(int linha, const ImagemProduto &agora) const;
 
     // Runs the items; false when the connection to the store was lost (the run has said so).
-    bool executarItens(const Opcoes &o);
+    // `parouEm`: the items done when "Parar" stopped the run after one (0: it ran to the end).
+    bool executarItens(const Opcoes &o, int &parouEm);
+    // Shows the progress at item `linha` (its values on the worksheet, or done) when it is
+    // time to.
+    void mostrarAndamento(int linha);
     // What the run says of a failure at an item: the item, then what was saved before it.
     QString ondeParou(int linha, const Opcoes &o) const;
     void executarItem(int linha, const Opcoes &o);
@@ -146,4 +151,6 @@ private:
     // Applying a preview: the items found changed before the run, and the families (by
     // reference code) an item of this run wrote, whose rows the run itself has moved on.
     std::set<int> alteradas_, familiasGravadas_;
+    // The run's progress on the worksheet and its "Parar", while the items run.
+    Andamento *andamento_ = nullptr;
 };

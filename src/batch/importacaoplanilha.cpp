@@ -167,7 +167,7 @@ CelulaPlanilha ImportacaoPlanilha::ler(WorkbookReader &planilha, const QString &
     return planilha.celula(r, c);
 }
 
-void ImportacaoPlanilha::importar(const QString &arquivo)
+bool ImportacaoPlanilha::importar(const QString &arquivo)
 {
     qualquerPrecoAnterior_ = QualquerPrecoAnterior(m_);
     sql_ = sqlProdutos(m_);
@@ -181,6 +181,9 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
     // The lookups share one read transaction, each statement text prepared once in it:
     // a transaction and a prepare per row would cost several times the lookup itself.
     Transacao leitura(consulta_.conexao(), AnexoFirebird::Modo::Leitura);
+    // Kept for a stop, which puts the list back as it was.
+    std::vector<ListaLote::Item> antes = lista_.itens();
+    ListaLote::Adiamento adiamento(lista_);
     lista_.limpar();
     int linha = m_.Cabecalho;
     do {
@@ -197,7 +200,12 @@ void ImportacaoPlanilha::importar(const QString &arquivo)
         }
         if (progresso)
             progresso(linha, linhas);
+        if (interromper && interromper()) {
+            lista_.substituir(std::move(antes));
+            return false;
+        }
     } while (!textoCelula(ler(planilha, m_.Codigo, linha)).trimmed().isEmpty());
+    return true;
 }
 
 void ImportacaoPlanilha::processarLinha(WorkbookReader &planilha, int linha)

@@ -49,8 +49,12 @@ public:
     int percentual = 0;          // the window's eValor, into Perc
     bool obedecerValorMinimo = false;
     Progresso progresso;
+    // Asked after each row: true stops the import there, the list put back as it was
+    // before it ("Parar"). The views hear of the rows in batches (ListaLote::Adiamento).
+    std::function<bool()> interromper;
 
-    void importar(const QString &arquivo);
+    // False when `interromper` stopped it.
+    bool importar(const QString &arquivo);
 
     // A row of the workbook that put no item to run into the list.
     struct Rejeitada {

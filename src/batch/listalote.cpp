@@ -111,6 +111,11 @@ void ListaLote::definirTexto(int linha, Campo c, const QString &texto)
 
 void ListaLote::postar(int linha)
 {
+    if (avisadas_ >= 0) {
+        if (!filtro_ && linha < avisadas_)
+            emit dataChanged(index(linha, 0), index(linha, NumeroCampos - 1));
+        return;
+    }
     if (filtro_) {
         beginResetModel();
         refiltrar();
@@ -125,19 +130,29 @@ void ListaLote::postar(int linha)
 int ListaLote::acrescentar()
 {
     const int linha = quantidade();
-    beginInsertRows({}, linha, linha);
+    const bool avisar = avisadas_ < 0;
+    if (avisar)
+        beginInsertRows({}, linha, linha);
     itens_.emplace_back(NumeroCampos);
     visiveis_.push_back(total() - 1);
-    endInsertRows();
+    if (avisar)
+        endInsertRows();
     return linha;
 }
 
 void ListaLote::excluir(int linha)
 {
     const int real = visiveis_.at(static_cast<size_t>(linha));
+    if (avisadas_ >= 0 && linha >= avisadas_) {
+        itens_.erase(itens_.begin() + real);
+        refiltrar();
+        return;
+    }
     beginRemoveRows({}, linha, linha);
     itens_.erase(itens_.begin() + real);
     refiltrar();
+    if (avisadas_ >= 0)
+        --avisadas_;
     endRemoveRows();
 }
 
@@ -150,6 +165,8 @@ void ListaLote::substituir(std::vector<Item> itens)
     beginResetModel();
     itens_ = std::move(itens);
     refiltrar();
+    if (avisadas_ >= 0)
+        avisadas_ = quantidade();
     endResetModel();
 }
 
@@ -175,11 +192,34 @@ QString ListaLote::impressaoDigital() const
     return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
 }
 
+ListaLote::Adiamento::Adiamento(ListaLote &l) : l_(l) { l_.avisadas_ = l_.quantidade(); }
+
+ListaLote::Adiamento::~Adiamento()
+{
+    l_.beginResetModel();
+    l_.refiltrar();
+    l_.avisadas_ = -1;
+    l_.endResetModel();
+    if (l_.aposPostar)
+        l_.aposPostar();
+}
+
+void ListaLote::avisarAdiados()
+{
+    if (avisadas_ < 0 || avisadas_ >= quantidade())
+        return;
+    beginInsertRows({}, avisadas_, quantidade() - 1);
+    avisadas_ = quantidade();
+    endInsertRows();
+}
+
 void ListaLote::setFiltro(Filtro f)
 {
     beginResetModel();
     filtro_ = std::move(f);
     refiltrar();
+    if (avisadas_ >= 0)
+        avisadas_ = quantidade();
     endResetModel();
 }
 
@@ -191,7 +231,10 @@ void ListaLote::refiltrar()
             visiveis_.push_back(i);
 }
 
-int ListaLote::rowCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : quantidade(); }
+int ListaLote::rowCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : avisadas_ >= 0 ? avisadas_ : quantidade();
+}
 int ListaLote::columnCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : NumeroCampos; }
 
 QVariant ListaLote::data(const QModelIndex &i, int papel) const

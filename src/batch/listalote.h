@@ -58,6 +58,20 @@ public:
     // equal for two lists only when they hold the same items, values and order. Values
     // read back from the list file give the fingerprint of the list that was written.
     QString impressaoDigital() const;
+    // A list filled by the thousand (an import): while one lives, new and changed items
+    // tell the views nothing one by one; avisarAdiados() tells them of the items added so
+    // far in one insertion, and the end tells them of everything (and runs aposPostar).
+    class Adiamento {
+    public:
+        explicit Adiamento(ListaLote &l);
+        ~Adiamento();
+        Adiamento(const Adiamento &) = delete;
+        Adiamento &operator=(const Adiamento &) = delete;
+
+    private:
+        ListaLote &l_;
+    };
+    void avisarAdiados();
 
     void setFiltro(Filtro f);
     bool filtrada() const { return static_cast<bool>(filtro_); }
@@ -80,4 +94,6 @@ private:
     std::vector<Item> itens_;
     std::vector<int> visiveis_;
     Filtro filtro_;
+    // While an Adiamento lives: the rows the views know of (-1: no Adiamento).
+    int avisadas_ = -1;
 };

@@ -75,6 +75,7 @@ void OperacaoLote::Button5Click()
     janela.LojaLote = nomeLojaLote(f_.lista(Campo::eLojas).texto());
     janela.UsuarioSessao = f_.UsuarioSessao;
     janela.direitos = f_.direitos;
+    janela.janelaAbaixo = &f_;
     janela.botao(QStringLiteral("btCalcular")).setEnabled(false);
     estado.ListaComPrecos = false;
     // Only "Executar" of this window runs the list, not one of an earlier window.

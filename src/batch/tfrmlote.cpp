@@ -7,6 +7,7 @@
 #include "batch/remocaotabela.h"
 #include "batch/tformconfig.h"
 #include "common/erros.h"
+#include "forms/andamento.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogs.h"
 #include "forms/montador.h"
@@ -51,6 +52,20 @@ constexpr Campo ColunasPrimeiro[] = {Codigo, Produto, Preco1, NovoPreco1};
 
 // The top panel's height: two rows of options, then the import's progress.
 constexpr int AlturaTopo = 88;
+
+// The bar and the label of a long operation, shown while it runs.
+struct ProgressoJanela {
+    BarraProgresso &barra;
+    Rotulo &rotulo;
+    ProgressoJanela(BarraProgresso &b, Rotulo &r) : barra(b), rotulo(r) { mostrar(true); }
+    ~ProgressoJanela() { mostrar(false); }
+    void mostrar(bool v)
+    {
+        barra.setVisible(v);
+        rotulo.setVisible(v);
+        rotulo.setCaption(QString());
+    }
+};
 
 } // namespace
 
@@ -179,6 +194,8 @@ void TFrmLote::criarComponentes()
     barra.setBounds(8, 62, 230, 18);
     barra.setVisible(false);
     m.rotulo(QStringLiteral("lblImportacao"), &topo, 246, 63, 300).setVisible(false);
+    // "Parar" of the import and the undo, in the row of their progress.
+    m.botao(QStringLiteral("btParar"), &topo, 556, 60, 80, QStringLiteral("Parar"), 22).setVisible(false);
 
     // The menus of "Filtrar" (above the button, at the window's bottom edge) and of
     // "Tirar Tabela" (below it): hidden panels of items, closed by choosing one.
@@ -351,35 +368,37 @@ void TFrmLote::importarPlanilha()
     importacao.obedecerValorMinimo = caixa(QStringLiteral("eValorMinimo")).checked();
     auto &barra = obter<BarraProgresso>(QStringLiteral("pbImportacao"));
     auto &rotulo = obter<Rotulo>(QStringLiteral("lblImportacao"));
+    ProgressoJanela progresso(barra, rotulo);
+    Andamento andamento(botao(QStringLiteral("btParar")), janelasDoTrabalho());
+    int onde = 0, total = 0;
     importacao.progresso = [&](int linha, int linhas) {
-        barra.setFaixa(0, std::max(linhas, linha));
+        onde = linha;
+        total = std::max(linhas, linha);
+        if (!andamento.avancar(linha - mapeamento.Cabecalho, total - mapeamento.Cabecalho))
+            return;
+        barra.setFaixa(0, total);
         barra.setPosicao(linha);
-        rotulo.setCaption(QStringLiteral("Linha %1 de %2").arg(linha).arg(linhas));
-        // Repaints only: what the user types or clicks waits until the import has ended.
-        processarMensagens();
+        rotulo.setCaption(andamento.texto(QStringLiteral("Linha"), linha, total));
+        csDados.avisarAdiados();
+        andamento.mostrar();
     };
-    struct Progresso {
-        BarraProgresso &barra;
-        Rotulo &rotulo;
-        Progresso(BarraProgresso &b, Rotulo &r) : barra(b), rotulo(r) { mostrar(true); }
-        ~Progresso() { mostrar(false); }
-        void mostrar(bool v)
-        {
-            barra.setVisible(v);
-            rotulo.setVisible(v);
-            rotulo.setCaption(QString());
-        }
-    } progresso(barra, rotulo);
+    importacao.interromper = [&] { return andamento.parado(); };
     const auto contar = [this] { csDadosAfterPost(); };
     // A new list: no preview ran on it.
     parametrosLista.clear();
+    bool inteira = false;
     try {
-        importacao.importar(nome);
+        inteira = importacao.importar(nome);
     } catch (...) {
         contar();
         throw;
     }
     contar();
+    if (!inteira)
+        aplicacao().dialogs().mensagem(TipoMensagem::Informacao,
+                                       u("Importação interrompida na linha %1 de %2; a lista ficou como estava antes dela.")
+                                           .arg(onde)
+                                           .arg(total));
     botao(QStringLiteral("btCalcular")).setEnabled(csDados.quantidade() > 0);
     DBGrid1().setLinhaAtual(0);
     relatorioImportacao(importacao);
@@ -633,14 +652,46 @@ void TFrmLote::btCalcularClick()
     fechar();
 }
 
+std::vector<Form *> TFrmLote::janelasDoTrabalho()
+{
+    std::vector<Form *> r{this};
+    if (janelaAbaixo)
+        r.push_back(janelaAbaixo);
+    return r;
+}
+
 void TFrmLote::btDesfazerClick()
 {
-    const auto desfechos = DesfazerLote(Qry_Geral.conexao(), aplicacao().dialogs(), LojaLote, UsuarioSessao, direitos).executar();
+    DesfazerLote desfazer(Qry_Geral.conexao(), aplicacao().dialogs(), LojaLote, UsuarioSessao, direitos);
+    // The progress and "Parar" come once the question is answered.
+    std::unique_ptr<ProgressoJanela> progresso;
+    std::unique_ptr<Andamento> andamento;
+    desfazer.aoComecar = [&] {
+        progresso = std::make_unique<ProgressoJanela>(obter<BarraProgresso>(QStringLiteral("pbImportacao")),
+                                                      obter<Rotulo>(QStringLiteral("lblImportacao")));
+        andamento = std::make_unique<Andamento>(botao(QStringLiteral("btParar")), janelasDoTrabalho());
+    };
+    desfazer.progresso = [&](int feitos, int total, int codigo) {
+        if (andamento->avancar(feitos, total)) {
+            progresso->barra.setFaixa(0, total);
+            progresso->barra.setPosicao(feitos);
+            progresso->rotulo.setCaption(
+                andamento->texto(QStringLiteral("Item"), feitos, total, u("(código %1)").arg(codigo)));
+            andamento->mostrar();
+        }
+        return !andamento->parado();
+    };
+    desfazer.aoTerminar = [&] {
+        andamento.reset();
+        progresso.reset();
+    };
+    const auto desfechos = desfazer.executar();
     if (desfechos.empty())
         return;
     QStringList textos;
     for (const DesfazerLote::Desfecho &d : desfechos)
-        textos << QString::number(d.codigo) + QStringLiteral(": ") + d.texto;
+        if (!d.texto.isEmpty()) // an item a stop left out
+            textos << QString::number(d.codigo) + QStringLiteral(": ") + d.texto;
     Rotulo &r = obter<Rotulo>(QStringLiteral("lblDesfazer"));
     r.setCaption(textos.join(QStringLiteral("; ")));
     r.setVisible(true);

@@ -100,6 +100,9 @@ public:
     // "Desfazer lote": the last run's journal undone on this window's store, with the
     // session's user and rights; each item's outcome in lblDesfazer.
     void btDesfazerClick();
+    // The window under this one (the worksheet), painted and kept from input with it
+    // while an import or an undo runs.
+    Form *janelaAbaixo = nullptr;
     void btFecharClick();
     void btGravarSimulacaoClick();
     void btExportarResultadoClick();
@@ -108,6 +111,7 @@ public:
     void eTodasEmpresasClick();
 
 private:
+    std::vector<Form *> janelasDoTrabalho();
     void criarComponentes();
     void FormCreate();
     void FormClose();

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 
+class Controle;
 class Dialogs;
 
 class Aplicacao {
@@ -37,8 +38,17 @@ public:
         bool antes_;
     };
 
+    // While a long operation runs (Andamento), the one control that still takes input: its
+    // "Parar" button. Null: every control takes input.
+    Controle *entradaRestrita() const { return entradaRestrita_; }
+    void setEntradaRestrita(Controle *c) { entradaRestrita_ = c; }
+    // Scripted sessions: the next long operation stops as "Parar" would once this many of
+    // its rows or items are done (0: none armed).
+    int pararApos = 0;
+
 private:
     Dialogs *dialogs_;
+    Controle *entradaRestrita_ = nullptr;
     TratadorErros tratador_;
     bool propagar_ = false;
 };

@@ -1,6 +1,7 @@
 #include "plugin/roteiro.h"
 #include "worksheet/camposplanilha.h"
 #include "common/erros.h"
+#include "forms/aplicacao.h"
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
 #include "forms/grade.h"
@@ -152,6 +153,13 @@ void Roteiro::executarLinha(const QString &linha, QStringList &saida)
         listarDialogos(saida);
     } else if (comando == QLatin1String("foco?")) {
         saida << QStringLiteral("foco = ") + (atual().foco() ? atual().foco()->nome() : QStringLiteral("(nenhum)"));
+    } else if (comando == QLatin1String("parar")) {
+        exigir();
+        bool ok = false;
+        const int n = resto.toInt(&ok);
+        if (!ok || n < 1)
+            falhar(QStringLiteral("parar: número inválido: %1").arg(resto));
+        atual().aplicacao().pararApos = n;
     } else if (comando == QLatin1String("eco")) {
         saida << resto;
     } else {

@@ -28,6 +28,7 @@
 #include "forms/grade.h"
 #include "ui/dialogosqt.h"
 #include <algorithm>
+#include <utility>
 #include <QtDebug>
 
 namespace {
@@ -387,7 +388,15 @@ void VistaForm::ligarSinais(Controle &c, QWidget *w)
 
 // --- model to widgets ----------------------------------------------------------
 
-void VistaForm::controleMudou(Controle &c) { espelhar(c); }
+void VistaForm::controleMudou(Controle &c)
+{
+    // While a long operation runs the widgets catch up at its next update, not at every
+    // change of the model.
+    if (bloqueada_)
+        pendentes_.insert(&c);
+    else
+        espelhar(c);
+}
 
 void VistaForm::espelhar(Controle &c)
 {
@@ -397,8 +406,8 @@ void VistaForm::espelhar(Controle &c)
     ++espelhando_;
     const QSignalBlocker bloqueio(w);
 
-    if (w->isEnabled() != c.enabled())
-        w->setEnabled(c.enabled());
+    if (const bool habilitado = c.enabled() && !bloqueado(c); w->isEnabled() != habilitado)
+        w->setEnabled(habilitado);
     if (w->toolTip() != c.hint())
         w->setToolTip(c.hint());
 
@@ -607,6 +616,10 @@ void VistaForm::espelharSelecao(Controle &c)
 
 void VistaForm::focoMudou(Controle *novo)
 {
+    if (bloqueada_) {
+        focoPendente_ = true;
+        return;
+    }
     sincronizarFoco();
     mostrarMolduraFoco();
     // The model tells the view before it marks the fields: the one that loses the focus
@@ -652,10 +665,93 @@ void VistaForm::formMudou()
     emit formAlterado();
 }
 
+namespace {
+
+bool entradaDoUsuario(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::InputMethod: return true;
+    case QEvent::Close: return e->spontaneous();
+    default: return false;
+    }
+}
+
+// While a long operation runs: user input reaches only its "Parar" button, Esc anywhere
+// presses it, and everything else is dropped, never kept for after the operation.
+class SomenteParar : public QObject {
+public:
+    SomenteParar(Controle &parar, QWidget *botao) : parar_(parar), botao_(botao) {}
+
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (!entradaDoUsuario(e))
+            return false;
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+            parar_.form().clicar(parar_);
+            return true;
+        }
+        if (botao_ && w && (w == botao_ || botao_->isAncestorOf(w)) && e->type() != QEvent::Close)
+            return false;
+        e->ignore();
+        return true;
+    }
+
+private:
+    Controle &parar_;
+    QWidget *botao_;
+};
+
+} // namespace
+
+bool VistaForm::bloqueado(const Controle &c) const
+{
+    const Controle *parar = form_.aplicacao().entradaRestrita();
+    if (!parar)
+        return false;
+    // The button and the panels it sits in stay enabled.
+    for (const Controle *p = parar; p; p = p->pai())
+        if (p == &c)
+            return false;
+    return true;
+}
+
 void VistaForm::processarMensagens()
 {
-    // Paints and timers only: a key typed meanwhile waits until the running handler ends.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Controle *parar = form_.aplicacao().entradaRestrita();
+    if (bloqueada_ != (parar != nullptr)) {
+        bloqueada_ = parar != nullptr;
+        pendentes_.clear();
+        for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it)
+            espelhar(*const_cast<Controle *>(it.key()));
+        if (!bloqueada_ && std::exchange(focoPendente_, false))
+            focoMudou(form_.foco());
+    } else if (bloqueada_) {
+        for (Controle *c : std::exchange(pendentes_, {}))
+            espelhar(*c);
+    }
+    if (!parar) {
+        // Paints and timers only: a key typed meanwhile waits until the running handler ends.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    auto *vista = dynamic_cast<VistaForm *>(parar->form().observador());
+    SomenteParar filtro(*parar, vista ? vista->widget(*parar) : nullptr);
+    qApp->installEventFilter(&filtro);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&filtro);
 }
 
 void VistaForm::pintarAgora(Controle &c)

@@ -6,6 +6,7 @@
 #include "forms/form.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class Grade;
@@ -53,6 +54,8 @@ private:
     void mostrarMolduraFoco();
     void espelharSelecao(Controle &c);
     void sincronizarFoco();
+    // A control shown disabled because a long operation takes input only at its "Parar".
+    bool bloqueado(const Controle &c) const;
 
     bool tecla(Controle *c, QKeyEvent *ev);
     bool focoEntrou(Controle &c, QFocusEvent *ev);
@@ -81,4 +84,9 @@ private:
     bool ignorarSoltura_ = false;
     // Drawn around the control that has the focus, whatever its style shows of it.
     QWidget *moldura_ = nullptr;
+    // Whether the widgets show the restriction of a long operation; the controls changed
+    // since its last update, and whether the focus moved.
+    bool bloqueada_ = false;
+    QSet<Controle *> pendentes_;
+    bool focoPendente_ = false;
 };

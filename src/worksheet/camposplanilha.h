@@ -200,6 +200,9 @@ inline constexpr NomeCampo lblTituloQuantChegada{"lblTituloQuantChegada"};
 inline constexpr NomeCampo lblTituloEstoque{"lblTituloEstoque"};
 inline constexpr NomeCampo lblTituloChegadasAnteriores{"lblTituloChegadasAnteriores"};
 inline constexpr NomeCampo Label8{"Label8"};
+// A batch run's progress line and its "Parar".
+inline constexpr NomeCampo lblAndamentoLote{"lblAndamentoLote"};
+inline constexpr NomeCampo btPararLote{"btPararLote"};
 inline constexpr NomeCampo panEmbalagem{"panEmbalagem"};
 inline constexpr NomeCampo eEmbalagem{"eEmbalagem"};
 inline constexpr NomeCampo eEstoqueMinimo{"eEstoqueMinimo"};

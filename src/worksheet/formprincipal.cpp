@@ -297,6 +297,9 @@ void TFormPrincipal::criarComponentes()
     m.rotulo(Campo::Label58, &g, xCheg + 296, yCheg + 40, 60).setCor(Cor::Branco);
 
     m.rotulo(Campo::Label8, &g, 8, 660, 700);
+    // A batch run's "Item N de M" and its "Parar", shown while it runs.
+    m.rotulo(Campo::lblAndamentoLote, &g, 716, 660, 460).setVisible(false);
+    m.botao(Campo::btPararLote, &g, 1184, 656, 80, QStringLiteral("Parar"), 24).setVisible(false);
 
     // Hidden panels.
     Painel &emb = m.painel(Campo::panEmbalagem, &g, 1090, 690, 250, 100);

@@ -21,6 +21,7 @@ private slots:
     void textoDigitadoNaCelula_data();
     void textoDigitadoNaCelula();
     void filtroMostraSoOsItensQueDeixaPassar();
+    void adiamentoAvisaAsViewsEmLotes();
     void arquivoDeUmaListaPequena();
     void arquivoDeUmaListaVazia();
     void realVoltaIgualAteOUltimoDigito();
@@ -45,6 +46,39 @@ private:
 
     QTemporaryDir pasta_;
 };
+
+void TstListaLote::adiamentoAvisaAsViewsEmLotes()
+{
+    ListaLote l;
+    l.acrescentar();
+    l.postar(0);
+    int posts = 0;
+    l.aposPostar = [&] { ++posts; };
+    QSignalSpy inseridas(&l, &QAbstractItemModel::rowsInserted), mudadas(&l, &QAbstractItemModel::dataChanged),
+        refeitas(&l, &QAbstractItemModel::modelReset);
+    {
+        ListaLote::Adiamento adiar(l);
+        for (int i = 0; i < 1000; ++i) {
+            const int linha = l.acrescentar();
+            l.definir(linha, Codigo, 1000 + i);
+            l.postar(linha);
+        }
+        // The views still see the rows they were told of, and nothing was said one by one.
+        QCOMPARE(l.rowCount(), 1);
+        QCOMPARE(inseridas.count() + mudadas.count(), 0);
+        l.avisarAdiados();
+        QCOMPARE(inseridas.count(), 1);
+        QCOMPARE(l.rowCount(), 1001);
+        QCOMPARE(l.inteiro(1000, Codigo), 1999);
+        QCOMPARE(posts, 0);
+    }
+    QCOMPARE(refeitas.count(), 1);
+    QCOMPARE(posts, 1);
+    QCOMPARE(l.rowCount(), 1001);
+    // Afterwards each change is told again.
+    l.postar(3);
+    QCOMPARE(mudadas.count(), 1);
+}
 
 void TstListaLote::valoresEExibicao_data()
 {

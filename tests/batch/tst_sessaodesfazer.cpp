@@ -2,10 +2,14 @@
 // imported, run in calculate mode, the run undone from its result window; every demo
 // database then holds what its copy taken before the run holds, table by table.
 #include "bancosteste.h"
+#include "batch/arquivolista.h"
 #include "batch/diariolote.h"
+#include "batch/listalote.h"
 #include "hostteste.h"
 #include "planilhaslote.h"
 #include "semdiario.h"
+#include "stores/conexao.h"
+#include "stores/parconsulta.h"
 
 #include <QDir>
 #include <QProcess>
@@ -22,6 +26,17 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 
 // Every row of every table of a database but the journal's, each value in its exact
 // journal text.
+// The last run's journal in the store database at that path, every item without its rows.
+DiarioLote::Diario ultimoDiario(const QString &banco)
+{
+    Conexao c(QStringLiteral("diarioTeste"));
+    BancosTeste::conectar(c, banco);
+    ParConsulta q(c, QStringLiteral("qryDiario"));
+    const std::optional<DiarioLote::Diario> d = DiarioLote::ultimo(q);
+    c.desconectar();
+    return d.value_or(DiarioLote::Diario{});
+}
+
 QStringList tudo(const QString &banco)
 {
     BancoTeste db = BancosTeste::abrir(banco);
@@ -41,6 +56,8 @@ class TstSessaoDesfazer : public QObject {
 
 private slots:
     void importarExecutarDesfazer();
+    // "Parar" (the script's `parar N`) in the middle of an import, of the run and of its undo.
+    void pararNoMeio();
 };
 
 void TstSessaoDesfazer::importarExecutarDesfazer()
@@ -123,6 +140,128 @@ fechar
     QCOMPARE(BancosTeste::contar(db, QStringLiteral("select * from diario_lote where desfeito_em is not null")), 1);
     QCOMPARE(BancosTeste::contar(db, QStringLiteral("select * from diario_lote_item where desfeito = 'S'")), 3);
     BancosTeste::fechar(db);
+}
+
+void TstSessaoDesfazer::pararNoMeio()
+{
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    QString host;
+    const QString erro = prepararSessaoDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
+                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
+                                        "COLUNA/Flag1=E", "NORMAL/Preco1=C", "NORMAL/Preco2=D"});
+    // Three items, one per row.
+    const QString lista = pasta.filePath(QStringLiteral("lista.xlsx"));
+    gravarPlanilhaLote(lista, {{"Código", "Loja", "P1", "P2", "Flag"}, {1010101, "DUNMIR", 45.9, 44, 2}, {1010202, "DUNMIR", 50, 48, 1},
+                               {1010303, "DUNMIR", 60, 58, 1}});
+    // Another workbook, whose import is stopped after its first row.
+    const QString outra = pasta.filePath(QStringLiteral("outra.xlsx"));
+    gravarPlanilhaLote(outra, {{"Código", "Loja", "P1", "P2", "Flag"}, {1010404, "DUNMIR", 10, 9, 1},
+                               {1010505, "DUNMIR", 11, 10, 1}, {1010606, "DUNMIR", 12, 11, 1}});
+    const QString dunmir = pasta.filePath(QStringLiteral("dunmir.fdb"));
+    const QStringList antes = tudo(dunmir);
+
+    const QString execucao = QStringLiteral(R"(loja DUNMIR
+foco eCodigo
+digitar 1010101
+tecla Enter
+responder modal roteiro
+clicar Button5
+responder modal ok
+responder arquivo %1
+clicar TFrmLote.Button1
+responder modal ok
+responder arquivo %2
+parar 1
+clicar TFrmLote.Button1
+eco ## importacao
+mostrar TFrmLote.DBGrid1 eQtd btParar
+dialogos
+responder sim
+parar 2
+responder modal roteiro
+clicar btCalcular
+eco ## execucao
+mostrar DBGrid1
+mostrar btPararLote
+dialogos
+fechar
+)")
+                                 .arg(lista, outra);
+    ExecucaoHost r = executarRoteiroDemo(host, pasta.path(), execucao, 120000);
+    QCOMPARE(r.codigo, 0);
+    QVERIFY2(!r.saida.contains(QLatin1String("erro na linha")), qPrintable(r.saida));
+    QMap<QString, QStringList> secoes = secoesDaSaida(r.saida);
+    // The stopped import left the list of the first one.
+    const QString importacao = secoes.value(QStringLiteral("importacao")).join('\n');
+    QVERIFY2(importacao.contains(QStringLiteral("DBGrid1 = 3 linhas")) && importacao.contains(QStringLiteral("eQtd = Qtd.: 3"))
+                 && !importacao.contains(QStringLiteral("1010404")) && importacao.contains(QStringLiteral("btParar = Parar [oculto]")),
+             qPrintable(importacao));
+    QVERIFY2(importacao.contains(u("Importação interrompida na linha 2 de 4; a lista ficou como estava antes dela.")),
+             qPrintable(importacao));
+    const QString execucaoSaida = secoes.value(QStringLiteral("execucao")).join('\n');
+    QVERIFY2(execucaoSaida.contains(u("Lote interrompido no item 2 de 3.\\r2 itens foram executados; os demais ficaram como estavam.")),
+             qPrintable(execucaoSaida));
+    QVERIFY2(execucaoSaida.contains(QStringLiteral("btPararLote = Parar [oculto]")), qPrintable(execucaoSaida));
+
+    // The list file and the journal are those of a run of the first two items.
+    ListaLote itens;
+    ArquivoLista::ler(itens, ArquivoLista::arquivoPadrao());
+    QCOMPARE(itens.total(), 3);
+    QCOMPARE(itens.texto(0, Lote::Calculado), QStringLiteral("SIM"));
+    QCOMPARE(itens.texto(1, Lote::Calculado), QStringLiteral("SIM"));
+    QVERIFY(itens.vazio(2, Lote::Calculado));
+    const DiarioLote::Diario diario = ultimoDiario(dunmir);
+    QVERIFY(diario.fim.isValid());
+    QVERIFY(!diario.estaDesfeito);
+    QVERIFY(!diario.itens.empty());
+    // Only committed items have journal rows: both lie before the stop.
+    for (const DiarioLote::Item &i : diario.itens)
+        QVERIFY2(i.linha < 2, qPrintable(QString::number(i.codigo)));
+    // The tables: the first two products written, 1010303 as it was.
+    const QStringList depois = tudo(dunmir);
+    QVERIFY(depois != antes);
+    const auto linhasDe = [](const QStringList &t, const QString &codigo) { return t.filter(codigo); };
+    QCOMPARE(linhasDe(depois, QStringLiteral("1010303")), linhasDe(antes, QStringLiteral("1010303")));
+    QVERIFY(linhasDe(depois, QStringLiteral("1010202")) != linhasDe(antes, QStringLiteral("1010202")));
+
+    // The undo stopped after its first item keeps the journal; the next one undoes the rest.
+    const QString desfazer = QStringLiteral(R"(loja DUNMIR
+foco eCodigo
+digitar 1010101
+tecla Enter
+responder modal roteiro
+clicar Button5
+responder sim
+parar 1
+clicar btDesfazer
+eco ## parado
+dialogos
+responder sim
+clicar btDesfazer
+eco ## resto
+dialogos
+clicar btFechar
+)");
+    r = executarRoteiroDemo(host, pasta.path(), desfazer, 120000);
+    QCOMPARE(r.codigo, 0);
+    QVERIFY2(!r.saida.contains(QLatin1String("erro na linha")), qPrintable(r.saida));
+    secoes = secoesDaSaida(r.saida);
+    const int n = static_cast<int>(diario.itens.size());
+    QVERIFY2(secoes.value(QStringLiteral("parado"))
+                 .contains(u("informação (Desfazer lote): Desfazer interrompido no item 1 de %1: 1 itens desfeitos. "
+                             "\"Desfazer lote\" de novo desfaz os que faltam.").arg(n)),
+             qPrintable(r.saida));
+    // The item the stopped undo restored counts as undone by the earlier attempt.
+    QVERIFY2(secoes.value(QStringLiteral("resto"))
+                 .contains(u("informação (Desfazer lote): Lote desfeito em %1 de %1 itens; 1 já tinham sido desfeitos na "
+                             "tentativa anterior.")
+                               .arg(n)),
+             qPrintable(r.saida));
+    QVERIFY(ultimoDiario(dunmir).estaDesfeito);
+    QVERIFY(tudo(dunmir) == antes);
 }
 
 QTEST_GUILESS_MAIN(TstSessaoDesfazer)

@@ -1,6 +1,7 @@
 // The Qt view of a form model: one named widget per control, the model's changes shown
 // in the widgets, and what the user does on the widgets going through the model (keys,
 // focus, clicks, choices), with the handlers' errors reaching the error handler.
+#include "forms/andamento.h"
 #include "forms/aplicacao.h"
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
@@ -168,6 +169,7 @@ private slots:
     void erroDoHandlerChegaAoTratador_data();
     void erroDoHandlerChegaAoTratador();
     void capturaSalvaAImagem();
+    void trabalhoLongoSoAceitaParar();
 };
 
 void TstVistaForm::cadaControleTemSeuWidget_data()
@@ -550,6 +552,47 @@ void TstVistaForm::capturaSalvaAImagem()
     QVERIFY(vista->capturar(arquivo));
     const QImage imagem(arquivo);
     QCOMPARE(imagem.size() / imagem.devicePixelRatio(), QSize(420, 300));
+}
+
+void TstVistaForm::trabalhoLongoSoAceitaParar()
+{
+    mostrarComFoco(b->nome);
+    auto *nome = w<QLineEdit>(QStringLiteral("eNome"));
+    bool parou = false;
+    {
+        // btOk stands for the operation's "Parar".
+        Andamento a(b->ok, {&b->form});
+        // Everything else shows disabled, the model's own state untouched.
+        QVERIFY(!nome->isEnabled() && !w<QCheckBox>(QStringLiteral("chAtivo"))->isEnabled());
+        QVERIFY(w<QPushButton>(QStringLiteral("btOk"))->isEnabled());
+        QVERIFY(b->nome.enabled());
+        // What arrives while the operation works is dropped, not kept for afterwards.
+        QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(w<QCheckBox>(QStringLiteral("chAtivo")),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        // A model change shows at the next update.
+        b->info.setCaption(QStringLiteral("item 2"));
+        a.mostrar();
+        QCOMPARE(w<QLabel>(QStringLiteral("lblInfo"))->text(), QStringLiteral("item 2"));
+        QVERIFY(!a.parado());
+        // Esc anywhere is "Parar".
+        QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        a.mostrar();
+        parou = a.parado();
+    }
+    QVERIFY(parou);
+    QCoreApplication::processEvents();
+    QCOMPARE(b->nome.texto(), QString());
+    QVERIFY(!b->ativo.checked());
+    QVERIFY(!b->log.contains(QStringLiteral("clique chAtivo")));
+    QVERIFY(nome->isEnabled());
+    // The click on the button itself is taken.
+    {
+        Andamento a(b->ok, {&b->form});
+        QTest::mouseClick(w<QPushButton>(QStringLiteral("btOk")), Qt::LeftButton);
+        a.mostrar();
+        QVERIFY(a.parado());
+    }
 }
 
 QTEST_MAIN(TstVistaForm)

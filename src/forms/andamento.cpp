@@ -1,0 +1,77 @@
+#include "forms/andamento.h"
+#include "forms/aplicacao.h"
+#include "forms/dialogs.h"
+#include "forms/form.h"
+
+Andamento::Andamento(Botao &parar, std::vector<Form *> janelas, Relogio relogio)
+    : parar_(parar), janelas_(std::move(janelas)), relogio_(std::move(relogio))
+{
+    cronometro_.start();
+    if (!relogio_)
+        relogio_ = [this] { return cronometro_.elapsed(); };
+    cliqueAntes_ = parar_.onClick;
+    parar_.onClick = [this] { this->parar(); };
+    visivelAntes_ = parar_.visible();
+    parar_.setVisible(true);
+    Aplicacao &app = parar_.form().aplicacao();
+    app.setEntradaRestrita(&parar_);
+    app.dialogs().cursorEspera(true);
+    mostrar();
+}
+
+Andamento::~Andamento()
+{
+    Aplicacao &app = parar_.form().aplicacao();
+    // What was clicked or typed since the last update goes, not to the windows afterwards.
+    mostrar();
+    app.setEntradaRestrita(nullptr);
+    app.pararApos = 0;
+    parar_.setVisible(visivelAntes_);
+    parar_.onClick = cliqueAntes_;
+    app.dialogs().cursorEspera(false);
+    for (Form *f : janelas_)
+        f->processarMensagens();
+}
+
+bool Andamento::avancar(int feitos, int total)
+{
+    feitos_ = feitos;
+    int &pararApos = parar_.form().aplicacao().pararApos;
+    if (pararApos > 0 && feitos >= pararApos) {
+        pararApos = 0;
+        parado_ = true;
+    }
+    const qint64 agora = relogio_();
+    if (feitos < total && agora - ultima_ < Intervalo)
+        return false;
+    ultima_ = agora;
+    return true;
+}
+
+void Andamento::mostrar()
+{
+    // A save the operation drives puts the ordinary cursor back.
+    parar_.form().aplicacao().dialogs().cursorEspera(true);
+    for (Form *f : janelas_)
+        f->processarMensagens();
+}
+
+QString Andamento::duracao(qint64 ms)
+{
+    const qint64 s = (ms + 500) / 1000;
+    if (s >= 3600)
+        return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString Andamento::texto(const QString &unidade, int n, int total, const QString &extra) const
+{
+    const qint64 decorrido = relogio_();
+    QString t = QStringLiteral("%1 %2 de %3").arg(unidade).arg(n).arg(total);
+    if (!extra.isEmpty())
+        t += QLatin1Char(' ') + extra;
+    t += QString::fromUtf8(" — ") + duracao(decorrido);
+    if (feitos_ > 0 && total > feitos_)
+        t += QStringLiteral(", faltam ") + duracao(decorrido * (total - feitos_) / feitos_);
+    return t;
+}
