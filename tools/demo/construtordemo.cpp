@@ -87,14 +87,7 @@ bool naLista(const char *lista, const QString &chave)
 // Price table of a code: 1 for the regular range, 5 to 9 for the promotion tables.
 int tabelaDoCodigo(int codigo) { return codigo >= 5000000 ? codigo / 1000000 : 1; }
 
-QString siglaTabela(int t)
-{
-    return t == 1 ? QStringLiteral("NR") : QString::number(t * 10);
-}
-
 int codigoMembro(int familia, int t) { return t * 1000000 + familia % 1000000; }
-
-QString codigoTabela(int t) { return FaixasCodigo::Todas[std::size_t(t == 1 ? 0 : t - 4)].codigoTabela(); }
 
 QString legendaDe(const Familia &f)
 {
@@ -448,7 +441,7 @@ private:
             PrecosPromocao antes = planilha_.precosPromocao();
             if (tabela == 7)
                 antes.PrecoUnico60000();
-            const auto p = antes.PrecosDaTabela(codigoTabela(tabela));
+            const auto p = antes.PrecosDaTabela(FaixasCodigo::tabelaDe(m.codigo));
             std::copy(p.begin(), p.begin() + 4, m.anteriores);
             membros.push_back(m);
         }
@@ -463,7 +456,7 @@ private:
         fl.produtos.push_back(regular);
         PrecosPromocao promocao = planilha_.precosPromocao();
         for (Produto &m : membros) {
-            const PrecosDerivados d = promocao.DerivarPrecosPromocao(codigoTabela(m.tabela));
+            const PrecosDerivados d = promocao.DerivarPrecosPromocao(FaixasCodigo::tabelaDe(m.codigo));
             std::copy(d.p.begin(), d.p.end(), m.precos);
             m.custo = d.custo;
             m.lucro = margem(m.precos[0], m.custo);
@@ -497,7 +490,7 @@ private:
         p.tabela = tabelaDoCodigo(codigo);
         if (p.tabela != 1)
             std::copy(QuantidadesPromocao[p.tabela - 5], QuantidadesPromocao[p.tabela - 5] + 4, p.quant);
-        p.despesa = GravadorProduto::PercentualDespesa(codigoTabela(p.tabela), fl.atributos);
+        p.despesa = GravadorProduto::PercentualDespesa(FaixasCodigo::tabelaDe(codigo), fl.atributos);
         p.calculado = fl.comercial->calculada && codigo != MembroSemCalculo;
         return p;
     }
@@ -524,7 +517,7 @@ private:
             {"EAN", ean(f.fabricante, f.codigo)},
             {"Cest", texto(f.cest)},
             {"NCM", texto(f.ncm)},
-            {"Tabela", siglaTabela(p.tabela)},
+            {"Tabela", QLatin1String(FaixasCodigo::faixaDe(p.codigo)->sigla)},
             {"Origem_Produto", f.origem},
             {"Estoque_Atual", fl.estoque},
             {"Estoque_Maximo", fl.comercial->vendas * 3 + 5},
