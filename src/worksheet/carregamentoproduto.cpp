@@ -614,16 +614,7 @@ bool CarregamentoProduto::LerProduto()
     ListaSuspensa &automatico = f_.lista(Campo::eAutomatico);
     automatico.setItemIndex(automatico.itens().indexOf(texto(r, "Calc_Auto")));
 
-    const QString legenda = lblProduto.caption();
-    const auto tem = [&](const char *palavra) { return legenda.contains(QLatin1String(palavra)); };
-    a.FlagBicicletaUsada = p.Classe_id == 1016;
-    a.FlagLubrificante = tem("GRAXA") || tem("OLEO");
-    a.FlagBicicletaEletrica = tem("BICICLETA") && tem("ELETRICA");
-    a.FlagBicicleta = tem("BICICLETA") || tem("KIT MONT");
-    a.FlagTinta = tem("TINTA");
-    a.FlagPneu = p.Nome.left(4) == QLatin1String("PNEU");
-    a.FlagCamara = p.Nome.left(6) == QLatin1String("CAMARA");
-    a.FlagPneuCamara = a.FlagPneu || a.FlagCamara;
+    a.derivarDoNome(p.Nome, lblProduto.caption(), p.Classe_id);
     f_.rotulo(Campo::eBikeUsada)
         .setCaption(a.FlagBicicletaUsada ? QStringLiteral("- BICICLETA USADA -") : QString());
 

@@ -19,6 +19,20 @@ struct AtributosProduto {
     bool FlagCamara = false;
     bool FlagPneuCamara = false;
 
+    // The flags the product's name, its caption (name and manufacturer) and its class give.
+    void derivarDoNome(const QString &nome, const QString &legenda, int classeId)
+    {
+        const auto tem = [&](const char *palavra) { return legenda.contains(QLatin1String(palavra)); };
+        FlagBicicletaUsada = classeId == 1016;
+        FlagLubrificante = tem("GRAXA") || tem("OLEO");
+        FlagBicicletaEletrica = tem("BICICLETA") && tem("ELETRICA");
+        FlagBicicleta = tem("BICICLETA") || tem("KIT MONT");
+        FlagTinta = tem("TINTA");
+        FlagPneu = nome.left(4) == QLatin1String("PNEU");
+        FlagCamara = nome.left(6) == QLatin1String("CAMARA");
+        FlagPneuCamara = FlagPneu || FlagCamara;
+    }
+
     // Ladder and expense group 1: tyres, tubes, lubricants and bicycles.
     bool grupo1() const { return FlagPneu || FlagCamara || FlagLubrificante || FlagBicicleta; }
 };

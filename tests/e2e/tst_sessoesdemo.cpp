@@ -125,6 +125,8 @@ private slots:
     void cargaEmCadaLoja();
     void formulaDaLoja_data();
     void formulaDaLoja();
+    void calculoDaDemo_data();
+    void calculoDaDemo();
     void rodapeDaFamilia();
     // Before the saves that go through, while KALVERIN still has its 90000 row and
     // FERVANTO its void row, which a refused save must not remove.
@@ -507,6 +509,55 @@ void TstSessoesDemo::formulaDaLoja()
                  qPrintable(QStringLiteral("%1 mostra %2, esperado %3")
                                 .arg(campo, s.campos.value(campo), e.section(QLatin1Char('='), 1))));
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The demo's earlier calculation is the worksheet's own: leaving the loaded cash price runs
+// the ladder and the store's formula again, and they land on the stored prices, cost and
+// margin. A rule changed in the engine moves the demo with it and this still holds.
+
+void TstSessoesDemo::calculoDaDemo_data()
+{
+    QTest::addColumn<QString>("loja");
+    QTest::addColumn<int>("codigo");
+
+    QTest::newRow("DUNMIR, ICMS credited, paint") << "DUNMIR" << 1010707;
+    QTest::newRow("DUNMIR, used bicycle") << "DUNMIR" << 2020101;
+    QTest::newRow("MIRTO, CAT 50, imported") << "MIRTO" << 3030101;
+    QTest::newRow("PX-ARDEN, bicycle store counter prices") << "PX-ARDEN" << 2020202;
+    QTest::newRow("TARMELO, tyre") << "TARMELO" << 1010303;
+    QTest::newRow("LUÇENTRA, lubricant") << "LUÇENTRA" << 1010505;
+    QTest::newRow("BERVINAG, hand cart") << "BERVINAG" << 4040101;
+}
+
+void TstSessoesDemo::calculoDaDemo()
+{
+    QFETCH(QString, loja);
+    QFETCH(int, codigo);
+
+    QStringList mostrar{QStringLiteral("eCusto"), QStringLiteral("eLucro")};
+    for (const char *c : PrecosPlanilha)
+        mostrar << QLatin1String(c);
+    const Execucao r = rodar(QStringLiteral("loja %1\nfoco eCodigo\ndigitar %2\ntecla Enter\n"
+                                            "foco VlCalculado1\ntecla Enter\neco ## recalculo\nmostrar %3\ndialogos\n")
+                                 .arg(loja)
+                                 .arg(codigo)
+                                 .arg(mostrar.join(QLatin1Char(' '))));
+    QVERIFY2(r.codigo == 0, qPrintable(r.tudo()));
+    QVERIFY2(!r.saida.contains(QRegularExpression(QStringLiteral("^erro"), QRegularExpression::MultilineOption)),
+             qPrintable(r.saida));
+    const Secao s = secoes(r.saida).value(QStringLiteral("recalculo"));
+
+    Leitura banco(arquivoDaLoja(loja));
+    const QVariantMap c = banco.linha(QStringLiteral("select Vlr_AVista, Vlr_30dd, Vlr_3060dd, Vlr_306090dd, Vlr_BALCAO1, "
+                                                     "Vlr_BALCAO2, Custo_Saida, Lucro from Calculo where Codigo = :c"),
+                                      {{QStringLiteral("c"), codigo}});
+    QVERIFY(!c.isEmpty());
+    const char *const colunas[] = {"VLR_AVISTA", "VLR_30DD", "VLR_3060DD", "VLR_306090DD", "VLR_BALCAO1", "VLR_BALCAO2"};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(s.campos.value(QLatin1String(PrecosPlanilha[i])), comoPlanilha(c[QLatin1String(colunas[i])].toDouble()));
+    QCOMPARE(s.campos.value(QStringLiteral("eCusto")), comoPlanilha(c[QStringLiteral("CUSTO_SAIDA")].toDouble()));
+    QCOMPARE(s.campos.value(QStringLiteral("eLucro")), comoPlanilha(c[QStringLiteral("LUCRO")].toDouble()));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -26,37 +26,31 @@ inline constexpr Direito Direitos[] = {
     {4, "PERMISSAO_CALCULO_NEGATIVO", "DEMO"},
 };
 
-// How each store sold and calculated: price level against the head store (whose margin
-// sets the chain's prices), orders of the last year, the seed of its random data, and the
-// ICMS of its tax regime that its earlier calculations carry (the other sale-side rates
-// come from the store registry and its formula). icms applies to line "M" as icmsMoto;
-// creditaIcms takes the purchase ICMS back on the sale; icmsNaParteCat applies the CAT
-// share to the ICMS.
+// How each store sold: price level against the head store (whose margin sets the chain's
+// prices), orders of the last year, and the seed of its random data. Its taxes are the
+// engine's, by the store registry and its formula.
 struct PerfilLoja {
     const char *chave; // key in dbconfig.ini, as in src/stores/lojas.h
     unsigned semente;
     double fatorPreco;
     int pedidosPorAno;
-    int cat;
-    double icms, icmsMoto;
-    bool creditaIcms, icmsNaParteCat;
 };
 
 inline constexpr PerfilLoja Perfis[] = {
-//   chave         semente fator pedidos cat  icms  moto  cred   na parte CAT
-    {"DUNMIR",     1101, 1.00, 700, 100,  7.1, 10.0, true,  false},
-    {"KALVERIN",   1102, 1.02, 400, 100,  9.0,  9.0, false, false},
-    {"LUCENTRA",   1103, 0.99, 380, 100,  0.0,  0.0, false, false},
-    {"FERVANTO",   1104, 1.03, 450, 100,  0.0,  0.0, false, false},
-    {"BERVINA",    1105, 0.98, 420, 100,  4.0,  0.0, false, false},
-    {"MIRTO",      1106, 1.04, 300,  50, 19.0, 19.0, false, true},
-    {"VANTORIX",   1107, 1.05, 260, 100, 10.7, 10.7, false, false},
-    {"PX-BERVINA", 1108, 1.01, 240, 100, 10.7, 10.7, false, false},
-    {"PX-ARDEN",   1109, 1.06, 200, 100, 10.7, 10.7, false, false},
-    {"PXM-1",      1110, 1.05, 220, 100,  9.5,  9.5, false, false},
-    {"PXN-1",      1111, 1.00, 210, 100,  5.0,  5.0, false, false},
-    {"GALDRINO",   1112, 1.02, 330, 100,  0.0,  0.0, false, false},
-    {"TARMELO",    1113, 0.97, 310,  50,  0.0,  0.0, false, false},
+//   chave         semente fator pedidos
+    {"DUNMIR",     1101, 1.00, 700},
+    {"KALVERIN",   1102, 1.02, 400},
+    {"LUCENTRA",   1103, 0.99, 380},
+    {"FERVANTO",   1104, 1.03, 450},
+    {"BERVINA",    1105, 0.98, 420},
+    {"MIRTO",      1106, 1.04, 300},
+    {"VANTORIX",   1107, 1.05, 260},
+    {"PX-BERVINA", 1108, 1.01, 240},
+    {"PX-ARDEN",   1109, 1.06, 200},
+    {"PXM-1",      1110, 1.05, 220},
+    {"PXN-1",      1111, 1.00, 210},
+    {"GALDRINO",   1112, 1.02, 330},
+    {"TARMELO",    1113, 0.97, 310},
 };
 
 struct Fabricante { int id; const char *nome; };

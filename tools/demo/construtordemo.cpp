@@ -2,13 +2,17 @@
 #include "catalogo.h"
 #include "common/workbookwriter.h"
 #include "forms/formatonumero.h"
+#include "common/erros.h"
+#include "forms/aplicacao.h"
+#include "forms/dialogosroteiro.h"
 #include "persist/gravadorproduto.h"
+#include "persist/precospromocao.h"
 #include "pricing/calculadora.h"
-#include "pricing/fatorbalcao.h"
-#include "pricing/formulas.h"
 #include "stores/faixascodigo.h"
 #include "stores/firebird.h"
 #include "stores/lojas.h"
+#include "worksheet/camposplanilha.h"
+#include "worksheet/formprincipal.h"
 #include "worksheet/produto.h"
 
 #include <QDateTime>
@@ -64,22 +68,6 @@ const T &porCodigo(const T (&tabela)[N], int id)
     falhar(QStringLiteral("catálogo"), QStringLiteral("código %1 ausente").arg(id));
 }
 
-// The registry row and the formula of a store: its sale-side rates come from there.
-const Loja &registroDe(const char *chave)
-{
-    for (const Loja &l : Lojas::Tabela)
-        if (std::strcmp(l.chave, chave) == 0)
-            return l;
-    falhar(QStringLiteral("catálogo"), QStringLiteral("o perfil %1 não é de uma loja").arg(QLatin1String(chave)));
-}
-
-const Formula &formulaDe(const Loja &l)
-{
-    if (const Formula *f = Formulas::porId(l.formula))
-        return *f;
-    falhar(QStringLiteral("catálogo"), QStringLiteral("a loja %1 não tem fórmula").arg(Lojas::nome(l)));
-}
-
 const PerfilLoja &perfilDe(const QString &chave)
 {
     for (const PerfilLoja &p : Perfis)
@@ -99,46 +87,29 @@ bool naLista(const char *lista, const QString &chave)
 // Price table of a code: 1 for the regular range, 5 to 9 for the promotion tables.
 int tabelaDoCodigo(int codigo) { return codigo >= 5000000 ? codigo / 1000000 : 1; }
 
-QString siglaTabela(int t)
-{
-    return t == 1 ? QStringLiteral("NR") : QString::number(t * 10);
-}
-
 int codigoMembro(int familia, int t) { return t * 1000000 + familia % 1000000; }
 
-// The product attributes the worksheet derives from the name and the class.
-struct Atributos {
-    bool pneu = false, camara = false, lubrificante = false, bicicleta = false, usada = false, tinta = false;
-    bool pneuCamara() const { return pneu || camara; }
-    bool grupo1() const { return pneu || camara || lubrificante || bicicleta; }
-};
-
-Atributos atributosDe(const Familia &f)
+QString legendaDe(const Familia &f)
 {
-    const QString nome = QString::fromUtf8(f.nome);
-    const QString legenda = nome + QLatin1Char(' ') + QLatin1String(porCodigo(Fabricantes, f.fabricante).nome);
-    Atributos a;
-    a.pneu = nome.startsWith(QLatin1String("PNEU"));
-    a.camara = nome.startsWith(QLatin1String("CAMARA"));
-    a.lubrificante = legenda.contains(QLatin1String("GRAXA")) || legenda.contains(QLatin1String("OLEO"));
-    a.bicicleta = legenda.contains(QLatin1String("BICICLETA")) || legenda.contains(QLatin1String("KIT MONT"));
-    a.usada = f.classe == 1016;
-    a.tinta = legenda.contains(QLatin1String("TINTA"));
-    return a;
+    return QString::fromUtf8(f.nome) + QLatin1Char(' ') + QLatin1String(porCodigo(Fabricantes, f.fabricante).nome);
 }
 
-// Expense percentage a save writes for a table (1 regular, 5 .. 9 = 50000 .. 90000): the
-// save's own rule.
-double percentualDespesa(int t, const Atributos &a)
+bool importado(const Familia &f) { return f.origem == 1; }
+bool pisCheio(const Familia &f) { return std::strcmp(f.cstPis, "01") == 0; }
+// The sale-side IPI of the product row, which the load hands to the worksheet.
+double ipiProduto(const Familia &f) { return importado(f) ? 15.0 : 0.0; }
+
+// The attributes a load gives the product.
+AtributosProduto atributosDe(const Familia &f)
 {
-    AtributosProduto p;
-    p.FlagPneu = a.pneu;
-    p.FlagCamara = a.camara;
-    p.FlagLubrificante = a.lubrificante;
-    p.FlagBicicleta = a.bicicleta;
-    p.FlagBicicletaUsada = a.usada;
-    const FaixaCodigo &faixa = FaixasCodigo::Todas[std::size_t(t == 1 ? 0 : t - 4)];
-    return GravadorProduto::PercentualDespesa(faixa.codigoTabela(), p);
+    AtributosProduto a;
+    a.ProdutoOrigem = f.origem;
+    a.ProdutoFilo = QString::fromUtf8(f.filo);
+    a.CstIcms = QString::fromUtf8(f.cstIcms);
+    a.CstPis = QString::fromUtf8(f.cstPis);
+    a.IpiSaidaProduto = ipiProduto(f);
+    a.derivarDoNome(QString::fromUtf8(f.nome), legendaDe(f), f.classe);
+    return a;
 }
 
 // Commission rate a save writes for a code of the family.
@@ -148,157 +119,136 @@ double comissao(int codigo, const Familia &f)
                                              QLatin1String(porCodigo(Classes, f.classe).nome));
 }
 
-// ---------------------------------------------------------------------------------------
-// Standard prices and the shelf prices snapped to them, as the worksheet's ladder does.
-class PrecosPadrao {
-public:
-    PrecosPadrao()
-    {
-        for (const FaixaPrecoPadrao &f : FaixasPrecoPadrao)
-            for (int i = 0;; ++i) {
-                const double v = arredondar(f.de + i * f.passo, 2);
-                if (v > f.ate + 0.001)
-                    break;
-                lista_.push_back(v);
-            }
-    }
-    const std::vector<double> &lista() const { return lista_; }
-
-    // The worksheet's snap, on the price as its field shows it.
-    double ajustar(double p, double piso) const { return Calculadora::AjustarPrecoPadrao(lista_, arredondar(p, 2), piso); }
-
-    // The six prices from the cash price, by the divisors of the code's range.
-    void escada(double p1, int t, bool grupo1, bool bike, double precos[6]) const
-    {
-        const double p0 = ajustar(p1, 0);
-        if (t == 6) {
-            std::fill(precos, precos + 6, p0);
-            return;
+// The standard prices of the support database, which the worksheet snaps to.
+std::vector<double> listaPrecosPadrao()
+{
+    std::vector<double> lista;
+    for (const FaixaPrecoPadrao &f : FaixasPrecoPadrao)
+        for (int i = 0;; ++i) {
+            const double v = arredondar(f.de + i * f.passo, 2);
+            if (v > f.ate + 0.001)
+                break;
+            lista.push_back(v);
         }
-        const bool faixaLeve = t == 5 || t == 8;
-        const double d1 = grupo1 && faixaLeve ? 0.99 : 0.97;
-        const double d2 = grupo1 ? (faixaLeve ? 0.985 : 0.975) : (faixaLeve ? 0.975 : 0.95);
-        const double d3 = grupo1 && faixaLeve ? 0.98 : 0.95;
-        precos[0] = p0;
-        precos[1] = ajustar(p0 / d1, p0);
-        precos[2] = ajustar(precos[1] / d2, precos[1]);
-        precos[3] = ajustar(precos[1] / d3, precos[2]);
-        precos[4] = ajustar(precos[3] * 1.03, precos[3]);
-        precos[5] = ajustar(precos[3] * 1.08, precos[4]);
-        if (bike) {
-            const double fator = FatorBalcao::fator(p0, 0);
-            precos[4] = ajustar(p0 * fator, grupo1 ? precos[3] : 0);
-            precos[5] = ajustar((grupo1 ? precos[3] : precos[4]) * 1.13, precos[4]);
-        }
-    }
-
-private:
-    std::vector<double> lista_;
-};
+    return lista;
+}
 
 // ---------------------------------------------------------------------------------------
-// An earlier calculation: the purchase side of a family, and the sale side at one price.
-// It follows the shape of the stores' formulas so the rows read as real calculations; the
-// worksheet recomputes everything from the purchase data when the product is loaded.
+// An earlier calculation as the worksheet left it: the purchase side of a family, and the
+// sale side at one price.
 struct Compra {
     double nf = 0, pedido = 0, ipi = 0, vIpi = 0, st = 0, vSt = 0, pis = 0, vPis = 0;
     double cofins = 0, vCofins = 0, frete = 0, vFrete = 0, icms = 0, vIcms = 0, valorFabrica = 0;
 };
 
-Compra comprar(const Familia &f, const Comercial &c, const Atributos &a)
-{
-    Compra k;
-    k.nf = c.valorNota;
-    k.pedido = arredondar(c.valorNota * c.pedido, 2);
-    if (!a.usada) {
-        k.ipi = c.ipi;
-        k.st = c.st;
-        k.frete = c.frete;
-        k.icms = c.st > 0 ? 0 : c.icms; // ST replaces the purchase ICMS
-        if (std::strcmp(f.cstPis, "01") == 0) {
-            k.pis = 1.65;
-            k.cofins = 7.6;
-        }
-    }
-    k.vIpi = arredondar(k.ipi / 100 * k.nf, 4);
-    k.vSt = arredondar(k.st / 100 * k.nf, 4);
-    const double base = k.nf + k.vIpi + k.vSt;
-    k.vPis = arredondar(k.pis / 100 * base, 4);
-    k.vCofins = arredondar(base * (k.cofins / 100), 4);
-    k.vFrete = arredondar(k.frete / 100 * (k.pedido + k.vSt + k.vIpi), 4);
-    k.vIcms = arredondar(k.icms / 100 * (k.nf + k.vIpi), 4);
-    double fabrica = k.pedido + k.vIpi + k.vIcms + k.vSt + k.vFrete;
-    if (f.origem == 1)
-        fabrica += k.vPis + k.vCofins;
-    k.valorFabrica = arredondar(fabrica, 3);
-    return k;
-}
-
 struct Venda {
-    double preco = 0;
-    int cat = 100;
+    double cat = 100;
     double icms = 0, vIcms = 0, ipi = 0, vIpi = 0, pis = 0, vPis = 0, cofins = 0, vCofins = 0;
     double irpj = 0, vIrpj = 0, csll = 0, vCsll = 0, prev = 0, vPrev = 0, fgts = 0, vFgts = 0;
-    double despesa = 0, vDespesa = 0, custo = 0, filial = 0, lucro = 0;
+    double vDespesa = 0, custo = 0, filial = 0, lucro = 0;
 };
 
-Venda vender(const PerfilLoja &l, const Familia &f, const Atributos &a, const Compra &k, int cat,
-             double despesa, double preco)
-{
-    Venda v;
-    v.preco = preco;
-    v.cat = cat;
-    const Loja &loja = registroDe(l.chave);
-    const Formula &formula = formulaDe(loja);
-    const bool moto = std::strcmp(f.filo, "M") == 0;
-    v.icms = moto ? l.icmsMoto : l.icms;
-    if (a.usada || k.st > 0 || a.pneuCamara() || a.lubrificante || std::strcmp(f.cstIcms, "60") == 0)
-        v.icms = 0;
-    if (v.icms > 0)
-        v.vIcms = l.icmsNaParteCat ? cat / 100.0 * preco * (v.icms / 100)
-                                   : preco / 100 * v.icms - (l.creditaIcms ? k.vIcms : 0);
-    if (!a.pneuCamara() && !a.usada) {
-        v.pis = formula.pis;
-        v.cofins = formula.cofins;
+// A worksheet without a window, with only the calculation on it: every demo price, cost
+// and margin is what the engine and a save give for the product, so a rule changed there
+// moves the demo with it.
+class PlanilhaDemo {
+public:
+    PlanilhaDemo()
+    {
+        f_.ListaPrecosPadrao = listaPrecosPadrao();
+        f_.caixa(Campo::chPrecoPadrao).setChecked(true);
     }
-    if (v.pis > 0)
-        v.vPis = preco / 100 * v.pis - k.vPis;
-    if (v.cofins > 0)
-        v.vCofins = preco / 100 * v.cofins - k.vCofins;
-    v.irpj = a.usada ? 0 : loja.taxas.irpj;
-    v.csll = a.usada ? 0 : loja.taxas.csll;
-    v.prev = a.usada ? 0 : loja.taxas.previdencia;
-    v.fgts = loja.taxas.fgts;
-    v.vIrpj = cat * preco * 0.01 * v.irpj * 0.01;
-    v.vCsll = cat * preco * 0.01 * v.csll * 0.01;
-    v.vPrev = v.prev / 100 * preco;
-    v.vFgts = cat * preco * 0.01 * v.fgts * 0.01;
-    if (cat < 100)
-        for (double *x : {&v.vIpi, &v.vPis, &v.vCofins, &v.vCsll, &v.vIrpj, &v.vPrev})
-            if (*x > 0)
-                *x *= cat / 100.0;
-    v.despesa = despesa;
-    v.vDespesa = despesa / 100 * preco;
-    for (double *x : {&v.vIcms, &v.vIpi, &v.vPis, &v.vCofins, &v.vIrpj, &v.vCsll, &v.vPrev, &v.vFgts, &v.vDespesa})
-        *x = arredondar(*x, 4);
-    v.custo = arredondar(k.valorFabrica + v.vDespesa + v.vPrev + v.vIrpj + v.vCsll + v.vIpi + v.vIcms + v.vPis
-                             + v.vCofins + v.vFgts,
-                         2);
-    const double encargos = v.vIpi + v.vPis + v.vCofins + v.vIcms + v.vPrev + v.vCsll + v.vFgts + v.vIrpj;
-    v.filial = arredondar(k.valorFabrica + (preco * (f.origem == 1 ? 0.075 : 0.05) + encargos) / 2, 2);
-    v.lucro = margem(preco, v.custo);
-    return v;
-}
 
-// The cash price that leaves the margin aimed at: the cost is linear in the price.
-double precoParaMargem(const PerfilLoja &l, const Familia &f, const Atributos &a, const Compra &k, int cat,
-                       double despesa, double margemAlvo)
-{
-    const double fixo = vender(l, f, a, k, cat, despesa, 0).custo;
-    const double porReal = (vender(l, f, a, k, cat, despesa, 1000).custo - fixo) / 1000;
-    const double resto = 1 - porReal - margemAlvo / 100;
-    return resto > 0.05 ? fixo / resto : fixo * 1.5;
-}
+    // The product as a load leaves it: store, code, caption, attributes and the purchase
+    // rates of the family.
+    void carregar(const Loja &loja, int codigo, const Familia &f, const Comercial &c)
+    {
+        ListaSuspensa &lojas = f_.lista(Campo::eLojas);
+        lojas.setItemIndex(lojas.itens().indexOf(Lojas::nome(loja)));
+        f_.FlagLojaBike = loja.bike;
+        f_.edit(Campo::eCodigo).setTexto(QString::number(codigo));
+        f_.rotulo(Campo::lblProduto).setCaption(legendaDe(f));
+        f_.atributos = atributosDe(f);
+        w(Campo::eNF, c.valorNota);
+        w(Campo::ePedido, c.valorNota * c.pedido);
+        w(Campo::eIPI_Entrada, c.ipi);
+        w(Campo::eSubstituicao, c.st);
+        w(Campo::eFrete, c.frete);
+        w(Campo::eICMS_Entrada, c.icms);
+        w(Campo::ePIS_Entrada, pisCheio(f) ? 1.65 : 0);
+        w(Campo::eCofins_Entrada, pisCheio(f) ? 7.6 : 0);
+    }
+
+    // The cash price that leaves the margin aimed at: the cost is linear in the price.
+    double precoParaMargem(double margemAlvo)
+    {
+        const double custo100 = calcular(100).custo;
+        const double porReal = (calcular(1100).custo - custo100) / 1000;
+        const double fixo = custo100 - 100 * porReal;
+        const double resto = 1 - porReal - margemAlvo / 100;
+        return resto > 0.05 ? fixo / resto : fixo * 1.5;
+    }
+
+    // The six prices the ladder gives from a cash price.
+    void escada(double preco, double precos[6])
+    {
+        w(Campo::VlCalculado1, preco);
+        Calculadora(f_).CalcularPrazos();
+        for (int i = 0; i < 6; ++i)
+            precos[i] = v(CamposPlanilha::Escada[std::size_t(i)].calculado);
+    }
+
+    // The store's formula at the cash price.
+    Venda calcular(double preco)
+    {
+        w(Campo::VlCalculado1, preco);
+        Calculadora(f_).Calcular();
+        using namespace Campo;
+        Venda r;
+        r.cat = v(eCAT);
+        r.icms = v(eICMS_Saida), r.vIcms = v(vICMS_Saida), r.ipi = v(eIPI_Saida), r.vIpi = v(vIPI_Saida);
+        r.pis = v(ePIS_Saida), r.vPis = v(vPIS_Saida), r.cofins = v(eCofins_Saida), r.vCofins = v(vCofins_Saida);
+        r.irpj = v(eIRPJ), r.vIrpj = v(vIRPJ), r.csll = v(eCSLL), r.vCsll = v(vCSLL);
+        r.prev = v(ePREVIDENCIA), r.vPrev = v(vPrevidencia), r.fgts = v(eFGTS), r.vFgts = v(vFGTS);
+        r.vDespesa = v(vDespesas), r.custo = v(eCusto), r.filial = v(eFilial), r.lucro = v(eLucro);
+        return r;
+    }
+
+    // The purchase side of the last calculation.
+    Compra compra() const
+    {
+        using namespace Campo;
+        Compra k;
+        k.nf = v(eNF), k.pedido = v(ePedido), k.ipi = v(eIPI_Entrada), k.vIpi = v(vIPI_Entrada);
+        k.st = v(eSubstituicao), k.vSt = v(vSubstituicao), k.pis = v(ePIS_Entrada), k.vPis = v(vPIS_Entrada);
+        k.cofins = v(eCofins_Entrada), k.vCofins = v(vCofins_Entrada), k.frete = v(eFrete), k.vFrete = v(vFrete);
+        k.icms = v(eICMS_Entrada), k.vIcms = v(vICMS_Entrada), k.valorFabrica = v(eValorFabrica);
+        return k;
+    }
+
+    // The four out-of-state prices from the 30-day one.
+    void precosFora(double preco2, double fora[4])
+    {
+        w(Campo::vlrFora2, preco2);
+        Calculadora(f_).DerivarPrecosFora();
+        const NomeCampo campos[] = {Campo::vlrFora1, Campo::vlrFora2, Campo::vlrFora3, Campo::vlrFora4};
+        for (int i = 0; i < 4; ++i)
+            fora[i] = v(campos[i]);
+    }
+
+    // The prices and the cost a save gives a promotion table from the worksheet as it stands.
+    PrecosPromocao precosPromocao() { return PrecosPromocao(f_); }
+
+private:
+    double v(NomeCampo campo) const { return f_.num(campo).valor(); }
+    void w(NomeCampo campo, double valor) { f_.num(campo).setValor(valor); }
+
+    DialogosRoteiro dialogos_;
+    Aplicacao app_{dialogos_};
+    TFormPrincipal f_{app_, AmbientePrincipal{QString(), [](TFormPrincipal &, const std::exception &e) {
+                                                  falhar(QStringLiteral("cálculo"), mensagemErro(e));
+                                              }}};
+};
 
 // ---------------------------------------------------------------------------------------
 // One database, filled in one transaction. Statements are prepared once per column set and
@@ -382,8 +332,8 @@ struct Produto {
     double anteriores[4] = {};
     double fora[4] = {};
     int quant[4] = {1, 1, 1, 1};
-    double despesa = 0;
-    Venda venda;
+    double despesa = 0; // the rate a save writes for the code's table
+    double custo = 0, lucro = 0;
     bool calculado = false;
 };
 
@@ -398,9 +348,9 @@ struct Entrada {
 struct FamiliaLoja {
     const Familia *familia = nullptr;
     const Comercial *comercial = nullptr;
-    Atributos atributos;
+    AtributosProduto atributos;
     Compra compra;
-    int cat = 100;
+    double cat = 100; // as the product rows keep it
     Venda vendaRegular;
     std::vector<Produto> produtos; // regular product first
     double estoque = 0;
@@ -464,30 +414,61 @@ private:
         fl.familia = &f;
         fl.comercial = &c;
         fl.atributos = atributosDe(f);
-        fl.compra = comprar(f, c, fl.atributos);
-        fl.cat = cat80(chave_, f.codigo) ? 80 : perfil_.cat;
 
         // The chain prices from the head store's margin; each store moves a little from it,
         // and its own taxes decide the margin that is left.
-        const double despesaRegular = percentualDespesa(1, fl.atributos);
-        const PerfilLoja &matriz = perfilDe(QLatin1String(Lojas::Matriz));
-        double p1 = precoParaMargem(matriz, f, fl.atributos, fl.compra, matriz.cat, despesaRegular, c.margem);
+        planilha_.carregar(*Lojas::porNome(QLatin1String(Lojas::Matriz)), f.codigo, f, c);
+        double p1 = planilha_.precoParaMargem(c.margem);
         p1 *= perfil_.fatorPreco * sorteio_.real(0.985, 1.015) * fatorLiquidacao(chave_, f.codigo);
-        fl.produtos.push_back(montarProduto(fl, f.codigo, p1));
-        fl.vendaRegular = fl.produtos.front().venda;
+        // Each product's earlier prices lie a little below its current ones.
+        std::vector<double> baixas;
+        for (std::size_t i = 0; i <= std::strlen(c.promocoes); ++i)
+            baixas.push_back(sorteio_.real(0.9, 0.97));
 
-        const double v1 = fl.produtos.front().precos[0];
-        const double base = v1 - v1 * 0.07;
+        planilha_.carregar(loja_, f.codigo, f, c);
+        Produto regular = novoProduto(fl, f.codigo);
+        // The earlier prices, first: they are the ladder and the tables at a lower price.
+        planilha_.escada(p1, regular.precos);
+        const double v1 = regular.precos[0];
+        double anteriores[6];
+        planilha_.escada(v1 * baixas[0], anteriores);
+        std::copy(anteriores, anteriores + 4, regular.anteriores);
+        std::vector<Produto> membros;
         for (const char *t = c.promocoes; *t; ++t) {
             const int tabela = *t - '0';
-            const double precoMembro = tabela == 5 || tabela == 8 ? base - base * 0.03
-                                       : tabela == 6              ? base * 0.99
-                                       : tabela == 7              ? base
-                                                                  : v1;
-            fl.produtos.push_back(montarProduto(fl, codigoMembro(f.codigo, tabela), precoMembro));
+            Produto m = novoProduto(fl, codigoMembro(f.codigo, tabela));
+            planilha_.escada(v1 * baixas[std::size_t(t - c.promocoes) + 1], anteriores);
+            PrecosPromocao antes = planilha_.precosPromocao();
+            if (tabela == 7)
+                antes.PrecoUnico60000();
+            const auto p = antes.PrecosDaTabela(FaixasCodigo::tabelaDe(m.codigo));
+            std::copy(p.begin(), p.begin() + 4, m.anteriores);
+            membros.push_back(m);
         }
 
-        fl.estoque = fl.atributos.usada ? 1 : sorteio_.inteiro(0, c.vendas * 4 + 6);
+        // The calculation at the cash price, and what a save derives from it.
+        planilha_.escada(p1, regular.precos);
+        fl.vendaRegular = planilha_.calcular(v1);
+        fl.compra = planilha_.compra();
+        fl.cat = cat80(chave_, f.codigo) ? 80 : fl.vendaRegular.cat;
+        regular.custo = fl.vendaRegular.custo;
+        regular.lucro = fl.vendaRegular.lucro;
+        fl.produtos.push_back(regular);
+        PrecosPromocao promocao = planilha_.precosPromocao();
+        for (Produto &m : membros) {
+            const PrecosDerivados d = promocao.DerivarPrecosPromocao(FaixasCodigo::tabelaDe(m.codigo));
+            std::copy(d.p.begin(), d.p.end(), m.precos);
+            m.custo = d.custo;
+            m.lucro = margem(m.precos[0], m.custo);
+            fl.produtos.push_back(m);
+        }
+        for (Produto &p : fl.produtos) {
+            double fora[4];
+            planilha_.precosFora(arredondar(p.precos[1] * 1.06, 2), fora);
+            std::copy(fora, fora + 4, p.fora);
+        }
+
+        fl.estoque = fl.atributos.FlagBicicletaUsada ? 1 : sorteio_.inteiro(0, c.vendas * 4 + 6);
         montarEntradas(fl);
         // A price is recalculated a few days after the goods arrive.
         fl.dataCalculo = fl.ultimaChegada.isValid()
@@ -501,26 +482,15 @@ private:
         return fl;
     }
 
-    Produto montarProduto(const FamiliaLoja &fl, int codigo, double p1)
+    // A product of the family without its prices yet.
+    Produto novoProduto(const FamiliaLoja &fl, int codigo) const
     {
-        const Familia &f = *fl.familia;
         Produto p;
         p.codigo = codigo;
         p.tabela = tabelaDoCodigo(codigo);
-        const bool grupo1 = fl.atributos.grupo1();
-        padrao_.escada(p1, p.tabela, grupo1, loja_.bike, p.precos);
-        double anteriores[6];
-        padrao_.escada(p.precos[0] * sorteio_.real(0.9, 0.97), p.tabela, grupo1, loja_.bike, anteriores);
-        std::copy(anteriores, anteriores + 4, p.anteriores);
-        const double v2 = arredondar(p.precos[1] * 1.06, 2);
-        p.fora[0] = arredondar(v2 - v2 * 4.5 / 100, 2);
-        p.fora[1] = v2;
-        p.fora[2] = arredondar(v2 * 2.5 / 100 + v2, 2);
-        p.fora[3] = arredondar(v2 * 5 / 100 + v2, 2);
         if (p.tabela != 1)
             std::copy(QuantidadesPromocao[p.tabela - 5], QuantidadesPromocao[p.tabela - 5] + 4, p.quant);
-        p.despesa = percentualDespesa(p.tabela, fl.atributos);
-        p.venda = vender(perfil_, f, fl.atributos, fl.compra, fl.cat, p.despesa, p.precos[0]);
+        p.despesa = GravadorProduto::PercentualDespesa(FaixasCodigo::tabelaDe(codigo), fl.atributos);
         p.calculado = fl.comercial->calculada && codigo != MembroSemCalculo;
         return p;
     }
@@ -529,8 +499,8 @@ private:
     {
         const Familia &f = *fl.familia;
         const bool st = std::strcmp(f.cstIcms, "60") == 0;
-        const bool importado = f.origem == 1;
-        const bool pisCheio = std::strcmp(f.cstPis, "01") == 0;
+        const bool importado = demo::importado(f);
+        const bool pisCheio = demo::pisCheio(f);
         Linha l{
             {"Codigo", p.codigo},
             {"Codigo_Referencia", f.codigo},
@@ -547,7 +517,7 @@ private:
             {"EAN", ean(f.fabricante, f.codigo)},
             {"Cest", texto(f.cest)},
             {"NCM", texto(f.ncm)},
-            {"Tabela", siglaTabela(p.tabela)},
+            {"Tabela", QLatin1String(FaixasCodigo::faixaDe(p.codigo)->sigla)},
             {"Origem_Produto", f.origem},
             {"Estoque_Atual", fl.estoque},
             {"Estoque_Maximo", fl.comercial->vendas * 3 + 5},
@@ -561,14 +531,14 @@ private:
             {"icms_fuf_cnpj", importado ? 4.0 : 12.0},
             {"icms_duf_cpf", st ? 0.0 : 18.0},
             {"icms_duf_cnpj", st ? 0.0 : 18.0},
-            {"Custo_Saida", p.venda.custo},
+            {"Custo_Saida", p.custo},
             {"Custo_Filial", fl.vendaRegular.filial},
             {"Preco_Fabrica", fl.compra.valorFabrica},
             {"Despesa", p.despesa},
-            {"Cat", double(fl.cat)},
+            {"Cat", fl.cat},
             {"Desconto", 0.0},
             {"Comissao", comissao(p.codigo, f)},
-            {"ipi", importado ? 15.0 : 0.0},
+            {"ipi", ipiProduto(f)},
             {"pis", pisCheio ? 1.65 : 0.0},
             {"cofins", pisCheio ? 7.6 : 0.0},
             {"cst_icms", texto(f.cstIcms)},
@@ -601,7 +571,7 @@ private:
         // The purchase and sale-side data are the family's: a save repeats them in the rows
         // of the promotion members; prices, cost and expense are each product's own.
         const Venda &v = fl.vendaRegular;
-        const bool importado = f.origem == 1;
+        const bool importado = demo::importado(f);
         const QDate entrada = fl.ultimaChegada.isValid() ? fl.ultimaChegada : fl.dataCalculo.addDays(-7);
         const QDate semCotacao(1900, 1, 1);
         auto cotacao = [&](int i) { return importado ? CotacoesImportado[i].taxa : 0.0; };
@@ -622,12 +592,12 @@ private:
             {"Pedido", k.pedido},
             {"Vlr_Frete", k.vFrete},
             {"ICM_Entrada", k.icms},
-            {"CAT", fl.cat},
+            {"CAT", v.cat},
             {"ICM_Saida", v.icms},
             {"Despesa", p.despesa},
-            {"Vlr_Despesa", p.venda.vDespesa},
-            {"Custo_Saida", p.venda.custo},
-            {"Lucro", p.venda.lucro},
+            {"Vlr_Despesa", v.vDespesa},
+            {"Custo_Saida", p.custo},
+            {"Lucro", p.lucro},
             {"Vlr_AVista", p.precos[0]},
             {"Vlr_30dd", p.precos[1]},
             {"Vlr_3060dd", p.precos[2]},
@@ -702,7 +672,7 @@ private:
         const auto fatorCusto = [&](int i) { return std::pow(0.993, i) * (1 + 0.01 * std::cos(i * 2.3)); };
         const auto linha = [&](const QDateTime &quando, int i, const QString &origem, const QString &usuario) {
             const double f = i == 0 ? 1 : fator(i);
-            const double custo = arredondar(p.venda.custo * (i == 0 ? 1 : fatorCusto(i)), 4);
+            const double custo = arredondar(p.custo * (i == 0 ? 1 : fatorCusto(i)), 4);
             double precos[6];
             for (int n = 0; n < 6; ++n)
                 precos[n] = arredondar(p.precos[n] * f, 2);
@@ -881,13 +851,13 @@ private:
             g.inserir("pedidos_mestre", {{"pedido", ++pedido}, {"data", dia}, {"tipo_pedido", tipo}});
         };
         auto gravarItem = [&](const Produto &p, double quantidade, int pagamento) {
-            const double valor = pagamento == 0 ? p.venda.custo : p.precos[std::clamp(pagamento, 1, 4) - 1];
+            const double valor = pagamento == 0 ? p.custo : p.precos[std::clamp(pagamento, 1, 4) - 1];
             g.inserir("pedidos_produtos", {{"cod_pedido", pedido},
                                            {"codigo", p.codigo},
                                            {"codigo_referencia", familiaDe(p.codigo).familia->codigo},
                                            {"quantidade", quantidade},
                                            {"valor_unitario", valor},
-                                           {"custo", p.venda.custo},
+                                           {"custo", p.custo},
                                            {"tipo_pagamento", pagamento}});
         };
 
@@ -911,7 +881,7 @@ private:
                 const Produto &p = membros > 1 && sorteio_.chance(0.3)
                                        ? fl->produtos[std::size_t(sorteio_.inteiro(1, int(membros) - 1))]
                                        : fl->produtos.front();
-                const int maximo = fl->atributos.bicicleta ? 1 : (fl->atributos.lubrificante ? 6 : 3);
+                const int maximo = fl->atributos.FlagBicicleta ? 1 : (fl->atributos.FlagLubrificante ? 6 : 3);
                 gravarItem(p, sorteio_.inteiro(1, maximo), pagamento);
             }
         }
@@ -932,7 +902,7 @@ private:
     const PerfilLoja &perfil_;
     QDate hoje_;
     Sorteio sorteio_;
-    PrecosPadrao padrao_;
+    PlanilhaDemo planilha_;
     std::vector<FamiliaLoja> familias_;
 };
 
@@ -1020,12 +990,12 @@ void ConstrutorDemo::construirSuporte()
 {
     const QString arquivo = arquivoSuporte();
     const QString temporario = copiarModelo(QStringLiteral("suporte"), arquivo);
-    const PrecosPadrao padrao;
+    const std::vector<double> padrao = listaPrecosPadrao();
     {
         Gravador g(temporario, QStringLiteral("SUPORTE"));
         for (const Direito &d : Direitos)
             g.inserir("Propriedade", {{"ID", d.id}, {"NOME", texto(d.nome)}, {"VALOR", texto(d.valor)}});
-        for (double v : padrao.lista())
+        for (double v : padrao)
             g.inserir("VALORES_PADRAO", {{"VALOR", v}});
         g.confirmar();
     }
@@ -1034,7 +1004,7 @@ void ConstrutorDemo::construirSuporte()
                       .arg(QStringLiteral("SUPORTE"), -11)
                       .arg(QDir(destino_).filePath(arquivo))
                       .arg(int(std::size(Direitos)))
-                      .arg(int(padrao.lista().size()));
+                      .arg(int(padrao.size()));
 }
 
 void ConstrutorDemo::escreverDbConfig()
