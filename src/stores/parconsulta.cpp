@@ -20,9 +20,7 @@ auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros
         return r;
     } catch (const EDatabaseError &e) {
         conexao.conferirAnexo();
-        if (tipoFalha(e) == FalhaBanco::DadosTravados)
-            throw EDatabaseError(Conexao::mensagemEmUso() + QLatin1Char('\n') + e.mensagem(), e.codigos());
-        throw;
+        throw conexao.explicar(e, conexao.local());
     }
 }
 
