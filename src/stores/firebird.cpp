@@ -151,6 +151,7 @@ const std::pair<long, FalhaBanco> CodigosFalha[] = {
     {isc_conn_lost, FalhaBanco::ConexaoPerdida},
     {isc_att_shutdown, FalhaBanco::ConexaoPerdida},
     {isc_shutdown, FalhaBanco::ConexaoPerdida},
+    {isc_already_opened, FalhaBanco::ArquivoEmUso},
     {isc_instance_conflict, FalhaBanco::ArquivoEmUso},
     {isc_io_write_err, FalhaBanco::DiscoCheio},
     {isc_out_of_temp_space, FalhaBanco::DiscoCheio},
