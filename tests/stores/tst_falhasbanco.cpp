@@ -413,6 +413,14 @@ void TstFalhasBanco::lojaQueNaoAbre()
     QVERIFY(frase.contains(QLatin1String("FERVANTO")));
     conferirUmaMensagem(b, frase, textoCliente);
     QVERIFY(!c.conectado());
+
+    // The next action on the worksheet tries the store again and meets the same cause:
+    // the same one message, no follow-up of a closed connection.
+    b.d().limpar();
+    f.setFocus(f.edit(Campo::eCodigo));
+    f.digitar(QString::number(Ref));
+    f.teclar(Qt::Key_Return);
+    conferirUmaMensagem(b, frase, textoCliente);
 }
 
 void TstFalhasBanco::mensagemPorCodigo_data()
