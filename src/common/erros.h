@@ -20,17 +20,21 @@ private:
 // A statement, connection or transaction the database refused. `codigos` are the ISC
 // error codes of the client's status vector in order (isc_lock_timeout, isc_login, ...),
 // empty for a failure the module found itself; stores/firebird.h tells their kind.
+// `explicada`: the message already says, in the clerk's words, what happened and what to
+// do (stores/mensagensbanco.h), so nobody puts those words over it again.
 class EDatabaseError : public ErroModulo {
 public:
-    explicit EDatabaseError(QString mensagem, std::vector<long> codigos = {})
-        : ErroModulo(std::move(mensagem)), codigos_(std::move(codigos))
+    explicit EDatabaseError(QString mensagem, std::vector<long> codigos = {}, bool explicada = false)
+        : ErroModulo(std::move(mensagem)), codigos_(std::move(codigos)), explicada_(explicada)
     {
     }
     QString nomeClasse() const override { return QStringLiteral("EDatabaseError"); }
     const std::vector<long> &codigos() const { return codigos_; }
+    bool explicada() const { return explicada_; }
 
 private:
     std::vector<long> codigos_;
+    bool explicada_;
 };
 
 // A text that had to be a number (or a date) and is not one.

@@ -123,7 +123,9 @@ bool RegistroErros::EscreverLog(const QString &pastaExecutavel, const QString &m
 void RegistroErros::RegistrarErro(TFormPrincipal &f, const std::exception &erro)
 {
     const QString foco = f.foco() ? f.foco()->nome() : QString();
-    const QString mensagem = mensagemErro(erro);
+    // A database failure of a known cause says it in the clerk's words, over the client's text.
+    const auto *banco = dynamic_cast<const EDatabaseError *>(&erro);
+    const QString mensagem = banco ? f.AIBZEK.explicar(*banco, f.AIBZEK.local()).mensagem() : mensagemErro(erro);
     // A lock conflict can leave the connection unusable; the same location is connected
     // again. Should that fail, the new error goes on up, unlogged.
     if (mensagem.contains(QLatin1String("deadlock"), Qt::CaseSensitive))

@@ -1,10 +1,18 @@
 #include "stores/conexao.h"
 #include "common/erros.h"
+#include "stores/mensagensbanco.h"
+
+#include <ibase.h>
 
 QString Conexao::mensagemEmUso()
 {
     return QStringLiteral("Os dados estão em uso por outra conexão (registro travado por outro usuário). "
                           "A operação não foi gravada; tente de novo em instantes.");
+}
+
+EDatabaseError Conexao::explicar(const EDatabaseError &e, const QString &local) const
+{
+    return explicarFalha(e, nomeBanco_ ? nomeBanco_(local) : QString(), local);
 }
 
 Conexao::Conexao(QString nomeConexao) : nome_(std::move(nomeConexao)) {}
@@ -35,15 +43,16 @@ void Conexao::conectar()
     if (local_.trimmed().isEmpty()) {
         falhaPendente_ = true;
         localFalho_ = local_;
-        throw EDatabaseError(QStringLiteral("Unavailable database"));
+        // No location is a database that cannot be had, told as the client tells one.
+        throw explicar(EDatabaseError(QStringLiteral("Unavailable database"), {isc_unavailable}), local_);
     }
     try {
         anexos_[local_] = std::make_unique<AnexoFirebird>(local_, usuario(), parametro(QStringLiteral("password")));
-    } catch (const EDatabaseError &) {
+    } catch (const EDatabaseError &e) {
         anexos_.erase(local_);
         falhaPendente_ = true;
         localFalho_ = local_;
-        throw;
+        throw explicar(e, local_);
     }
     if (localFalho_ == local_)
         falhaPendente_ = false;

@@ -84,6 +84,12 @@ public:
     void setEsperaMaxima(std::chrono::milliseconds m) { esperaMaxima_ = m; }
     static QString mensagemEmUso();
 
+    // How the messages name the database at a location ("da loja FERVANTO"); empty (the
+    // location alone) until set. explicar() puts the clerk's words (mensagensbanco.h)
+    // over a failure on that location: every failure to attach gets them.
+    void setNomeBanco(std::function<QString(const QString &local)> n) { nomeBanco_ = std::move(n); }
+    EDatabaseError explicar(const EDatabaseError &e, const QString &local) const;
+
     // Sees every statement before it runs, with the location it runs on and its values
     // (the benchmarks replay them bare). None by default.
     using Observador = std::function<void(const QString &local, const QString &sql,
@@ -102,6 +108,7 @@ private:
     QStringList parametros_;
     std::map<QString, std::unique_ptr<AnexoFirebird>> anexos_; // by location
     Observador observador_;
+    std::function<QString(const QString &)> nomeBanco_;
     bool falhaPendente_ = false;
     QString localFalho_;
 };

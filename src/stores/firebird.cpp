@@ -131,25 +131,46 @@ bool temCodigo(const EDatabaseError &e, long codigo)
     return false;
 }
 
+namespace {
+
+// Each code and its kind, in the order they are looked for: the lock codes before the
+// deadlock one (an update conflict comes with isc_deadlock too), the write and "lock"
+// failures before the I/O error that heads them.
+const std::pair<long, FalhaBanco> CodigosFalha[] = {
+    {isc_lock_timeout, FalhaBanco::DadosTravados},
+    {isc_lock_conflict, FalhaBanco::DadosTravados},
+    {isc_update_conflict, FalhaBanco::DadosTravados},
+    {isc_deadlock, FalhaBanco::Impasse},
+    {isc_login, FalhaBanco::LoginRecusado},
+    {isc_network_error, FalhaBanco::ConexaoPerdida},
+    {isc_net_connect_err, FalhaBanco::ConexaoPerdida},
+    {isc_net_lookup_err, FalhaBanco::ConexaoPerdida},
+    {isc_net_read_err, FalhaBanco::ConexaoPerdida},
+    {isc_net_write_err, FalhaBanco::ConexaoPerdida},
+    {isc_lost_db_connection, FalhaBanco::ConexaoPerdida},
+    {isc_conn_lost, FalhaBanco::ConexaoPerdida},
+    {isc_att_shutdown, FalhaBanco::ConexaoPerdida},
+    {isc_shutdown, FalhaBanco::ConexaoPerdida},
+    {isc_already_opened, FalhaBanco::ArquivoEmUso},
+    {isc_instance_conflict, FalhaBanco::ArquivoEmUso},
+    {isc_io_write_err, FalhaBanco::DiscoCheio},
+    {isc_out_of_temp_space, FalhaBanco::DiscoCheio},
+    {isc_old_no_space, FalhaBanco::DiscoCheio},
+    {isc_io_error, FalhaBanco::ArquivoAusente},
+    {isc_io_open_err, FalhaBanco::ArquivoAusente},
+    {isc_bad_db_format, FalhaBanco::ArquivoAusente},
+    {isc_unavailable, FalhaBanco::ArquivoAusente},
+};
+
+} // namespace
+
 FalhaBanco tipoFalha(const EDatabaseError &e)
 {
     if (e.codigos().empty())
         return FalhaBanco::Nenhuma;
-    const auto algum = [&e](std::initializer_list<long> codigos) {
-        for (long c : codigos)
-            if (temCodigo(e, c))
-                return true;
-        return false;
-    };
-    if (algum({isc_lock_timeout, isc_lock_conflict, isc_deadlock, isc_update_conflict}))
-        return FalhaBanco::DadosTravados;
-    if (algum({isc_login}))
-        return FalhaBanco::LoginRecusado;
-    if (algum({isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
-               isc_conn_lost, isc_att_shutdown, isc_shutdown}))
-        return FalhaBanco::ConexaoPerdida;
-    if (algum({isc_io_error, isc_io_open_err, isc_bad_db_format, isc_unavailable}))
-        return FalhaBanco::ArquivoAusente;
+    for (const auto &[codigo, tipo] : CodigosFalha)
+        if (temCodigo(e, codigo))
+            return tipo;
     return FalhaBanco::Outra;
 }
 

@@ -29,12 +29,24 @@ class ITransaction;
 
 using Parametros = std::vector<std::pair<QString, QVariant>>;
 
-// What a database failure was, told by the ISC codes of its status vector, for messages
-// that speak of the cause: another attachment holds the row (a lock timeout or conflict),
-// the server or the network went away, the database file is missing or not one, the
-// server refused the user name or password. Outra for anything else, Nenhuma for a
-// failure the module found itself (no codes).
-enum class FalhaBanco { Nenhuma, DadosTravados, ConexaoPerdida, ArquivoAusente, LoginRecusado, Outra };
+// What a database failure was, told by the ISC codes of its status vector (the table
+// in firebird.cpp, first match wins), for messages that speak of the cause: another
+// attachment holds the row (a lock timeout or conflict), two transactions wait on each
+// other (a deadlock), the server or the network went away or never answered, the database
+// file is missing or not one, another program (an engine of another kind or version) has
+// the file open, the server refused the user name or password, the disk is full. Outra
+// for anything else, Nenhuma for a failure the module found itself (no codes).
+enum class FalhaBanco {
+    Nenhuma,
+    DadosTravados,
+    Impasse,
+    ConexaoPerdida,
+    ArquivoAusente,
+    ArquivoEmUso,
+    LoginRecusado,
+    DiscoCheio,
+    Outra
+};
 FalhaBanco tipoFalha(const EDatabaseError &e);
 bool temCodigo(const EDatabaseError &e, long codigo);
 

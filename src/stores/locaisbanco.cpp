@@ -11,6 +11,14 @@ QString LocaisBanco::daLoja(const QString &nomeLoja) const
     return l ? BancoLoja[l - Lojas::Tabela.data()] : QString();
 }
 
+QString LocaisBanco::nomeBanco(const QString &local) const
+{
+    for (std::size_t i = 0; i < BancoLoja.size(); ++i)
+        if (BancoLoja[i] == local)
+            return QStringLiteral("da loja ") + QString::fromUtf8(Lojas::Tabela[i].nome);
+    return local == BancoSuporte ? QStringLiteral("de suporte") : QString();
+}
+
 void LocaisBanco::LerConfiguracaoBanco(const QString &pastaExecutavel)
 {
     const IniFile ini(QDir(pastaExecutavel).filePath(QStringLiteral("dbconfig.ini")));

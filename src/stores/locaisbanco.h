@@ -15,6 +15,9 @@ struct LocaisBanco {
 
     // The location of the store with that exact name; empty for an unknown name.
     QString daLoja(const QString &nomeLoja) const;
+    // How a message names the database at that location: "da loja FERVANTO", "de suporte",
+    // empty for a location none of them has (the host's session database).
+    QString nomeBanco(const QString &local) const;
 
     // Reads the file, once. A missing file reads nothing: every location keeps its value.
     // A missing key yields its built-in default. A file larger than TamanhoMaximo is not

@@ -20,9 +20,7 @@ auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros
         return r;
     } catch (const EDatabaseError &e) {
         conexao.conferirAnexo();
-        if (tipoFalha(e) == FalhaBanco::DadosTravados)
-            throw EDatabaseError(Conexao::mensagemEmUso() + QLatin1Char('\n') + e.mensagem(), e.codigos());
-        throw;
+        throw conexao.explicar(e, conexao.local());
     }
 }
 
@@ -31,8 +29,10 @@ auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros
 Transacao::Transacao(Conexao &conexao, AnexoFirebird::Modo modo)
     : conexao_(conexao), local_(conexao.local()), propria_(!conexao.emTransacao(local_))
 {
+    // A location whose database failed (or broke) is attached again: the user's next
+    // action meets the cause itself, or works once it is gone.
     if (!conexao_.conectado())
-        throw EDatabaseError(QStringLiteral("Database not assigned"));
+        conexao_.conectar();
     if (propria_)
         conexao_.iniciarTransacao(local_, modo);
 }

@@ -20,7 +20,8 @@ class Conexao;
 // The transaction of one operation on the connection's current location: every
 // statement of every ParConsulta on that location joins it while it lives (each
 // statement text is prepared once per attachment). It rolls back unless commit() ran, so any
-// failure in between (an exception on its way out) leaves nothing written.
+// failure in between (an exception on its way out) leaves nothing written. A location
+// not attached (its database failed before, or broke) is attached first.
 //
 // Opened while another is open on the same location, it joins that one: its commit()
 // does nothing and the outer one decides, so an operation that is atomic on its own

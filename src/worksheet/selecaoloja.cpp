@@ -28,6 +28,8 @@ void avisarEsquema(TFormPrincipal &f, const QString &local, int versao, int nece
 
 void SelecaoLoja::instalar(TFormPrincipal &f)
 {
+    // Failures on a store's database name the store.
+    f.AIBZEK.setNomeBanco([&f](const QString &local) { return f.locais.nomeBanco(local); });
     // The handlers build a SelecaoLoja each time: all its state lives in the window.
     ListaSuspensa &lojas = f.lista(Campo::eLojas);
     auto clique = std::move(lojas.onClick);

@@ -11,7 +11,10 @@
 
 #include "common/erros.h"
 #include "forms/dialogosroteiro.h"
+#include "plugin/registroerros.h"
 #include "stores/conexao.h"
+#include "stores/firebird.h"
+#include "stores/mensagensbanco.h"
 #include "stores/lojas.h"
 #include "worksheet/camposplanilha.h"
 #include "worksheet/formprincipal.h"
@@ -21,6 +24,10 @@
 #include <QFile>
 #include <QtTest>
 #include <chrono>
+#include <ibase.h>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<long>)
 
 namespace {
 
@@ -111,7 +118,32 @@ private slots:
     void arquivoQueNaoEBanco();
     void arquivoTrocadoDepoisDaCarga_data();
     void arquivoTrocadoDepoisDaCarga();
+    void lojaQueNaoAbre_data();
+    void lojaQueNaoAbre();
+    void mensagemPorCodigo_data();
+    void mensagemPorCodigo();
 };
+
+namespace {
+
+// The error dialog of a database failure and its log entry: the clerk's sentence first,
+// the client's text below it, both in the dialog and in ZEKError.log, and nothing else.
+void conferirUmaMensagem(BancadaGravacao &b, const QString &frase, const QString &textoCliente)
+{
+    const QStringList textos = b.d().textos();
+    QCOMPARE(textos.size(), 1);
+    QVERIFY2(textos.front().startsWith(frase + QLatin1Char('\n')), qPrintable(textos.front()));
+    QVERIFY2(textos.front().contains(textoCliente), qPrintable(textos.front()));
+    QVERIFY(!textos.front().contains(qEnvironmentVariable("FIREBIRD_TEST_PASSWORD", QStringLiteral("masterkey"))));
+    QFile log(QDir(b.f().ambiente().pastaExecutavel).filePath(RegistroErros::NomeArquivo()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = log.readAll();
+    QVERIFY2(conteudo.contains(RegistroErros::paraWindows1252(QStringLiteral("Descrição............: ") + frase + QStringLiteral("\r\n"))),
+             conteudo.constData());
+    QVERIFY(conteudo.contains(RegistroErros::paraWindows1252(textoCliente)));
+}
+
+} // namespace
 
 void TstFalhasBanco::servidorCaiEVolta_data()
 {
@@ -328,6 +360,114 @@ void TstFalhasBanco::arquivoTrocadoDepoisDaCarga()
     QCOMPARE(f.LojaSelecionada, QStringLiteral("DUNMIR"));
     QVERIFY(f.AIBZEK.local() != b.banco());
     QCOMPARE(f.Qry_Geral.primeira(QStringLiteral("select count(*) from rdb$database")).value(0).toInt(), 1);
+}
+
+void TstFalhasBanco::lojaQueNaoAbre_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("textoCliente");
+    QTest::newRow("arquivo ausente") << "ausente" << int(FalhaBanco::ArquivoAusente) << "I/O error";
+    QTest::newRow("servidor fora do ar") << "porta fechada" << int(FalhaBanco::ConexaoPerdida)
+                                         << "Unable to complete network request";
+    QTest::newRow("senha recusada") << "senha" << int(FalhaBanco::LoginRecusado) << "password";
+    QTest::newRow("arquivo aberto por outro programa") << "em uso" << int(FalhaBanco::ArquivoEmUso)
+                                                       << "engine instance";
+}
+
+// The user chooses FERVANTO and its database does not open: one dialog, the sentence of
+// its kind naming the store and its location over the client's text, the same in the log;
+// the choice can be made again once the cause is gone.
+void TstFalhasBanco::lojaQueNaoAbre()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, tipo);
+    QFETCH(QString, textoCliente);
+    const bool servidor = caso == QLatin1String("senha") || caso == QLatin1String("em uso");
+    if (servidor && !BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
+    BancadaGravacao b;
+    TFormPrincipal &f = b.f();
+    Conexao &c = f.AIBZEK;
+    QString local = b.banco();
+    QString senha = qEnvironmentVariable("FIREBIRD_TEST_PASSWORD");
+    if (caso == QLatin1String("ausente"))
+        local = QDir::tempPath() + QStringLiteral("/calculos-loja-que-nao-existe.fdb");
+    else if (caso == QLatin1String("porta fechada"))
+        local = QStringLiteral("127.0.0.1/1:") + b.banco();
+    else
+        local = qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':') + b.banco();
+    if (caso == QLatin1String("senha"))
+        senha = QStringLiteral("errada");
+    // "em uso": the bench's own embedded attachment keeps the file while the server is asked
+    // for it, as a program on the file itself does.
+    c.desconectar();
+    c.limparParametros();
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER", QStringLiteral("SYSDBA")));
+    c.adicionarParametro(QStringLiteral("password=") + senha);
+    const int fervanto = Lojas::nomes().indexOf(QStringLiteral("FERVANTO"));
+    f.locais.BancoLoja[fervanto] = local;
+
+    f.lista(Campo::eLojas).escolher(fervanto);
+    const QString frase = mensagemFalha(FalhaBanco(tipo), QStringLiteral("da loja FERVANTO"), local);
+    QVERIFY(frase.contains(QLatin1String("FERVANTO")));
+    conferirUmaMensagem(b, frase, textoCliente);
+    QVERIFY(!c.conectado());
+
+    // The next action on the worksheet tries the store again and meets the same cause:
+    // the same one message, no follow-up of a closed connection.
+    b.d().limpar();
+    f.setFocus(f.edit(Campo::eCodigo));
+    f.digitar(QString::number(Ref));
+    f.teclar(Qt::Key_Return);
+    conferirUmaMensagem(b, frase, textoCliente);
+}
+
+void TstFalhasBanco::mensagemPorCodigo_data()
+{
+    QTest::addColumn<std::vector<long>>("codigos");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("frase");
+    const QString s = QStringLiteral("O banco da loja FERVANTO (srv:/dados/fervanto.fdb)");
+    QTest::newRow("disco cheio") << std::vector<long>{isc_io_error, isc_io_write_err} << int(FalhaBanco::DiscoCheio)
+                                 << s + " não pôde gravar: falta espaço no disco do servidor. Libere espaço e tente de novo.";
+    QTest::newRow("deadlock") << std::vector<long>{isc_deadlock} << int(FalhaBanco::Impasse)
+                              << s + " cancelou esta gravação: outra conexão gravava os mesmos dados ao mesmo tempo. "
+                                     "Nada foi gravado; tente de novo.";
+    QTest::newRow("conflito de gravação") << std::vector<long>{isc_deadlock, isc_update_conflict}
+                                          << int(FalhaBanco::DadosTravados) << Conexao::mensagemEmUso();
+    QTest::newRow("arquivo em uso") << std::vector<long>{isc_io_error, isc_instance_conflict}
+                                    << int(FalhaBanco::ArquivoEmUso)
+                                    << s + " está aberto por outro programa: feche esse programa (ou abra o banco pelo "
+                                           "servidor no dbconfig.ini) e escolha a loja de novo.";
+    QTest::newRow("outra falha") << std::vector<long>{isc_random} << int(FalhaBanco::Outra) << QString();
+}
+
+// Kinds that cannot be brought about here, told by their codes: the error handler shows
+// and logs the sentence of the kind over the client's text, and a failure of no known
+// kind as it stands.
+void TstFalhasBanco::mensagemPorCodigo()
+{
+    QFETCH(std::vector<long>, codigos);
+    QFETCH(int, tipo);
+    QFETCH(QString, frase);
+    const EDatabaseError e(QStringLiteral("texto do cliente"), codigos);
+    QCOMPARE(int(tipoFalha(e)), tipo);
+    BancadaGravacao b;
+    TFormPrincipal &f = b.f();
+    f.AIBZEK.desconectar();
+    f.AIBZEK.setLocal(QStringLiteral("srv:/dados/fervanto.fdb"));
+    f.locais.BancoLoja[Lojas::nomes().indexOf(QStringLiteral("FERVANTO"))] = f.AIBZEK.local();
+    RegistroErros::RegistrarErro(f, e);
+    if (frase.isEmpty()) {
+        QCOMPARE(b.d().textos().size(), 1);
+        QVERIFY(b.d().textos().front().startsWith(QStringLiteral("texto do cliente\r")));
+        return;
+    }
+    conferirUmaMensagem(b, frase, QStringLiteral("texto do cliente"));
+    // Explained once: a second pass leaves the message as it is.
+    const EDatabaseError explicada = f.AIBZEK.explicar(e, f.AIBZEK.local());
+    QCOMPARE(f.AIBZEK.explicar(explicada, f.AIBZEK.local()).mensagem(), explicada.mensagem());
 }
 
 QTEST_GUILESS_MAIN(TstFalhasBanco)
