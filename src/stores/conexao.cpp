@@ -9,10 +9,17 @@ QString Conexao::mensagemEmUso()
 
 Conexao::Conexao(QString nomeConexao) : nome_(std::move(nomeConexao)) {}
 
+Conexao::Conexao(QString nomeConexao, const Conexao &credenciais)
+    : nome_(std::move(nomeConexao)), credenciais_(&credenciais)
+{
+}
+
 Conexao::~Conexao() { desconectar(); }
 
 QString Conexao::parametro(const QString &nome) const
 {
+    if (credenciais_)
+        return credenciais_->parametro(nome);
     const QString prefixo = nome + QLatin1Char('=');
     for (const QString &p : parametros_)
         if (p.startsWith(prefixo, Qt::CaseInsensitive))
@@ -24,6 +31,22 @@ AnexoFirebird *Conexao::anexo() const
 {
     const auto it = anexos_.find(local_);
     return it == anexos_.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<AnexoFirebird> Conexao::ceder(const QString &local)
+{
+    const auto it = anexos_.find(local);
+    if (it == anexos_.end())
+        return nullptr;
+    std::unique_ptr<AnexoFirebird> a = std::move(it->second);
+    anexos_.erase(it);
+    return a;
+}
+
+void Conexao::guardar(const QString &local, std::unique_ptr<AnexoFirebird> anexo)
+{
+    if (anexo && !anexos_.count(local))
+        anexos_[local] = std::move(anexo);
 }
 
 bool Conexao::conectado() const { return anexo() != nullptr; }
