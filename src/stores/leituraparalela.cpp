@@ -1,5 +1,6 @@
 #include "stores/leituraparalela.h"
 #include "stores/conexao.h"
+#include "stores/firebird.h"
 
 #include <memory>
 #include <mutex>
@@ -13,18 +14,23 @@ std::vector<std::exception_ptr> executar(Conexao &conexao, const std::vector<QSt
     const bool conectada = conexao.conectado();
     std::mutex observando;
     std::vector<std::unique_ptr<Conexao>> proprias;
-    std::vector<bool> emLugar;
+    std::vector<bool> emLugar, guardado;
+    std::vector<int> instrucoes(locais.size(), 0); // each counted by its own thread
     for (const QString &local : locais) {
         auto c = std::make_unique<Conexao>(conexao.nomeConexao(), conexao);
         c->setEsperaMaxima(conexao.esperaMaxima());
         c->setLocal(local);
         emLugar.push_back(conectada && local == conexao.local());
         c->guardar(local, conexao.ceder(local));
-        if (conexao.observador())
-            c->observar([&conexao, &observando](const QString &l, const QString &sql, const Parametros &p) {
+        guardado.push_back(c->conectado());
+        c->observar([&conexao, &observando, &n = instrucoes[proprias.size()]](const QString &l, const QString &sql,
+                                                                               const Parametros &p) {
+            ++n;
+            if (conexao.observador()) {
                 std::lock_guard<std::mutex> g(observando);
                 conexao.observador()(l, sql, p);
-            });
+            }
+        });
         proprias.push_back(std::move(c));
     }
 
@@ -35,11 +41,19 @@ std::vector<std::exception_ptr> executar(Conexao &conexao, const std::vector<QSt
         linhas.emplace_back([&, i] {
             Conexao &c = *proprias[i];
             try {
-                if (emLugar[i])
+                c.conectar();
+                try {
+                    ler(i, c, emLugar[i]);
+                } catch (const EDatabaseError &e) {
+                    // A kept attachment of another location that broke since its last use
+                    // fails its first statement: it was closed then, and is made anew for the
+                    // reads, as a switch to it would have found (and without asking it first,
+                    // which would cost every location a round trip).
+                    if (emLugar[i] || !guardado[i] || instrucoes[i] != 1 || tipoFalha(e) != FalhaBanco::ConexaoPerdida)
+                        throw;
                     c.conectar();
-                else
-                    c.trocarPara(locais[i]);
-                ler(i, c, emLugar[i]);
+                    ler(i, c, emLugar[i]);
+                }
             } catch (...) {
                 erros[i] = std::current_exception();
             }

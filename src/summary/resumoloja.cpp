@@ -212,6 +212,7 @@ std::vector<ResumoLoja::Leitor> ResumoLoja::lerLojas(const std::vector<QString> 
         if (!emLugar)
             conferirLoja(c, lojas[i], locais[i]);
         auto &lida = (*lidas)[i];
+        lida.clear();
         for (Parte p : partes) {
             if (p == Parte::ChegadasAnteriores && soComChegada && lida.back().empty())
                 break;
