@@ -2,7 +2,8 @@
 // (FIREBIRD_TEST_HOST / FIREBIRD_TEST_USER / FIREBIRD_TEST_PASSWORD): the summary of one
 // store, the general view (ten stores) and "TOTAL GERAL" (thirteen stores), each beside
 // its floor: the statements the module ran, recorded on a warm-up run and replayed bare
-// through Firebird's own API (medicao.h). Module and floor alternate. Both reach the server
+// through Firebird's own API (medicao.h; for the general view and the total each store's
+// statements on a thread of its own, as the module reads them). Module and floor alternate. Both reach the server
 // through the tests' TCP relay, first without delay, then with 20 ms each way, as a store
 // across a wide-area link.
 // Every store database holds a year and a month of history: 48,000 orders with 120,000
@@ -50,10 +51,17 @@ constexpr int AtrasoMs = 20;
 
 // The module's run and the floor's in turns, after a warm-up run that records what the
 // floor replays.
-// Returns the module's median.
-double medir(TFormPrincipal &f, Medicao::Piso &piso, int n, const QString &operacao,
+// Returns the module's median. ladoALado: the operation reads its stores side by side, and
+// so does its floor.
+double medir(TFormPrincipal &f, Medicao::Piso &piso, int n, const QString &operacao, bool ladoALado,
              const std::function<void()> &preparar, const std::function<void()> &trabalho)
 {
+    const auto replay = [&](const std::vector<Medicao::Instrucao> &g) {
+        if (ladoALado)
+            piso.executarPorLocal(g);
+        else
+            piso.executar(g);
+    };
     std::vector<Medicao::Instrucao> gravadas;
     preparar();
     f.AIBZEK.observar([&gravadas](const QString &l, const QString &sql, const Parametros &p) {
@@ -61,12 +69,12 @@ double medir(TFormPrincipal &f, Medicao::Piso &piso, int n, const QString &opera
     });
     trabalho();
     f.AIBZEK.observar({});
-    piso.executar(gravadas);
+    replay(gravadas);
     std::vector<double> modulo, chao;
     for (int i = 0; i < n; ++i) {
         preparar();
         modulo.push_back(Medicao::cronometrar(trabalho));
-        chao.push_back(Medicao::cronometrar([&] { piso.executar(gravadas); }));
+        chao.push_back(Medicao::cronometrar([&] { replay(gravadas); }));
     }
     Medicao::imprimir(operacao, "server", modulo, chao);
     return Medicao::mediana(modulo);
@@ -248,10 +256,11 @@ int main(int argc, char **argv)
         relay.atrasar(std::chrono::milliseconds(atraso));
         const int r = atraso ? nAtraso : n;
         const QString sufixo = QStringLiteral(", atraso %1 ms").arg(atraso);
-        const double uma = medir(f, piso, r, QStringLiteral("resumo de uma loja") + sufixo, semPainel,
+        const double uma = medir(f, piso, r, QStringLiteral("resumo de uma loja") + sufixo, false, semPainel,
                                  [&] { f.clicar(f.caixa(QStringLiteral("cFervanto"))); });
-        const double gerais = medir(f, piso, r, QStringLiteral("rodapé geral") + sufixo, [] {}, [&] { f.clicar(geral); });
-        const double total = medir(f, piso, r, QStringLiteral("total geral") + sufixo, semPainel,
+        const double gerais =
+            medir(f, piso, r, QStringLiteral("rodapé geral") + sufixo, true, [] {}, [&] { f.clicar(geral); });
+        const double total = medir(f, piso, r, QStringLiteral("total geral") + sufixo, true, semPainel,
                                    [&] { f.clicar(f.caixa(Campo::cTotal)); });
         std::printf("# rodapé geral / resumo de uma loja%s (server): %.2f\n", qPrintable(sufixo), gerais / uma);
         std::printf("# total geral / resumo de uma loja%s (server): %.2f\n", qPrintable(sufixo), total / uma);
