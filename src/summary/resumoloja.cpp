@@ -201,8 +201,11 @@ std::vector<Registro> ResumoLoja::ler(Conexao &conexao, Parte parte, int referen
 }
 
 std::vector<ResumoLoja::Leitor> ResumoLoja::lerLojas(const std::vector<QString> &lojas, int referencia,
-                                                     const std::vector<Parte> &partes, bool soComChegada)
+                                                     const std::vector<Parte> &partes, bool soComChegada,
+                                                     std::optional<std::size_t> *familiaEmLugar)
 {
+    if (familiaEmLugar)
+        familiaEmLugar->reset();
     std::vector<QString> locais;
     for (const QString &loja : lojas)
         locais.push_back(f_.locais.daLoja(loja));
@@ -215,8 +218,12 @@ std::vector<ResumoLoja::Leitor> ResumoLoja::lerLojas(const std::vector<QString> 
         lida.clear();
         for (Parte p : partes) {
             if (p == Parte::ChegadasAnteriores && soComChegada && lida.back().empty())
-                break;
+                continue;
             lida.push_back(ler(c, p, referencia));
+        }
+        if (familiaEmLugar && emLugar) {
+            *familiaEmLugar = i; // one thread at most: only one store is in place
+            lida.push_back(ler(c, Parte::Familia, referencia));
         }
     });
     std::vector<Leitor> r;
@@ -267,7 +274,9 @@ void ResumoLoja::TotalGeral()
     std::vector<QString> lojas;
     for (const Loja &l : Lojas::Tabela)
         lojas.push_back(Lojas::nome(l));
-    const auto lidas = lerLojas(lojas, referencia, {Parte::Vendas, Parte::UltimaChegada, Parte::ChegadasAnteriores}, true);
+    std::optional<std::size_t> emLugar;
+    const auto lidas =
+        lerLojas(lojas, referencia, {Parte::Vendas, Parte::UltimaChegada, Parte::ChegadasAnteriores}, true, &emLugar);
     bool chegada = false;
     for (std::size_t i = 0; i < lojas.size(); ++i) {
         const Leitor &ler = lidas[i];
@@ -287,8 +296,12 @@ void ResumoLoja::TotalGeral()
     }
     if (!chegada)
         MostrarSemChegada();
-    // The promotion area and the stock of the store the worksheet works on.
-    TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
+    // The promotion area and the stock of the store the worksheet works on, read with
+    // that store's figures.
+    if (emLugar)
+        AreaPromocao(f_).Preencher(lidas[*emLugar](Parte::Familia));
+    else
+        TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
     MostrarPercentuais();
 }
 

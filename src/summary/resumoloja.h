@@ -27,6 +27,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Conexao;
@@ -74,9 +75,11 @@ private:
     using Leitor = std::function<std::vector<Registro>(Parte)>;
     static std::vector<Registro> ler(Conexao &conexao, Parte parte, int referencia);
     // Every store's parts, read side by side; with soComChegada the earlier arrivals are
-    // read only where there is a last arrival ("TOTAL GERAL" shows them only then).
+    // read only where there is a last arrival ("TOTAL GERAL" shows them only then). With
+    // familiaEmLugar the store the connection is on also reads the family, last, and
+    // familiaEmLugar says which store that is (none when the connection is on none).
     std::vector<Leitor> lerLojas(const std::vector<QString> &lojas, int referencia, const std::vector<Parte> &partes,
-                                 bool soComChegada);
+                                 bool soComChegada, std::optional<std::size_t> *familiaEmLugar = nullptr);
 
     // Summary of one store (hourglass and clearing are the caller's); read in place, or
     // from `lido` when given.
