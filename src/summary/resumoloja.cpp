@@ -204,11 +204,16 @@ std::vector<ResumoLoja::Leitor> ResumoLoja::lerLojas(const std::vector<QString> 
                                                      const std::vector<Parte> &partes, bool soComChegada,
                                                      std::optional<std::size_t> *familiaEmLugar)
 {
-    if (familiaEmLugar)
-        familiaEmLugar->reset();
     std::vector<QString> locais;
     for (const QString &loja : lojas)
         locais.push_back(f_.locais.daLoja(loja));
+    if (familiaEmLugar) {
+        // The first store on the connection's location (two may share a database).
+        familiaEmLugar->reset();
+        for (std::size_t i = 0; i < locais.size() && f_.AIBZEK.conectado() && !*familiaEmLugar; ++i)
+            if (locais[i] == f_.AIBZEK.local())
+                *familiaEmLugar = i;
+    }
     // Each thread writes only its own store's entry.
     auto lidas = std::make_shared<std::vector<std::vector<std::vector<Registro>>>>(lojas.size());
     const auto erros = LeituraParalela::executar(f_.AIBZEK, locais, [&](std::size_t i, Conexao &c, bool emLugar) {
@@ -221,10 +226,8 @@ std::vector<ResumoLoja::Leitor> ResumoLoja::lerLojas(const std::vector<QString> 
                 continue;
             lida.push_back(ler(c, p, referencia));
         }
-        if (familiaEmLugar && emLugar) {
-            *familiaEmLugar = i; // one thread at most: only one store is in place
+        if (familiaEmLugar && *familiaEmLugar == i)
             lida.push_back(ler(c, Parte::Familia, referencia));
-        }
     });
     std::vector<Leitor> r;
     for (std::size_t i = 0; i < lojas.size(); ++i)
