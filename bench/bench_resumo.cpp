@@ -2,7 +2,10 @@
 // (FIREBIRD_TEST_HOST / FIREBIRD_TEST_USER / FIREBIRD_TEST_PASSWORD): the summary of one
 // store, the general view (ten stores) and "TOTAL GERAL" (thirteen stores), each beside
 // its floor: the statements the module ran, recorded on a warm-up run and replayed bare
-// through Firebird's own API (medicao.h). Module and floor alternate.
+// through Firebird's own API (medicao.h; for the general view and the total each store's
+// statements on a thread of its own, as the module reads them). Module and floor alternate. Both reach the server
+// through the tests' TCP relay, first without delay, then with 20 ms each way, as a store
+// across a wide-area link.
 // Every store database holds a year and a month of history: 48,000 orders with 120,000
 // order lines over 500 families, 10,000 arrivals. Then prints the query plan of each
 // statement of the summary (isql-fb, SET PLANONLY).
@@ -10,6 +13,7 @@
 //   bench_resumo [repetições]
 //
 // It uses the running server and never starts or stops one.
+#include "../tests/stores/proxytcp.h"
 #include "bancosteste.h"
 #include "medicao.h"
 #include "worksheet/camposplanilha.h"
@@ -43,11 +47,21 @@ struct Servidor {
     QString local(const QString &arquivo) const { return host + QLatin1Char(':') + arquivo; }
 };
 
+constexpr int AtrasoMs = 20;
+
 // The module's run and the floor's in turns, after a warm-up run that records what the
 // floor replays.
-void medir(TFormPrincipal &f, Medicao::Piso &piso, int n, const char *operacao, const std::function<void()> &preparar,
-           const std::function<void()> &trabalho)
+// Returns the module's median. ladoALado: the operation reads its stores side by side, and
+// so does its floor.
+double medir(TFormPrincipal &f, Medicao::Piso &piso, int n, const QString &operacao, bool ladoALado,
+             const std::function<void()> &preparar, const std::function<void()> &trabalho)
 {
+    const auto replay = [&](const std::vector<Medicao::Instrucao> &g) {
+        if (ladoALado)
+            piso.executarPorLocal(g);
+        else
+            piso.executar(g);
+    };
     std::vector<Medicao::Instrucao> gravadas;
     preparar();
     f.AIBZEK.observar([&gravadas](const QString &l, const QString &sql, const Parametros &p) {
@@ -55,14 +69,15 @@ void medir(TFormPrincipal &f, Medicao::Piso &piso, int n, const char *operacao, 
     });
     trabalho();
     f.AIBZEK.observar({});
-    piso.executar(gravadas);
+    replay(gravadas);
     std::vector<double> modulo, chao;
     for (int i = 0; i < n; ++i) {
         preparar();
         modulo.push_back(Medicao::cronometrar(trabalho));
-        chao.push_back(Medicao::cronometrar([&] { piso.executar(gravadas); }));
+        chao.push_back(Medicao::cronometrar([&] { replay(gravadas); }));
     }
-    Medicao::imprimir(QString::fromUtf8(operacao), "server", modulo, chao);
+    Medicao::imprimir(operacao, "server", modulo, chao);
+    return Medicao::mediana(modulo);
 }
 
 // The history of one store, written by the database itself.
@@ -193,6 +208,9 @@ int main(int argc, char **argv)
         BancosTeste::fechar(db);
     }
 
+    // Every store through the relay, so the delay can be set between runs.
+    ProxyTcp relay;
+    const Servidor pelaRede{QStringLiteral("127.0.0.1/%1").arg(relay.porta()), srv.usuario, srv.senha};
     QTemporaryDir pasta;
     {
         QFile ini(QDir(pasta.path()).filePath(QStringLiteral("dbconfig.ini")));
@@ -201,7 +219,7 @@ int main(int argc, char **argv)
         QTextStream s(&ini);
         s << "[DB]\r\n";
         for (int i = 0; i < Lojas::Quantidade; ++i)
-            s << Lojas::chave(Lojas::Tabela[std::size_t(i)]) << '=' << srv.local(arquivos[std::size_t(i)]) << "\r\n";
+            s << Lojas::chave(Lojas::Tabela[std::size_t(i)]) << '=' << pelaRede.local(arquivos[std::size_t(i)]) << "\r\n";
     }
 
     DialogosRoteiro dialogos;
@@ -227,13 +245,27 @@ int main(int argc, char **argv)
     Botao &geral = f.botao(Campo::Button7);
     geral.setEnabled(true);
 
-    Medicao::Piso piso({"server", srv.host + QLatin1Char(':'), srv.usuario, srv.senha});
-    std::printf("Servidor %s, %d repetições, mediana\n", qPrintable(srv.host), n);
+    Medicao::Piso piso({"server", pelaRede.host + QLatin1Char(':'), srv.usuario, srv.senha});
+    // Fewer repetitions with the delay: a general view then takes seconds.
+    const int nAtraso = std::max(3, n / 3);
+    std::printf("Servidor %s pelo relé TCP, %d repetições sem atraso, %d com %d ms, mediana\n", qPrintable(srv.host), n,
+                nAtraso, AtrasoMs);
 
     const auto semPainel = [&] { f.painel(Campo::panCompras).setVisible(false); };
-    medir(f, piso, n, "resumo de uma loja", semPainel, [&] { f.clicar(f.caixa(QStringLiteral("cFervanto"))); });
-    medir(f, piso, n, "rodapé geral", [] {}, [&] { f.clicar(geral); });
-    medir(f, piso, n, "total geral", semPainel, [&] { f.clicar(f.caixa(Campo::cTotal)); });
+    for (const int atraso : {0, AtrasoMs}) {
+        relay.atrasar(std::chrono::milliseconds(atraso));
+        const int r = atraso ? nAtraso : n;
+        const QString sufixo = QStringLiteral(", atraso %1 ms").arg(atraso);
+        const double uma = medir(f, piso, r, QStringLiteral("resumo de uma loja") + sufixo, false, semPainel,
+                                 [&] { f.clicar(f.caixa(QStringLiteral("cFervanto"))); });
+        const double gerais =
+            medir(f, piso, r, QStringLiteral("rodapé geral") + sufixo, true, [] {}, [&] { f.clicar(geral); });
+        const double total = medir(f, piso, r, QStringLiteral("total geral") + sufixo, true, semPainel,
+                                   [&] { f.clicar(f.caixa(Campo::cTotal)); });
+        std::printf("# rodapé geral / resumo de uma loja%s (server): %.2f\n", qPrintable(sufixo), gerais / uma);
+        std::printf("# total geral / resumo de uma loja%s (server): %.2f\n", qPrintable(sufixo), total / uma);
+    }
+    relay.atrasar(std::chrono::milliseconds(0));
     std::printf("TOTAL GERAL Label43 = %s, Label47 = %s\n", qPrintable(f.rotulo(Campo::Label43).caption()),
                 qPrintable(f.rotulo(Campo::Label47).caption()));
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -107,7 +108,31 @@ public:
             anexo(local).confirmar();
     }
 
+    // The same for an operation that only reads and reads its locations side by side:
+    // every location's statements on a thread of its own, on its own attachment, in their
+    // order.
+    void executarPorLocal(const std::vector<Instrucao> &operacao)
+    {
+        std::map<QString, std::vector<Instrucao>> porLocal;
+        for (const Instrucao &i : operacao)
+            porLocal[i.local].push_back(i);
+        std::vector<std::thread> linhas;
+        for (const auto &[local, instrucoes] : porLocal)
+            linhas.emplace_back([&a = anexo(local), &instrucoes = instrucoes] { lerEm(a, instrucoes); });
+        for (std::thread &t : linhas)
+            t.join();
+    }
+
 private:
+    static void lerEm(AnexoFirebird &a, const std::vector<Instrucao> &instrucoes)
+    {
+        std::vector<std::vector<Registro>> linhas;
+        a.iniciar(AnexoFirebird::Modo::Leitura);
+        for (const Instrucao &i : instrucoes)
+            linhas.push_back(a.selecionar(i.sql, i.parametros));
+        a.confirmar();
+    }
+
     AnexoFirebird &anexo(const QString &local)
     {
         std::unique_ptr<AnexoFirebird> &a = anexos_[local];

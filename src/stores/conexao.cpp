@@ -17,10 +17,17 @@ EDatabaseError Conexao::explicar(const EDatabaseError &e, const QString &local) 
 
 Conexao::Conexao(QString nomeConexao) : nome_(std::move(nomeConexao)) {}
 
+Conexao::Conexao(QString nomeConexao, const Conexao &credenciais)
+    : nome_(std::move(nomeConexao)), credenciais_(&credenciais)
+{
+}
+
 Conexao::~Conexao() { desconectar(); }
 
 QString Conexao::parametro(const QString &nome) const
 {
+    if (credenciais_)
+        return credenciais_->parametro(nome);
     const QString prefixo = nome + QLatin1Char('=');
     for (const QString &p : parametros_)
         if (p.startsWith(prefixo, Qt::CaseInsensitive))
@@ -32,6 +39,22 @@ AnexoFirebird *Conexao::anexo() const
 {
     const auto it = anexos_.find(local_);
     return it == anexos_.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<AnexoFirebird> Conexao::ceder(const QString &local)
+{
+    const auto it = anexos_.find(local);
+    if (it == anexos_.end())
+        return nullptr;
+    std::unique_ptr<AnexoFirebird> a = std::move(it->second);
+    anexos_.erase(it);
+    return a;
+}
+
+void Conexao::guardar(const QString &local, std::unique_ptr<AnexoFirebird> anexo)
+{
+    if (anexo && !anexos_.count(local))
+        anexos_[local] = std::move(anexo);
 }
 
 bool Conexao::conectado() const { return anexo() != nullptr; }

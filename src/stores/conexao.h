@@ -23,6 +23,10 @@
 class Conexao {
 public:
     explicit Conexao(QString nomeConexao);
+    // A connection for another thread's work (LeituraParalela): it attaches with the
+    // parameters of `credenciais`, read there when it attaches, and keeps no copy of them.
+    // `credenciais` outlives it and its parameters do not change meanwhile.
+    Conexao(QString nomeConexao, const Conexao &credenciais);
     ~Conexao();
     Conexao(const Conexao &) = delete;
     Conexao &operator=(const Conexao &) = delete;
@@ -53,6 +57,11 @@ public:
 
     // The attachment of local(); null when the connection is not connected.
     AnexoFirebird *anexo() const;
+    // Hands over the attachment kept for a location (null when there is none) and forgets
+    // it, so that another connection can use it on another thread; guardar() takes one
+    // back, unless the location has one again by then (that one stays).
+    std::unique_ptr<AnexoFirebird> ceder(const QString &local);
+    void guardar(const QString &local, std::unique_ptr<AnexoFirebird> anexo);
     const QString &nomeConexao() const { return nome_; }
 
     // Whether the attachment of local() still answers the server; one that does not is
@@ -103,6 +112,7 @@ private:
     void encerrarTransacao(const QString &local, bool confirmar);
 
     QString nome_;
+    const Conexao *credenciais_ = nullptr;
     QString local_;
     std::chrono::milliseconds esperaMaxima_{10000};
     QStringList parametros_;

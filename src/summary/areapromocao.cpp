@@ -47,13 +47,19 @@ void AreaPromocao::instalar(TFormPrincipal &f)
     };
 }
 
+std::vector<Registro> AreaPromocao::lerFamilia(ParConsulta &q, int referencia)
+{
+    // Each member's promotion listing comes with the family, in the same statement.
+    return q.selecionar(QLatin1String(SqlFamilia), {{QStringLiteral("referencia"), referencia}});
+}
+
 void AreaPromocao::Preencher()
 {
-    const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
-    // Each member's promotion listing comes with the family, in the same statement.
-    const auto familia = f_.Qry_Geral.selecionar(
-        QLatin1String(SqlFamilia),
-        {{QStringLiteral("referencia"), referencia}});
+    Preencher(lerFamilia(f_.Qry_Geral, FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed())));
+}
+
+void AreaPromocao::Preencher(const std::vector<Registro> &familia)
+{
     // The boxes are set below; while the flag is clear their actions save nothing.
     f_.PromocaoArmada = false;
     for (const Registro &r : familia) {

@@ -1,11 +1,14 @@
 #include "summary/resumoloja.h"
 #include "summary/graderodape.h"
+#include "summary/areapromocao.h"
 #include "worksheet/camposplanilha.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "stores/esquema.h"
 #include "stores/faixascodigo.h"
+#include "stores/leituraparalela.h"
 #include "stores/lojas.h"
+#include "stores/parconsulta.h"
 #include "stores/trocatemporaria.h"
 #include "worksheet/formprincipal.h"
 
@@ -174,20 +177,89 @@ void ResumoLoja::cDunmirMouseUp()
         }
 }
 
-void ResumoLoja::ResumirLoja(const QString &loja)
+std::vector<Registro> ResumoLoja::ler(Conexao &conexao, Parte parte, int referencia)
+{
+    switch (parte) {
+    case Parte::Vendas: {
+        ParConsulta q(conexao, QStringLiteral("Qry_Geral"));
+        return q.selecionar(u(ResumoLoja::SqlVendas), {{QStringLiteral("Codigo"), referencia}});
+    }
+    case Parte::UltimaChegada: {
+        ParConsulta q(conexao, QStringLiteral("qryGeral"));
+        return q.selecionar(u(ResumoLoja::SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}});
+    }
+    case Parte::ChegadasAnteriores: {
+        ParConsulta q(conexao, QStringLiteral("qry_Geral2"));
+        return q.selecionar(u(ResumoLoja::SqlChegadasAnteriores), {{QStringLiteral("codigo"), referencia}});
+    }
+    case Parte::Familia: {
+        ParConsulta q(conexao, QStringLiteral("Qry_Geral"));
+        return AreaPromocao::lerFamilia(q, referencia);
+    }
+    }
+    return {};
+}
+
+std::vector<ResumoLoja::Leitor> ResumoLoja::lerLojas(const std::vector<QString> &lojas, int referencia,
+                                                     const std::vector<Parte> &partes, bool soComChegada,
+                                                     std::optional<std::size_t> *familiaEmLugar)
+{
+    std::vector<QString> locais;
+    for (const QString &loja : lojas)
+        locais.push_back(f_.locais.daLoja(loja));
+    if (familiaEmLugar) {
+        // The first store on the connection's location (two may share a database).
+        familiaEmLugar->reset();
+        for (std::size_t i = 0; i < locais.size() && f_.AIBZEK.conectado() && !*familiaEmLugar; ++i)
+            if (locais[i] == f_.AIBZEK.local())
+                *familiaEmLugar = i;
+    }
+    // Each thread writes only its own store's entry.
+    auto lidas = std::make_shared<std::vector<std::vector<std::vector<Registro>>>>(lojas.size());
+    const auto erros = LeituraParalela::executar(f_.AIBZEK, locais, [&](std::size_t i, Conexao &c, bool emLugar) {
+        if (!emLugar)
+            conferirLoja(c, lojas[i], locais[i]);
+        auto &lida = (*lidas)[i];
+        lida.clear();
+        for (Parte p : partes) {
+            if (p == Parte::ChegadasAnteriores && soComChegada && lida.back().empty())
+                continue;
+            lida.push_back(ler(c, p, referencia));
+        }
+        if (familiaEmLugar && *familiaEmLugar == i)
+            lida.push_back(ler(c, Parte::Familia, referencia));
+    });
+    std::vector<Leitor> r;
+    for (std::size_t i = 0; i < lojas.size(); ++i)
+        r.push_back([lidas, i, erro = erros[i], n = std::size_t(0)](Parte) mutable {
+            const auto &lida = (*lidas)[i];
+            if (n < lida.size())
+                return lida[n++];
+            if (erro)
+                std::rethrow_exception(erro);
+            return std::vector<Registro>();
+        });
+    return r;
+}
+
+void ResumoLoja::ResumirLoja(const QString &loja, const Leitor *lido)
 {
     TFormPrincipal::chamar(f_.acoes.LimparRodape);
     // Without a product there is nothing to read: the connection does not move.
     if (!codigoValido())
         return;
     const int referencia = referenciaCarregada();
-    NaLoja(loja, [&] {
-        ColherVendas(referencia);
-        if (!ColherChegadas(referencia, DataEntrada::Mover))
+    const auto mostrar = [&](const Leitor &ler) {
+        ColherVendas(ler);
+        if (!ColherChegadas(ler, DataEntrada::Mover))
             MostrarSemChegada();
-        ColherChegadasAnteriores(referencia);
-        TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
-    });
+        ColherChegadasAnteriores(ler);
+        AreaPromocao(f_).Preencher(ler(Parte::Familia));
+    };
+    if (lido)
+        mostrar(*lido);
+    else
+        NaLoja(loja, [&] { mostrar([&](Parte p) { return ler(f_.AIBZEK, p, referencia); }); });
 
     if (f_.painel(Campo::panCompras).visible())
         for (const SecaoGeral &s : TFormPrincipal::secoesGerais())
@@ -202,37 +274,45 @@ void ResumoLoja::TotalGeral()
     if (!codigoValido())
         return;
     const int referencia = referenciaCarregada();
+    std::vector<QString> lojas;
+    for (const Loja &l : Lojas::Tabela)
+        lojas.push_back(Lojas::nome(l));
+    std::optional<std::size_t> emLugar;
+    const auto lidas =
+        lerLojas(lojas, referencia, {Parte::Vendas, Parte::UltimaChegada, Parte::ChegadasAnteriores}, true, &emLugar);
     bool chegada = false;
-    for (const Loja &l : Lojas::Tabela) {
-        const QString loja = Lojas::nome(l);
+    for (std::size_t i = 0; i < lojas.size(); ++i) {
+        const Leitor &ler = lidas[i];
         try {
-            NaLoja(loja, [&] {
-                ColherVendas(referencia);
-                if (ColherChegadas(referencia, DataEntrada::Manter)) {
-                    chegada = true;
-                    ColherChegadasAnteriores(referencia);
-                }
-            });
+            ColherVendas(ler);
+            if (ColherChegadas(ler, DataEntrada::Manter)) {
+                chegada = true;
+                ColherChegadasAnteriores(ler);
+            }
         } catch (const std::exception &e) {
             // The sums so far are not the total: nothing of them stays on the screen.
             TFormPrincipal::chamar(f_.acoes.LimparRodape);
             throw ETotalGeral(u("Total geral não calculado: a loja %1 não pôde ser lida (%2). "
                                 "Verifique o banco dessa loja e tente de novo.")
-                                  .arg(loja, mensagemErro(e)));
+                                  .arg(lojas[i], mensagemErro(e)));
         }
     }
     if (!chegada)
         MostrarSemChegada();
-    // The promotion area and the stock of the store the worksheet works on.
-    TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
+    // The promotion area and the stock of the store the worksheet works on, read with
+    // that store's figures.
+    if (emLugar)
+        AreaPromocao(f_).Preencher(lidas[*emLugar](Parte::Familia));
+    else
+        TFormPrincipal::chamar(f_.acoes.PreencherAreaPromocao);
     MostrarPercentuais();
 }
 
-void ResumoLoja::ColherVendas(int referencia)
+void ResumoLoja::ColherVendas(const Leitor &ler)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas"));
     f_.MostrarStatus(QStringLiteral("Rodapé.... Colhendo informações de Vendas nos últimos %1 dias").arg(DiasMaisLongo));
-    const auto linhas = f_.Qry_Geral.selecionar(u(ResumoLoja::SqlVendas), {{QStringLiteral("Codigo"), referencia}});
+    const auto linhas = ler(Parte::Vendas);
     f_.MostrarStatus(QStringLiteral("Rodapé.... Mostrando valores"));
 
     const QDate hoje = QDate::currentDate();
@@ -287,14 +367,20 @@ void ResumoLoja::NaLoja(const QString &loja, const std::function<void()> &ler)
     std::optional<TrocaTemporaria> troca;
     if (!f_.AIBZEK.conectado() || destino != f_.AIBZEK.local()) {
         troca.emplace(f_.AIBZEK, destino);
-        // A database that names another store does not give this store's figures.
-        const QString recusa = Esquema::recusaLoja(loja, destino, Esquema::lojaDoBanco(f_.Qry_Geral));
-        if (!recusa.isEmpty())
-            throw EDatabaseError(recusa);
+        conferirLoja(f_.AIBZEK, loja, destino);
     }
     ler();
     if (troca)
         troca->voltar();
+}
+
+void ResumoLoja::conferirLoja(Conexao &conexao, const QString &loja, const QString &local)
+{
+    // A database that names another store does not give this store's figures.
+    ParConsulta q(conexao, QStringLiteral("Qry_Geral"));
+    const QString recusa = Esquema::recusaLoja(loja, local, Esquema::lojaDoBanco(q));
+    if (!recusa.isEmpty())
+        throw EDatabaseError(recusa);
 }
 
 void ResumoLoja::MostrarSemChegada()
@@ -304,13 +390,13 @@ void ResumoLoja::MostrarSemChegada()
     f_.rotulo(Campo::LblUltimaChegada).setCaption(QStringLiteral("Não houve lançamentos desse código"));
 }
 
-bool ResumoLoja::ColherChegadas(int referencia, DataEntrada dataEntrada)
+bool ResumoLoja::ColherChegadas(const Leitor &ler, DataEntrada dataEntrada)
 {
     f_.MostrarStatus(QStringLiteral("Rodapé... Última Chegada e estoque"));
-    const Registro r =
-        f_.qryGeral.primeira(u(ResumoLoja::SqlUltimaChegada), {{QStringLiteral("codigo"), referencia}});
-    if (r.isEmpty())
+    const auto linhas = ler(Parte::UltimaChegada);
+    if (linhas.empty() || linhas.front().isEmpty())
         return false;
+    const Registro &r = linhas.front();
     const QDate dia = r.value(QStringLiteral("data")).toDate();
     f_.rotulo(Campo::Label12).setCaption(data(dia));
     if (dataEntrada == DataEntrada::Mover)
@@ -323,9 +409,9 @@ bool ResumoLoja::ColherChegadas(int referencia, DataEntrada dataEntrada)
     return true;
 }
 
-void ResumoLoja::ColherChegadasAnteriores(int referencia)
+void ResumoLoja::ColherChegadasAnteriores(const Leitor &ler)
 {
-    const auto linhas = f_.qry_Geral2.selecionar(u(ResumoLoja::SqlChegadasAnteriores), {{QStringLiteral("codigo"), referencia}});
+    const auto linhas = ler(Parte::ChegadasAnteriores);
     // The most recent is the last arrival shown above; the next two are the earlier ones.
     const NomeCampo celulas[2][2] = {{Campo::Label44, Campo::Label48}, {Campo::Label56, Campo::Label58}};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -391,10 +477,17 @@ void ResumoLoja::RodapeGeral()
         LimparSecao(s);
     Painel &compras = f_.painel(Campo::panCompras);
     compras.setVisible(true);
-    for (const char *nome : LojasGerais) {
-        const Loja *l = Lojas::porNome(u(nome));
-        f_.caixa(l->radio).setChecked(true);
-        ResumirLoja(u(nome));
+    std::vector<QString> lojas;
+    for (const char *nome : LojasGerais)
+        lojas.push_back(u(nome));
+    // An unreadable reference code fails at the first store, as the summary of one does.
+    std::vector<Leitor> lidas;
+    if (FormatoNumero::inteiroPositivo(f_.rotulo(Campo::lblCodigo).caption().trimmed()))
+        lidas = lerLojas(lojas, referenciaCarregada(),
+                         {Parte::Vendas, Parte::UltimaChegada, Parte::ChegadasAnteriores, Parte::Familia}, false);
+    for (std::size_t i = 0; i < lojas.size(); ++i) {
+        f_.caixa(Lojas::porNome(lojas[i])->radio).setChecked(true);
+        ResumirLoja(lojas[i], lidas.empty() ? nullptr : &lidas[i]);
     }
     f_.notificar(compras);
     f_.processarMensagens();

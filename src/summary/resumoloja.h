@@ -15,12 +15,22 @@
 // and the worksheet's entry date stay those of the selected store, the one the worksheet
 // saves into. A store that fails leaves no partial total: the footer is cleared and the
 // error (ETotalGeral) names the store.
+//
+// The general view and "TOTAL GERAL" read their stores side by side (LeituraParalela: a
+// thread and an attachment per store, the shared connection left where it is) and then
+// show them here, on the calling thread, one store after the other in their order, as if
+// each had been read at that moment: the same cells, the same sums, and a store that
+// failed fails at the step its reading failed.
 #include "common/erros.h"
 #include "forms/nomecampo.h"
+#include "stores/registro.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
+class Conexao;
 class TFormPrincipal;
 struct SecaoGeral;
 
@@ -57,21 +67,37 @@ public:
     static const char *const SqlChegadasAnteriores;
 
 private:
-    // Summary of one store (hourglass and clearing are the caller's).
-    void ResumirLoja(const QString &loja);
+    // The rows of a store's summary, part by part in the order they are shown: read there
+    // and then on the shared connection (the summary of one store), or handed out from
+    // what another thread read beforehand (lerLojas), where a part whose reading failed
+    // throws that error when its turn comes.
+    enum class Parte { Vendas, UltimaChegada, ChegadasAnteriores, Familia };
+    using Leitor = std::function<std::vector<Registro>(Parte)>;
+    static std::vector<Registro> ler(Conexao &conexao, Parte parte, int referencia);
+    // Every store's parts, read side by side; with soComChegada the earlier arrivals are
+    // read only where there is a last arrival ("TOTAL GERAL" shows them only then). With
+    // familiaEmLugar the store the connection is on also reads the family, last, and
+    // familiaEmLugar says which store that is (none when the connection is on none).
+    std::vector<Leitor> lerLojas(const std::vector<QString> &lojas, int referencia, const std::vector<Parte> &partes,
+                                 bool soComChegada, std::optional<std::size_t> *familiaEmLugar = nullptr);
+
+    // Summary of one store (hourglass and clearing are the caller's); read in place, or
+    // from `lido` when given.
+    void ResumirLoja(const QString &loja, const Leitor *lido = nullptr);
     void TotalGeral();
     // Status texts, the sales query and the accumulation into the grid.
-    void ColherVendas(int referencia);
+    void ColherVendas(const Leitor &ler);
     // Runs the reads with the connection on the store's database, and back; a database
     // that names another store is refused before anything is read there.
     void NaLoja(const QString &loja, const std::function<void()> &ler);
+    static void conferirLoja(Conexao &conexao, const QString &loja, const QString &local);
     // The last arrival; false, touching nothing, when the family has none. Only the
     // summary of one store moves the worksheet's entry date to it.
     enum class DataEntrada { Mover, Manter };
-    bool ColherChegadas(int referencia, DataEntrada dataEntrada);
+    bool ColherChegadas(const Leitor &ler, DataEntrada dataEntrada);
     void MostrarSemChegada();
     // The two arrivals before the last one.
-    void ColherChegadasAnteriores(int referencia);
+    void ColherChegadasAnteriores(const Leitor &ler);
     void CopiarParaSecao(const SecaoGeral &s);
     void LimparSecao(const SecaoGeral &s);
     void MostrarPercentuais();

@@ -1,9 +1,12 @@
 // The store summary footer reading another store whose rows a second attachment holds
 // changed and uncommitted: the reads see the last committed state without waiting for the
-// lock, no error comes up, and the connection is back on the selected store.
+// lock, no error comes up, and the connection is back on the selected store. "TOTAL GERAL"
+// with a store across a relay whose attachment breaks between two totals and in the middle
+// of that store's reads.
 #include "worksheet/camposplanilha.h"
 #include "linhatravada.h"
 #include "stores/janelateste.h"
+#include "stores/proxytcp.h"
 #include "summary/areapromocao.h"
 #include "summary/resumoloja.h"
 
@@ -20,6 +23,7 @@ class TstFalhasResumo : public QObject {
 private slots:
     void linhaTravadaNaLeitura_data();
     void linhaTravadaNaLeitura();
+    void anexoQuebradoNoTotalGeral();
 };
 
 void TstFalhasResumo::linhaTravadaNaLeitura_data()
@@ -77,6 +81,96 @@ void TstFalhasResumo::linhaTravadaNaLeitura()
     QVERIFY(f.rotulo(Campo::LblUltimaChegada).caption() != QStringLiteral("Não houve lançamentos desse código"));
     QCOMPARE(j.bancoConectado(), JanelaTeste::canonico(j.banco(QStringLiteral("FERVANTO"))));
     QVERIFY(!j.dialogos.cursorEsperaAtivo());
+}
+
+// Every store through the tests' server, MIRTO across the relay. Its kept attachment cut
+// between two totals is made anew and the total is the same; cut while its reads are under
+// way (the server then refusing new connections), the total names MIRTO and leaves nothing
+// behind, the window's connection still on its store and attached; with the server back
+// the total is whole again.
+void TstFalhasResumo::anexoQuebradoNoTotalGeral()
+{
+    if (!BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
+    QStringList lojas = Lojas::nomes();
+    lojas.move(lojas.indexOf(QStringLiteral("FERVANTO")), 0);
+    JanelaTeste j(lojas);
+    TFormPrincipal &f = *j.f;
+    ResumoLoja::instalar(f);
+    AreaPromocao::instalar(f);
+    for (const auto &[loja, pedido, quant] : {std::tuple{"FERVANTO", 1, 1.0}, std::tuple{"MIRTO", 2, 2.0}}) {
+        BancoTeste db = j.abrirLoja(QLatin1String(loja));
+        BancosTeste::executar(db, QStringLiteral("insert into pedidos_mestre (pedido, data, tipo_pedido)"
+                                                 " values (:p, current_date - 20, 'VENDA')"),
+                              {{"p", pedido}});
+        BancosTeste::inserir(db, QStringLiteral("pedidos_produtos"),
+                             {{"cod_pedido", pedido}, {"codigo", Familia}, {"codigo_referencia", Familia},
+                              {"quantidade", quant}, {"valor_unitario", 10.0}, {"custo", 6.0}, {"tipo_pagamento", 2}});
+        BancosTeste::fechar(db);
+    }
+
+    ProxyTcp proxy;
+    const QString servidor = qEnvironmentVariable("FIREBIRD_TEST_HOST") + QLatin1Char(':');
+    const QString mirto = QStringLiteral("127.0.0.1/%1:").arg(proxy.porta()) + j.banco(QStringLiteral("MIRTO"));
+    {
+        QFile ini(QDir(j.pasta()).filePath(QStringLiteral("dbconfig.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream t(&ini);
+        t << "[DB]\r\nSUPORTE=" << j.suporte << "\r\n";
+        for (const Loja &l : Lojas::Tabela)
+            t << Lojas::chave(l) << '='
+              << (Lojas::nome(l) == QLatin1String("MIRTO") ? mirto : servidor + j.banco(Lojas::nome(l))) << "\r\n";
+    }
+    f.locais.LerConfiguracaoBanco(j.pasta());
+    Conexao &c = f.AIBZEK;
+    c.desconectar();
+    c.limparParametros();
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
+    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+    const QString fervanto = servidor + j.banco(QStringLiteral("FERVANTO"));
+    c.setLocal(fervanto);
+    c.conectar();
+    f.edit(Campo::eCodigo).setTexto(QString::number(Familia));
+    f.rotulo(Campo::lblCodigo).setCaption(QString::number(Familia) + QLatin1Char(' '));
+    QStringList mensagens;
+    f.aplicacao().setTratadorErros([&](const std::exception &e) { mensagens << mensagemErro(e); });
+    const auto total = [&] {
+        f.clicar(f.caixa(Campo::cTotal));
+        QCOMPARE(c.local(), fervanto);
+        QVERIFY(c.conectado());
+    };
+
+    total();
+    QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join('\n')));
+    QCOMPARE(f.rotulo(Campo::Label32).caption(), QStringLiteral("3"));
+
+    proxy.cortar();
+    total();
+    QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join('\n')));
+    QCOMPARE(f.rotulo(Campo::Label32).caption(), QStringLiteral("3"));
+
+    // The observer runs on the reading threads, one call at a time.
+    bool cortou = false;
+    c.observar([&](const QString &local, const QString &sql, const auto &) {
+        if (!cortou && local == mirto && sql.contains(QLatin1String("entradaresumo"))) {
+            cortou = true;
+            proxy.recusar(true);
+            proxy.cortar();
+        }
+    });
+    total();
+    c.observar({});
+    QVERIFY(cortou);
+    QCOMPARE(mensagens.size(), 1);
+    QVERIFY2(mensagens[0].contains(QStringLiteral("MIRTO")), qPrintable(mensagens[0]));
+    QCOMPARE(f.rotulo(Campo::Label32).caption(), QStringLiteral("0"));
+    QCOMPARE(f.rotulo(Campo::LblUltimaChegada).caption(), QString());
+
+    proxy.recusar(false);
+    mensagens.clear();
+    total();
+    QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join('\n')));
+    QCOMPARE(f.rotulo(Campo::Label32).caption(), QStringLiteral("3"));
 }
 
 QTEST_GUILESS_MAIN(TstFalhasResumo)
