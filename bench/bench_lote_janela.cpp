@@ -19,6 +19,7 @@
 #include "modulotest.h"
 
 #include "batch/diariolote.h"
+#include "stores/registro.h"
 #include "batch/execucaolote.h"
 #include "batch/tfrmlote.h"
 #include "construtordemo.h"
@@ -32,7 +33,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
@@ -165,7 +165,7 @@ public:
         d().responderModal([&](Form &form) {
             inicioExecucao = relogio.elapsed();
             execucaoJanela_ = {double(inicioExecucao), memoria("VmHWM:") - picoExecucao};
-            diario_ = QFileInfo(DiarioLote::arquivo()).size();
+            diario_ = bytesDoDiario();
             auto &resultado = dynamic_cast<TFrmLote &>(form);
             VistaForm vista(resultado);
             vista.show();
@@ -204,13 +204,29 @@ public:
 private:
     DialogosRoteiro &d() const { return *modulo_->dialogosRoteiro(); }
 
+    // What the last run's journal holds in the store database: the texts of its value rows
+    // as stored, each integer column at its size, the run's and items' rows alike.
+    qint64 bytesDoDiario()
+    {
+        ParConsulta q(modulo_->form().AIBZEK, QStringLiteral("qryBench"));
+        Transacao t(modulo_->form().AIBZEK);
+        const Registro r = q.primeira(QStringLiteral(
+            "select sum(octet_length(v.tabela) + octet_length(v.coluna) + octet_length(v.tipo) + 1"
+            " + coalesce(octet_length(v.antes), 0) + coalesce(octet_length(v.depois), 0) + 20)"
+            " from diario_lote_valor v where v.lote = (select max(id) from diario_lote)"));
+        const Registro itens = q.primeira(QStringLiteral(
+            "select count(*) from diario_lote_item i where i.lote = (select max(id) from diario_lote)"));
+        // An item row: four integers and its time.
+        return r.value(0).toLongLong() + itens.value(0).toLongLong() * 24;
+    }
+
     // The regular products of the demo store, repeated until the workbook has `itens_` rows.
     void gravarPlanilha()
     {
         ParConsulta q(modulo_->form().AIBZEK, QStringLiteral("qryBench"));
         std::vector<std::pair<int, double>> produtos;
         Transacao t(modulo_->form().AIBZEK);
-        for (const QSqlRecord &r : q.selecionar(QStringLiteral("select Codigo, Dunmir1 from Produtos where Codigo = Codigo_Referencia "
+        for (const Registro &r : q.selecionar(QStringLiteral("select Codigo, Dunmir1 from Produtos where Codigo = Codigo_Referencia "
                                                                "and Codigo < 2000000 and Dunmir1 > 0 order by Codigo")))
             produtos.emplace_back(r.value(0).toInt(), r.value(1).toDouble());
         if (produtos.empty())
@@ -245,7 +261,10 @@ private:
     {
         for (const RegistroDialogo &r : d().registros())
             if (r.tipo != QLatin1String("pergunta") && r.tipo != QLatin1String("bip") && r.tipo != QLatin1String("modal")
-                && r.tipo != QLatin1String("abrir") && !r.texto.startsWith(QStringLiteral("Lote desfeito em %1 de").arg(itens_)))
+                && r.tipo != QLatin1String("abrir") && !r.texto.startsWith(QStringLiteral("Lote desfeito em %1 de").arg(itens_))
+                // The import's report with every row taken, and the undo naming the run it undoes.
+                && !r.texto.endsWith(QString::fromUtf8(" na lista, 0 códigos não encontrados, 0 abaixo do preço mínimo, 0 de outra loja"))
+                && !r.texto.startsWith(QStringLiteral("Lote de ")))
                 throw std::runtime_error(("o módulo mostrou: " + r.texto).toStdString());
         d().limpar();
     }
