@@ -65,8 +65,7 @@ void TstSessaoDesfazer::importarExecutarDesfazer()
     QTemporaryDir pasta;
     QVERIFY(pasta.isValid());
     QString host;
-    const QString erro = prepararSessaoDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
-                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host);
+    const QString erro = prepararSessaoDemo(pasta.path(), host);
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
@@ -147,8 +146,7 @@ void TstSessaoDesfazer::pararNoMeio()
     QTemporaryDir pasta;
     QVERIFY(pasta.isValid());
     QString host;
-    const QString erro = prepararSessaoDemo(pasta.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
-                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host);
+    const QString erro = prepararSessaoDemo(pasta.path(), host);
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
     gravarMapeamentoLote(pasta.path(), {"LINHA/Cabecalho=1", "ABA/Aba=1", "COLUNA/Codigo=A", "COLUNA/Empresa=B",
                                         "COLUNA/Flag1=E", "NORMAL/Preco1=C", "NORMAL/Preco2=D"});

@@ -61,8 +61,7 @@ private:
 void TstSessaoExecucao::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    const QString erro = prepararSessaoDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
-                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host_);
+    const QString erro = prepararSessaoDemo(pasta_.path(), host_);
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
 }
 

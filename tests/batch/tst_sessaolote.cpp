@@ -31,8 +31,7 @@ private:
 void TstSessaoLote::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    const QString erro = prepararSessaoDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
-                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host_);
+    const QString erro = prepararSessaoDemo(pasta_.path(), host_);
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
     // The mapping dialog here writes a new config_columns.ini, not the demo workbook's.
     QVERIFY(QFile::remove(pasta_.filePath(QStringLiteral("config_columns.ini"))));

@@ -151,8 +151,7 @@ private:
 void TstSessoesDemo::initTestCase()
 {
     QVERIFY(pasta_.isValid());
-    const QString erro = prepararSessaoDemo(pasta_.path(), QStringLiteral(CALCULOS_CONSTRUIR_DEMO),
-                                            QStringLiteral(CALCULOS_HOST), QStringLiteral(CALCULOS_PLUGIN), host_);
+    const QString erro = prepararSessaoDemo(pasta_.path(), host_);
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     // The module reads the builder's dbconfig.ini beside the host executable.
@@ -1163,8 +1162,7 @@ void TstSessoesDemo::sessaoDeDemonstracao()
 {
     const QString pasta = pasta_.filePath(QStringLiteral("sessao-demo"));
     QString host;
-    const QString erro = prepararSessaoDemo(pasta, QStringLiteral(CALCULOS_CONSTRUIR_DEMO), QStringLiteral(CALCULOS_HOST),
-                                            QStringLiteral(CALCULOS_PLUGIN), host);
+    const QString erro = prepararSessaoDemo(pasta, host);
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     const Execucao r = executarHost(host,

@@ -28,6 +28,14 @@ QString construirCadeiaDemo(const QString &pasta, const QString &construtor);
 // list folder under it (CALCULOS_PASTA_LISTA). Returns what went wrong, or an empty text.
 QString prepararSessaoDemo(const QString &pasta, const QString &construtor, const QString &host,
                            const QString &plugin, QString &hostCopiado);
+#ifdef CALCULOS_CONSTRUIR_DEMO
+// The same with this test program's own builder, host and plug-in (tests declared DEMO).
+inline QString prepararSessaoDemo(const QString &pasta, QString &hostCopiado)
+{
+    return prepararSessaoDemo(pasta, QStringLiteral(CALCULOS_CONSTRUIR_DEMO), QStringLiteral(CALCULOS_HOST),
+                              QStringLiteral(CALCULOS_PLUGIN), hostCopiado);
+}
+#endif
 
 // Runs a session script on the demo chain built in `pasta`: the head store's database as
 // the session database, user DEMO, no widgets; the script goes to roteiro.txt there.
