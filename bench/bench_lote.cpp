@@ -150,7 +150,7 @@ public:
                     gravadas->back().push_back({local, sql, p});
             });
         modulo_->dialogosRoteiro()->responderPergunta(true);
-        f.FlagLote = true;
+        f.sessao.iniciarLote();
         ExecucaoLote execucao(f, estado, ganchos);
         if (diario)
             execucao.aoCriarJanela = [diario](TFrmLote &) { diario->concluir(); };

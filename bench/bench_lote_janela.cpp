@@ -117,9 +117,9 @@ public:
         estado.ExecucaoSolicitada = true;
         const auto executar = [&] {
             d().responderPergunta(true);
-            f.FlagLote = true;
+            f.sessao.iniciarLote();
             ExecucaoLote(f, estado).executar(janela);
-            f.FlagLote = false;
+            f.sessao.encerrarItensLote();
         };
         {
             // The same list with the worksheet shown: the window's own part of the run.

@@ -209,11 +209,12 @@ public:
     void carregar(int codigo, bool lote)
     {
         TFormPrincipal &f = this->f();
-        f.FlagLote = lote;
+        if (lote)
+            f.sessao.iniciarLote();
         f.setFocus(f.edit(Campo::eCodigo));
         f.digitar(QString::number(codigo));
         f.teclar(Qt::Key_Return);
-        f.FlagLote = false;
+        f.sessao.encerrarItensLote();
     }
 
     // A click into eCodigo, the code typed, Enter (the load on entering eData), Enter again
@@ -260,7 +261,7 @@ public:
             f.num(QLatin1String(campos[i])).setValor(precos[i]);
         f.num(Campo::eLucro).setValor(20);
         f.botao(Campo::btGravar).setEnabled(true);
-        f.CalculoAlterado = true;
+        f.sessao.marcarAlteracao();
     }
 
 private:

@@ -90,6 +90,10 @@ struct TabelaDiario {
 const std::vector<TabelaDiario> &tabelas();
 const TabelaDiario *tabela(const QString &nome);
 
+// The journal's statements: the run's header and next number, an item, a column of a row,
+// the undo's reads and marks, and the read of the rows a save's cleanup deletes.
+QStringList comandos();
+
 // Whether the database of the query pair's connection keeps the journal (migration 005).
 bool disponivel(ParConsulta &q);
 // The last run's header and its items without their rows (empty: no run journaled); the

@@ -107,7 +107,7 @@ void ExecucaoLote::executar(TFrmLote &janela)
     o.simular = janela.caixa(QStringLiteral("eSimular")).checked();
     o.limiteAviso = janela.limiteAviso();
     const bool comPrecos = estado_.ListaComPrecos;
-    f_.PlanilhaLote = estado_.UltimaPlanilha;
+    f_.sessao.usarPlanilhaLote(estado_.UltimaPlanilha);
     const QString loja = janela.LojaLote;
 
     // Steps 4 to 6.
@@ -125,8 +125,7 @@ void ExecucaoLote::executar(TFrmLote &janela)
     if (lista_.texto(0, Empresa) != loja) {
         dialogos.mensagem(TipoMensagem::Informacao, u("Cálculo não realizado."));
         f_.setFocus(eCodigo);
-        f_.PlanilhaLote.clear();
-        f_.ItemLote = false;
+        f_.sessao.usarPlanilhaLote(QString());
         return;
     }
 
@@ -137,7 +136,6 @@ void ExecucaoLote::executar(TFrmLote &janela)
     for (;;) {
         // Steps 7 to 9.
         f_.caixa(::Campo::eRodape).setChecked(false);
-        f_.ItemLote = true;
         BarraProgresso &barra = f_.progresso(::Campo::eProgressBar);
         barra.setFaixa(0, n);
         barra.setPosicao(0);
@@ -171,7 +169,7 @@ void ExecucaoLote::executar(TFrmLote &janela)
         barra.setVisible(false);
         dialogos.bip(TipoBip::Erro);
         f_.rotulo(::Campo::Label8).setCaption(QString());
-        f_.FlagLote = false;
+        f_.sessao.encerrarItensLote();
         // A stopped run ends as one whose list ended at that item: its list file, its journal.
         if (parouEm > 0)
             dialogos.mensagem(TipoMensagem::Informacao,
@@ -189,15 +187,12 @@ void ExecucaoLote::executar(TFrmLote &janela)
             break;
         // "Gravar esta simulação": a run like any other, of the list the preview ran.
         o.simular = false;
-        f_.FlagLote = true;
-        f_.FlagPromocoesLote = false;
+        f_.sessao.iniciarLote();
         prepararGravacaoDaSimulacao(itensAntes);
     }
     f_.botao(::Campo::btGravar).setEnabled(false);
     f_.botao(::Campo::btCalcular).setEnabled(false);
-    f_.FlagPromocoesLote = false;
-    f_.ItemLote = false;
-    f_.PlanilhaLote.clear();
+    f_.sessao.limparLote();
     f_.caixa(::Campo::eRodape).setChecked(true);
     f_.setFocus(eCodigo);
 }
@@ -529,6 +524,7 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
         if (o.salvarPrecos && codigo == lista_.inteiro(linha, CodRef))
             GravadoresLote(f_.qryGeral, [this](const QString &t) { f_.MostrarStatus(t); }).SalvarPrecoAnterior(codigo);
         f_.botao(::Campo::btGravar).setEnabled(true);
+        const SessaoCalculo::ItemLote itemLote(f_.sessao);
         TFormPrincipal::chamar(f_.acoes.GravarCalculo);
     } else {
         motivo_ = u("margem de %1 % sem \"Permitir Lucro Negavito\"").arg(FormatoNumero::formatar(lucro, 2));
@@ -539,7 +535,7 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
 
 void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
 {
-    f_.FlagPromocoesLote = false;
+    f_.sessao.desmarcarPrecosDoLote();
     const int codigo = lista_.inteiro(linha, Codigo);
     if (o.salvarPrecos && codigo == lista_.inteiro(linha, CodRef))
         GravadoresLote(f_.qryGeral, [this](const QString &t) { f_.MostrarStatus(t); }).SalvarPrecoAnterior(codigo);
@@ -553,7 +549,7 @@ void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
     if (regraZero && base > 0) {
         // A derived price of 0 writes nothing: the item ends "NÃO".
         if (precos.DefinirPrecosBase(codigo, base)) {
-            f_.FlagPromocoesLote = true;
+            f_.sessao.marcarPrecosDoLote();
             feito = true;
         } else {
             motivo_ = u("preço derivado sem valor");
@@ -574,11 +570,11 @@ void ExecucaoLote::passosPrecos(int linha, const Opcoes &o, bool &feito)
         }
         if (todos) {
             precos.GravarPrecosLote(codigo, p);
-            f_.FlagPromocoesLote = true;
+            f_.sessao.marcarPrecosDoLote();
             feito = true;
         }
     }
-    if (f_.FlagPromocoesLote && lista_.texto(linha, Tabela) == QLatin1String("S"))
+    if (f_.sessao.precosDoLote() && lista_.texto(linha, Tabela) == QLatin1String("S"))
         GravadoresLote(f_.qryGeral).EntrarTabelaLote(codigo, lista_.inteiro(linha, CodRef));
 }
 
@@ -593,10 +589,7 @@ void ExecucaoLote::limparAposFalha()
     f_.rotulo(::Campo::Label8).setCaption(QString());
     f_.painel(::Campo::Panel1).setVisible(false);
     f_.dialogs().cursorEspera(false);
-    f_.FlagLote = false;
-    f_.FlagPromocoesLote = false;
-    f_.ItemLote = false;
-    f_.PlanilhaLote.clear();
+    f_.sessao.limparLote();
     f_.botao(::Campo::btGravar).setEnabled(false);
     f_.caixa(::Campo::eRodape).setChecked(true);
     lista_.limpar();

@@ -10,21 +10,39 @@ namespace {
 
 // "Update or Insert into <tabela> (produto, <colunas>) Values (:produto, :<colunas>)
 // Matching (Produto) " for the columns given; the column names come only from the fixed
-// lists of the callers, every value is bound. Nothing given, nothing written.
-void gravarColunasDadas(ParConsulta &q, const char *tabela, int produto, Parametros colunas)
+// lists of the callers.
+QString sqlColunasDadas(const char *tabela, const Parametros &colunas)
 {
-    if (colunas.empty())
-        return;
     QString nomes, valores;
     for (const auto &coluna : colunas) {
         nomes += QStringLiteral(", ") + coluna.first;
         valores += QStringLiteral(", :") + coluna.first;
     }
-    colunas.emplace_back(QStringLiteral("produto"), produto);
-    q.executar(QStringLiteral("Update or Insert into %1 (produto ").arg(QLatin1String(tabela)) + nomes
-                   + QStringLiteral(") Values (:produto") + valores + QStringLiteral(") Matching (Produto) "),
-               colunas);
+    return QStringLiteral("Update or Insert into %1 (produto ").arg(QLatin1String(tabela)) + nomes
+           + QStringLiteral(") Values (:produto") + valores + QStringLiteral(") Matching (Produto) ");
 }
+
+// The columns given, every value bound. Nothing given, nothing written.
+void gravarColunasDadas(ParConsulta &q, const char *tabela, int produto, Parametros colunas)
+{
+    if (colunas.empty())
+        return;
+    const QString sql = sqlColunasDadas(tabela, colunas);
+    colunas.emplace_back(QStringLiteral("produto"), produto);
+    q.executar(sql, colunas);
+}
+
+// The flag columns of n_promocao and n_compras, from 0; and the text column beside them.
+QString colunaFlag(size_t i) { return QStringLiteral("flag%1").arg(i + 1); }
+const QString ColunaLetra = QStringLiteral("flag_abc");
+const QString ColunaObs = QStringLiteral("observacao");
+
+const char *const SqlOrigem = "Update produtos set origem_produto = :origem where codigo_referencia = :codigo";
+const char *const SqlSairTabela = " Delete from tabela where codigo = :codigo ";
+const char *const SqlEntrarTabela = "Update or Insert into tabela (promocao, loja, codigo, codref, titulo) "
+                                    "Values (:promocao, :loja, :codigo, :codref, :titulo) Matching (codigo)";
+const char *const SqlQuantidade = "Update Produtos set Quant1 = :quant1, Quant2 = :quant2, Quant3 = :quant3, "
+                                  "Quant4 = :quant4 where Codigo = :codigo";
 
 // A value of the list that stands for "nothing to write".
 const QString Nenhum = QStringLiteral("-");
@@ -49,6 +67,27 @@ const CopiaPreco CopiasPreco[] = {
 };
 // clang-format on
 
+// The family's rows (by `chave`, "codigo_referencia") or the single code's row ("codigo").
+QString sqlLerPrecoAnterior(const QString &chave)
+{
+    QString lidas;
+    for (const CopiaPreco &c : CopiasPreco)
+        lidas += (lidas.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c.produtos);
+    return QStringLiteral("select ") + lidas + QStringLiteral(" from produtos where ") + chave
+           + QStringLiteral(" = :codigo order by codigo");
+}
+
+QString sqlGravarPrecoAnterior()
+{
+    QString nomes, valores;
+    for (const CopiaPreco &c : CopiasPreco) {
+        nomes += QStringLiteral(", ") + QLatin1String(c.anterior);
+        valores += QStringLiteral(", :") + QLatin1String(c.anterior);
+    }
+    return QStringLiteral("Update or Insert into preco_anterior (Data, promocao_n") + nomes
+           + QStringLiteral(") Values (:Data, :promocao_n") + valores + QStringLiteral(") Matching (codigo_promocional)");
+}
+
 } // namespace
 
 void GravadoresLote::GravarFlagsLote(int codigo, const std::array<QString, Lote::Flags> &flags, const QString &letra)
@@ -58,9 +97,9 @@ void GravadoresLote::GravarFlagsLote(int codigo, const std::array<QString, Lote:
         if (!flags[i].isEmpty())
             // The flag columns are whole numbers: a text that is not one is refused here
             // (the driver would store it as 0).
-            colunas.emplace_back(QStringLiteral("flag%1").arg(i + 1), FormatoNumero::paraInteiro(flags[i].trimmed()));
+            colunas.emplace_back(colunaFlag(i), FormatoNumero::paraInteiro(flags[i].trimmed()));
     if (letra != Nenhum)
-        colunas.emplace_back(QStringLiteral("flag_abc"), textoNaoNulo(letra));
+        colunas.emplace_back(ColunaLetra, textoNaoNulo(letra));
     gravarColunasDadas(q_, "n_promocao", codigo, std::move(colunas));
 }
 
@@ -72,9 +111,9 @@ void GravadoresLote::GravarComprasLote(int codigo, const std::array<QString, Lot
     Parametros colunas;
     for (size_t i = 0; i < compras.size(); ++i)
         if (!compras[i].isEmpty())
-            colunas.emplace_back(QStringLiteral("flag%1").arg(i + 1), compras[i]);
+            colunas.emplace_back(colunaFlag(i), compras[i]);
     if (obs != Nenhum)
-        colunas.emplace_back(QStringLiteral("observacao"), textoNaoNulo(obs));
+        colunas.emplace_back(ColunaObs, textoNaoNulo(obs));
     gravarColunasDadas(q_, "n_compras", codigo, std::move(colunas));
 }
 
@@ -82,13 +121,13 @@ void GravadoresLote::GravarOrigemLote(int codigo, int origem)
 {
     if (!FaixasCodigo::regular(codigo) || origem < 0 || origem > 2)
         return;
-    q_.executar(QStringLiteral("Update produtos set origem_produto = :origem where codigo_referencia = :codigo"),
+    q_.executar(QLatin1String(SqlOrigem),
                 {{QStringLiteral("origem"), origem}, {QStringLiteral("codigo"), codigo}});
 }
 
 void GravadoresLote::SairTabelaLote(int codigo)
 {
-    q_.executar(QStringLiteral(" Delete from tabela where codigo = :codigo "), {{QStringLiteral("codigo"), codigo}});
+    q_.executar(QLatin1String(SqlSairTabela), {{QStringLiteral("codigo"), codigo}});
 }
 
 void GravadoresLote::EntrarTabelaLote(int codigo, int referencia)
@@ -99,8 +138,7 @@ void GravadoresLote::EntrarTabelaLote(int codigo, int referencia)
         promocao = faixa->codigoTabela();
     else if (codigo == referencia)
         promocao = Indicar;
-    q_.executar(QStringLiteral("Update or Insert into tabela (promocao, loja, codigo, codref, titulo) "
-                               "Values (:promocao, :loja, :codigo, :codref, :titulo) Matching (codigo)"),
+    q_.executar(QLatin1String(SqlEntrarTabela),
                 {{QStringLiteral("promocao"), textoNaoNulo(promocao)},
                  {QStringLiteral("loja"), LojaTabela},
                  {QStringLiteral("codigo"), codigo},
@@ -110,8 +148,7 @@ void GravadoresLote::EntrarTabelaLote(int codigo, int referencia)
 
 void GravadoresLote::GravarQuantidadeLote(int codigo, int quantidade)
 {
-    q_.executar(QStringLiteral("Update Produtos set Quant1 = :quant1, Quant2 = :quant2, Quant3 = :quant3, "
-                               "Quant4 = :quant4 where Codigo = :codigo"),
+    q_.executar(QLatin1String(SqlQuantidade),
                 {{QStringLiteral("quant1"), quantidade},
                  {QStringLiteral("quant2"), quantidade},
                  {QStringLiteral("quant3"), quantidade},
@@ -124,24 +161,35 @@ void GravadoresLote::SalvarPrecoAnterior(int codigo, const QDate &hoje)
     if (status_)
         status_(QStringLiteral("Salvando preço anterior"));
 
-    QString lidas, nomes, valores;
-    for (const CopiaPreco &c : CopiasPreco) {
-        lidas += (lidas.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c.produtos);
-        nomes += QStringLiteral(", ") + QLatin1String(c.anterior);
-        valores += QStringLiteral(", :") + QLatin1String(c.anterior);
-    }
     const QString chave = FaixasCodigo::regular(codigo) ? QStringLiteral("codigo_referencia") : QStringLiteral("codigo");
-    const auto linhas = q_.selecionar(QStringLiteral("select ") + lidas + QStringLiteral(" from produtos where ") + chave
-                                          + QStringLiteral(" = :codigo order by codigo"),
-                                      {{QStringLiteral("codigo"), codigo}});
+    const auto linhas = q_.selecionar(sqlLerPrecoAnterior(chave), {{QStringLiteral("codigo"), codigo}});
 
-    const QString gravar = QStringLiteral("Update or Insert into preco_anterior (Data, promocao_n") + nomes
-                           + QStringLiteral(") Values (:Data, :promocao_n") + valores
-                           + QStringLiteral(") Matching (codigo_promocional)");
+    const QString gravar = sqlGravarPrecoAnterior();
     for (const Registro &linha : linhas) {
         Parametros parametros{{QStringLiteral("Data"), hoje}, {QStringLiteral("promocao_n"), 0}};
         for (const CopiaPreco &c : CopiasPreco)
             parametros.emplace_back(QLatin1String(c.anterior), linha.value(QLatin1String(c.produtos)));
         q_.executar(gravar, parametros);
     }
+}
+
+QStringList GravadoresLote::comandos()
+{
+    // The flags writers with every column they may be given.
+    Parametros flags, compras;
+    for (size_t i = 0; i < size_t(Lote::Flags); ++i)
+        flags.emplace_back(colunaFlag(i), QVariant());
+    flags.emplace_back(ColunaLetra, QVariant());
+    for (size_t i = 0; i < size_t(Lote::FlagsCompras); ++i)
+        compras.emplace_back(colunaFlag(i), QVariant());
+    compras.emplace_back(ColunaObs, QVariant());
+    return {sqlColunasDadas("n_promocao", flags),
+            sqlColunasDadas("n_compras", compras),
+            QLatin1String(SqlOrigem),
+            QLatin1String(SqlSairTabela),
+            QLatin1String(SqlEntrarTabela),
+            QLatin1String(SqlQuantidade),
+            sqlLerPrecoAnterior(QStringLiteral("codigo_referencia")),
+            sqlLerPrecoAnterior(QStringLiteral("codigo")),
+            sqlGravarPrecoAnterior()};
 }

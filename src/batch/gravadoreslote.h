@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -49,6 +50,9 @@ public:
     // Copies the prices, costs and stock of the family (a regular code) or of the single
     // code into preco_anterior, one row per product code, dated hoje.
     void SalvarPrecoAnterior(int codigo, const QDate &hoje = QDate::currentDate());
+
+    // The statements the writers run, each writer's with every column it may write.
+    static QStringList comandos();
 
 private:
     ParConsulta &q_;

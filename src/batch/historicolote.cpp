@@ -8,7 +8,7 @@
 
 void HistoricoLote::antesDeConfirmar(const ListaLote &lista, int linha)
 {
-    if (!f_.FlagPromocoesLote)
+    if (!f_.sessao.precosDoLote())
         return;
     PontoHistorico p;
     p.codigo = lista.inteiro(linha, Lote::Codigo);
@@ -16,7 +16,7 @@ void HistoricoLote::antesDeConfirmar(const ListaLote &lista, int linha)
     p.usuario = f_.UsuarioSessao;
     p.loja = f_.lista(Campo::eLojas).texto();
     p.origem = OrigemHistorico::Lote;
-    p.planilha = f_.PlanilhaLote;
+    p.planilha = f_.sessao.planilhaLote();
     HistoricoPrecos(f_.Qry_Geral, &presenca_).gravarDoProduto(p);
 }
 

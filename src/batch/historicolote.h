@@ -1,8 +1,8 @@
 #pragma once
 // The price history of a batch run and of its undo. An item in the calculate mode is
 // saved by GravarCalculo, which writes its rows itself ("lote"). An item in the
-// price-only mode writes the prices straight into the product row (FlagPromocoesLote
-// says it did): through the run's last per-item hook it gets a "lote" row with the
+// price-only mode writes the prices straight into the product row (the session's
+// precosDoLote says it did): through the run's last per-item hook it gets a "lote" row with the
 // product row's prices as the item leaves them. The undo writes a "desfazer" row for
 // every product row it put back. All in the item's transaction.
 #include "persist/historicoprecos.h"

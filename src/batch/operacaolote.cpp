@@ -17,7 +17,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
     // Every run keeps its journal, so "Desfazer lote" can put its rows back.
     auto diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
         return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(Campo::eLojas).texto()), f.AIBZEK.local(),
-                                               f.UsuarioSessao, f.PlanilhaLote};
+                                               f.UsuarioSessao, f.sessao.planilhaLote()};
     });
     // The price history of the items the save does not write.
     auto historico = std::make_shared<HistoricoLote>(f);
@@ -64,13 +64,8 @@ QString OperacaoLote::nomeLojaPlanilha(const QString &lojaLote)
 
 void OperacaoLote::Button5Click()
 {
-    f_.FlagLote = true;
-    f_.FlagPromocoesLote = false;
-    // The batch-run flag lives as long as the operation, however it ends.
-    struct FimOperacao {
-        TFormPrincipal &f;
-        ~FimOperacao() { f.FlagLote = false; }
-    } fim{f_};
+    // The run lives as long as the operation; however it ends, none of its marks stays.
+    const SessaoCalculo::Lote lote(f_.sessao);
     TFrmLote janela(f_.aplicacao(), estado, f_.AIBZEK, f_.ambiente().pastaExecutavel);
     janela.LojaLote = nomeLojaLote(f_.lista(Campo::eLojas).texto());
     janela.UsuarioSessao = f_.UsuarioSessao;

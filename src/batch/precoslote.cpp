@@ -42,6 +42,17 @@ const RegraBase *regraDe(int codigo)
     return nullptr;
 }
 
+// The price columns of a product row, from 0, each bound by its own name.
+QString colunaPreco(size_t i) { return QStringLiteral("Dunmir%1").arg(i + 1); }
+
+QString sqlPrecos()
+{
+    QString atribuicoes;
+    for (size_t i = 0; i < std::tuple_size_v<PrecosProduto>; ++i)
+        atribuicoes += (i ? QStringLiteral(", ") : QString()) + colunaPreco(i) + QStringLiteral(" = :") + colunaPreco(i);
+    return QStringLiteral("Update Produtos set ") + atribuicoes + QStringLiteral(" where Codigo = :Codigo");
+}
+
 } // namespace
 
 double PrecosLote::FatorBike(double base)
@@ -78,15 +89,10 @@ double PrecosLote::CentavoPar(double valor)
 void PrecosLote::GravarPrecosLote(int codigo, const PrecosProduto &precos)
 {
     Parametros parametros;
-    QString atribuicoes;
-    for (size_t i = 0; i < precos.size(); ++i) {
-        const QString coluna = QStringLiteral("Dunmir%1").arg(i + 1);
-        atribuicoes += (i ? QStringLiteral(", ") : QString()) + coluna + QStringLiteral(" = :") + coluna;
-        parametros.emplace_back(coluna, CentavoPar(precos[i]));
-    }
+    for (size_t i = 0; i < precos.size(); ++i)
+        parametros.emplace_back(colunaPreco(i), CentavoPar(precos[i]));
     parametros.emplace_back(QStringLiteral("Codigo"), codigo);
-    q_.executar(QStringLiteral("Update Produtos set ") + atribuicoes + QStringLiteral(" where Codigo = :Codigo"),
-                parametros);
+    q_.executar(sqlPrecos(), parametros);
 }
 
 bool PrecosLote::DefinirPrecosBase(int codigo, double base)
@@ -98,3 +104,5 @@ bool PrecosLote::DefinirPrecosBase(int codigo, double base)
     GravarPrecosLote(codigo, precos);
     return true;
 }
+
+QStringList PrecosLote::comandos() { return {sqlPrecos()}; }

@@ -5,6 +5,7 @@
 // object it is given, so it joins the item's transaction when one is open.
 #include "batch/camposlote.h"
 
+#include <QStringList>
 #include <array>
 
 class ParConsulta;
@@ -37,6 +38,9 @@ public:
     // shown decimal (Arredondamento::decimalMeioParaPar), so 1.015 gives 1.02 and 1.025
     // gives 1.02. A value that is not finite throws EMathError.
     static double CentavoPar(double valor);
+
+    // The statement of GravarPrecosLote.
+    static QStringList comandos();
 
 private:
     ParConsulta &q_;

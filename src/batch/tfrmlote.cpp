@@ -24,6 +24,10 @@ QString u(const char *t) { return QString::fromUtf8(t); }
 
 constexpr QChar Enter(13), Esc(27), Retrocesso(8);
 
+// The product an item typed into eCodigo puts on the list.
+const char *const SqlItemPorCodigo = "select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos "
+                                     "where Codigo = :codigo";
+
 // The grid's columns: field, title, read-only, width; with `serie`, that many fields from
 // `campo` on, each title followed by the field's number.
 struct ColunaLote {
@@ -556,9 +560,7 @@ void TFrmLote::inserirCodigo()
     const int n = codigo.texto().toInt(&ok);
     Registro r;
     if (ok)
-        r = Qry_Geral.primeira(QStringLiteral("select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos "
-                                              "where Codigo = :codigo"),
-                               {{QStringLiteral("codigo"), n}});
+        r = Qry_Geral.primeira(QLatin1String(SqlItemPorCodigo), {{QStringLiteral("codigo"), n}});
     if (r.isEmpty()) {
         aplicacao().dialogs().mensagem(TipoMensagem::Erro, u("Código não encontrado"));
         setFocus(codigo);
@@ -740,3 +742,5 @@ void TFrmLote::OcultarColunas(bool mostrar)
                                          || t70.EntraTabela);
     g.setColunaVisivel(Lote::nome(Quantidade), temLetra(t50.Quantidade) || temLetra(t70.Quantidade));
 }
+
+QStringList TFrmLote::comandos() { return {QLatin1String(SqlItemPorCodigo)}; }

@@ -45,6 +45,9 @@ public:
     CaixaMarcacao &caixa(const QString &nome) const { return obter<CaixaMarcacao>(nome); }
     EditTexto &edit(const QString &nome) const { return obter<EditTexto>(nome); }
 
+    // The statement of an item added by its code (eCodigo).
+    static QStringList comandos();
+
     // The mapping of config_columns.ini (a missing file keeps it).
     void LerConfiguracaoColunas();
     // The mapping dialog, filled from the file; true when the user confirmed it.

@@ -45,9 +45,9 @@ using CamposPlanilha::Escada;
 bool escreveLinha(const TFormPrincipal &f, const BlocoPromocao &b)
 {
     switch (b.linha) {
-    case BlocoPromocao::LinhaLote: return f.FlagPromocoesLote;
+    case BlocoPromocao::LinhaLote: return f.sessao.precosDoLote();
     case BlocoPromocao::LinhaLoteOuAutomatico:
-        return f.FlagPromocoesLote || f.lista(Campo::eAutomatico).texto() == QLatin1String("SIM");
+        return f.sessao.precosDoLote() || f.lista(Campo::eAutomatico).texto() == QLatin1String("SIM");
     case BlocoPromocao::NuncaLinha: break;
     }
     return false;
@@ -102,7 +102,7 @@ void GravacaoCalculo::GravarCalculo()
 
     PrecosPromocao promocao(f_);
     const PrecosDerivados planilha = precosDaPlanilha();
-    if (!f_.FlagLote && (produto.Preco_Minimo > 0 || produto.Preco_Minimo2 > 0)) {
+    if (!f_.sessao.emLote() && (produto.Preco_Minimo > 0 || produto.Preco_Minimo2 > 0)) {
         const auto &p = planilha.p;
         if (!promocao.ConferirPrecoMinimo(FaixasCodigo::nomeDe(codigo), p[0], p[1], p[2], p[3]))
             return;
@@ -191,8 +191,7 @@ void GravacaoCalculo::GravarCalculo()
     EscritaPromocao(f_.qryGeral).RetirarVaziasE90000(manter90000);
     transacao.commit();
 
-    if (loja == Lojas::nome(Lojas::Bervinag) && !f_.SeguimentoForaUF) {
-        f_.SeguimentoForaUF = true;
+    if (loja == Lojas::nome(Lojas::Bervinag) && f_.sessao.primeiroSeguimentoForaUF()) {
         const QString &cstPis = f_.produto.cst_pis;
         if (f_.produto.cst_icms == QLatin1String("60")
             && (cstPis == QLatin1String("04") || cstPis == QLatin1String("01"))) {
@@ -201,10 +200,11 @@ void GravacaoCalculo::GravarCalculo()
         }
     }
 
-    if (!f_.FlagLote)
+    const bool emLote = f_.sessao.emLote();
+    if (!emLote)
         dialogos.bip(TipoBip::Informacao);
     dialogos.cursorEspera(false);
-    if (f_.FlagLote) {
+    if (emLote) {
         f_.MostrarStatus(QStringLiteral("Final de Gravação"));
         f_.painel(Campo::Panel1).setVisible(false);
         f_.setFocus(eCodigo);
@@ -234,7 +234,7 @@ void GravacaoCalculo::seguirForaDoEstado()
     f_.setFocus(f_.obter<Controle>(Campo::eData));
     f_.setFocus(vista);
 
-    f_.IcmsSaidaDigitado = 0;
+    f_.sessao.esquecerIcmsSaida();
     f_.num(Campo::eICMS_Saida).setValor(0);
     for (int i = 0; i < CamposPlanilha::PrecosPrazo; ++i)
         f_.num(Escada[i].calculado).setValor(f_.num(Escada[i].fora).valor());

@@ -17,8 +17,9 @@ void GravadorHistorico::GravarHistorico(const ItemGravado &item)
     const auto &p = item.precos.p;
     const double custo = item.precos.custo;
     const double despesa = GravadorProduto(f_).PercentualDespesa(item.tabela);
-    const QString lote = f_.ItemLote ? QStringLiteral("S") : QStringLiteral("");
-    const QString arquivo = f_.ItemLote ? textoNaoNulo(f_.PlanilhaLote) : QStringLiteral("");
+    const bool doLote = f_.sessao.itemLote();
+    const QString lote = doLote ? QStringLiteral("S") : QStringLiteral("");
+    const QString arquivo = doLote ? textoNaoNulo(f_.sessao.planilhaLote()) : QStringLiteral("");
 
     EscritaHistorico(f_.Qry_Geral)
         .Gravar(LinhaPlanilha::ler(f_, LinhaHistorico::colunas(),

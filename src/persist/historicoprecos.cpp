@@ -59,9 +59,10 @@ PontoHistorico HistoricoPrecos::daGravacao(const TFormPrincipal &f, const ItemGr
     p.quando = quando;
     p.usuario = f.UsuarioSessao;
     p.loja = f.lista(Campo::eLojas).texto();
-    p.origem = f.ItemLote ? OrigemHistorico::Lote : OrigemHistorico::Planilha;
-    if (f.ItemLote)
-        p.planilha = f.PlanilhaLote;
+    const bool doLote = f.sessao.itemLote();
+    p.origem = doLote ? OrigemHistorico::Lote : OrigemHistorico::Planilha;
+    if (doLote)
+        p.planilha = f.sessao.planilhaLote();
     p.precos = item.precos.p;
     p.custo = item.precos.custo;
     return p;

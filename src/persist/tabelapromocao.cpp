@@ -58,7 +58,7 @@ void TabelaPromocao::instalar(TFormPrincipal &f)
     f.lista(Campo::eAutomatico).onClick = [t] { t->eAutomaticoClick(); };
 }
 
-void TabelaPromocao::armar() { f_.PromocaoArmada = true; }
+void TabelaPromocao::armar() { f_.sessao.armarPromocao(); }
 
 void TabelaPromocao::habilitarCampos(const PainelPromocao &p, bool habilitar)
 {
@@ -69,7 +69,7 @@ void TabelaPromocao::habilitarCampos(const PainelPromocao &p, bool habilitar)
 
 void TabelaPromocao::clicar(const PainelPromocao &p)
 {
-    if (!f_.PromocaoArmada)
+    if (!f_.sessao.promocaoArmada())
         return;
     GuardaTela guarda(f_);
     CaixaMarcacao &cb = f_.caixa(p.caixa);
@@ -143,7 +143,7 @@ void TabelaPromocao::eAutomaticoClick()
     EscritaProduto(f_.qryGeral).AtualizarCalcAuto(codigoReferencia(f_), escolha);
 
     if (escolha == QLatin1String("SIM")) {
-        f_.PromocaoArmada = false;
+        f_.sessao.desarmarPromocao();
         for (const PainelPromocao &p : Paineis()) {
             f_.caixa(p.caixa).setEnabled(true);
             f_.rotulo(p.rotulo).setEnabled(true);
@@ -151,7 +151,7 @@ void TabelaPromocao::eAutomaticoClick()
         }
     } else {
         // Armed, so that every handler run deletes the row of its linked code.
-        f_.PromocaoArmada = true;
+        f_.sessao.armarPromocao();
         for (const PainelPromocao &p : Paineis()) {
             CaixaMarcacao &cb = f_.caixa(p.caixa);
             cb.setChecked(false);

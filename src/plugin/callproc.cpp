@@ -65,8 +65,7 @@ void abrir(Modulo &m, const SessaoHost &s)
     Controle &grupo = f.painel(Campo::Grupo);
     grupo.setLeft(f.width() / 2 - grupo.width() / 2);
     // No batch run in progress, no store summary yet.
-    f.FlagLote = false;
-    f.ItemLote = false;
+    f.sessao.limparLote();
     f.chamar(f.acoes.LimparRodape);
     for (NomeCampo nome : {Campo::Label57, Campo::Label8, Campo::LabelLucroDunmir})
         f.rotulo(nome).setCaption(QString());

@@ -62,7 +62,7 @@ void EventosCalculo::instalar(TFormPrincipal &f)
 {
     const auto calcular = [&f] { f.chamar(f.acoes.Calcular); };
     const auto marcarECalcular = [&f] {
-        f.CalculoAlterado = true;
+        f.sessao.marcarAlteracao();
         f.chamar(f.acoes.Calcular);
     };
 
@@ -90,11 +90,11 @@ void EventosCalculo::instalar(TFormPrincipal &f)
     // and shown again on entry until the next product code.
     EditNumero &icmsSaida = f.num(Campo::eICMS_Saida);
     depois(icmsSaida.onEnter, [&f, &icmsSaida] {
-        if (f.IcmsSaidaDigitado > 0)
-            icmsSaida.setValor(f.IcmsSaidaDigitado);
+        if (f.sessao.icmsSaidaDigitado() > 0)
+            icmsSaida.setValor(f.sessao.icmsSaidaDigitado());
     });
     depois(icmsSaida.onExit, [&f, &icmsSaida, marcarECalcular] {
-        f.IcmsSaidaDigitado = icmsSaida.valor();
+        f.sessao.guardarIcmsSaida(icmsSaida.valor());
         marcarECalcular();
     });
 
@@ -109,7 +109,7 @@ void EventosCalculo::instalar(TFormPrincipal &f)
         const bool marca = pr.marca;
         depois(campo.onExit, [&f, &campo, &piso, marca] {
             if (marca)
-                f.CalculoAlterado = true;
+                f.sessao.marcarAlteracao();
             campo.setValor(Calculadora(f).AjustarPrecoPadrao(campo.valor(), piso.valor()));
         });
     }
@@ -124,21 +124,21 @@ void EventosCalculo::instalar(TFormPrincipal &f)
 
     // Each dollar rate as it stood when the focus entered it (the load sets the marks to
     // the rates it wrote); a new product code starts without any.
-    static_assert(std::size(Dolares) == std::tuple_size_v<decltype(TFormPrincipal::MarcasDolar)>);
-    depois(f.edit(Campo::eCodigo).onEnter, [&f] { f.MarcasDolar.fill(0); });
+    static_assert(std::size(Dolares) == SessaoCalculo::MarcasDolar);
+    depois(f.edit(Campo::eCodigo).onEnter, [&f] { f.sessao.limparMarcasDolar(); });
     for (std::size_t i = 0; i < std::size(Dolares); ++i) {
         EditNumero &taxa = f.num(Dolares[i].taxa);
         SeletorData &data = f.data(Dolares[i].data);
-        depois(taxa.onEnter, [&f, &taxa, i] { f.MarcasDolar[i] = taxa.valor(); });
+        depois(taxa.onEnter, [&f, &taxa, i] { f.sessao.marcarDolar(i, taxa.valor()); });
         depois(data.onEnter, [&f, &taxa, &data, i] {
-            if (taxa.valor() != f.MarcasDolar[i])
+            if (taxa.valor() != f.sessao.marcaDolar(i))
                 data.setData(QDate::currentDate());
         });
     }
 
     depois(f.data(Campo::eDataEntrada).onEnter, [&f] {
         f.parST.ValorAoSair = f.num(Campo::eSubstituicao).valor();
-        f.SeguimentoForaUF = false;
+        f.sessao.reiniciarSeguimentoForaUF();
     });
 
     // Both switches show the state of chCalculado on the buttons and start over at the code.

@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 // The worksheet events that feed the calculation: which field exits mark the worksheet
-// as changed (CalculoAlterado) and recalculate, the override pairs of the purchase rates,
+// as changed (SessaoCalculo::marcarAlteracao) and recalculate, the override pairs of the purchase rates,
 // the typed ICMS rate on the sale, the price ladder and snaps, the dollar quotation marks,
 // the out-of-state prices and the paid-tax marks of the history row.
 //

@@ -61,7 +61,7 @@ void AreaPromocao::Preencher()
 void AreaPromocao::Preencher(const std::vector<Registro> &familia)
 {
     // The boxes are set below; while the flag is clear their actions save nothing.
-    f_.PromocaoArmada = false;
+    f_.sessao.desarmarPromocao();
     for (const Registro &r : familia) {
         const int codigo = r.value(QStringLiteral("Codigo")).toInt();
         f_.MostrarStatus(QStringLiteral("Rodapé... Informações do código ") + QString::number(codigo));
@@ -92,15 +92,13 @@ void AreaPromocao::Preencher(const std::vector<Registro> &familia)
 
 void AreaPromocao::Limpar()
 {
-    const bool armada = f_.PromocaoArmada;
-    f_.PromocaoArmada = false;
+    const SessaoCalculo::PromocaoDesarmada desarmada(f_.sessao);
     for (NomeCampo n : TFormPrincipal::caixasPromocao())
         f_.caixa(n).setChecked(false);
     for (NomeCampo n : TFormPrincipal::rotulosCodigoVinculado())
         f_.rotulo(n).setCaption(QString());
     for (NomeCampo n : TFormPrincipal::camposAreaPromocao())
         f_.num(n).setValor(0);
-    f_.PromocaoArmada = armada;
 }
 
 QStringList AreaPromocao::comandos()

@@ -227,7 +227,7 @@ void CarregamentoProduto::PrepararCodigo()
     f_.parIPI.zerar();
     f_.parST.zerar();
     f_.parICMS.zerar();
-    f_.IcmsSaidaDigitado = 0;
+    f_.sessao.esquecerIcmsSaida();
     f_.produto.limparFlags();
     status.setVisible(false);
 
@@ -237,7 +237,7 @@ void CarregamentoProduto::PrepararCodigo()
     f_.lista(Campo::eAutomatico).setItemIndex(-1);
     LimparPlanilha();
     f_.LojaSelecionada = f_.lista(Campo::eLojas).texto();
-    f_.CalculoAlterado = false;
+    f_.sessao.limparAlteracao();
 }
 
 void CarregamentoProduto::LimparPlanilha()
@@ -284,7 +284,7 @@ void CarregamentoProduto::TeclaCodigo(Tecla &t)
         t.consumida = true;
     } else if (enter) {
         t.consumida = true;
-        f_.IcmsEntradaPadrao = 0;
+        f_.sessao.definirIcmsEntradaPadrao(0);
         SeletorData &data = f_.data(Campo::eData);
         data.setData(QDate::currentDate());
         f_.setFocus(data);
@@ -344,10 +344,10 @@ void CarregamentoProduto::Carregar()
     }
     f_.AtualizarBotoes();
 
-    if (!f_.FlagLote && !foraDaFaixa) {
+    if (!f_.sessao.emLote() && !foraDaFaixa) {
         LerUltimoUsuario();
         LerPrecosMatriz();
-        f_.IcmsEntradaPadrao = 6.0;
+        f_.sessao.definirIcmsEntradaPadrao(6.0);
     }
     if (foraDaFaixa || !LerProduto()) {
         f_.dialogs().bip(TipoBip::Erro);
@@ -355,7 +355,7 @@ void CarregamentoProduto::Carregar()
         f_.setFocus(eCodigo);
         return;
     }
-    if (!f_.FlagLote)
+    if (!f_.sessao.emLote())
         AvisarOrigem();
     LerUltimoCalculo();
 
@@ -376,13 +376,13 @@ void CarregamentoProduto::Carregar()
     if (f_.caixa(Campo::chCalculado).checked())
         TFormPrincipal::chamar(f_.acoes.Calcular);
 
-    f_.PromocaoArmada = true;
+    f_.sessao.armarPromocao();
     f_.setFocus(f_.data(Campo::eData));
 }
 
 void CarregamentoProduto::HabilitarAreaPromocao()
 {
-    f_.PromocaoArmada = false;
+    f_.sessao.desarmarPromocao();
     for (const std::vector<NomeCampo> *nomes : {&TFormPrincipal::caixasPromocao(), &TFormPrincipal::rotulosCodigoVinculado(),
                                                 &TFormPrincipal::camposAreaPromocao()})
         for (NomeCampo n : *nomes)
@@ -399,7 +399,7 @@ void CarregamentoProduto::LerUltimoUsuario()
     f_.rotulo(Campo::Label57)
         .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, "usuario") + QStringLiteral(" em ")
                     + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString()));
-    f_.CalculoAlterado = false;
+    f_.sessao.limparAlteracao();
 }
 
 void CarregamentoProduto::LerPrecosMatriz()
@@ -538,7 +538,7 @@ bool CarregamentoProduto::LerProduto()
         for (std::size_t i = 0; i < std::size(Dolares); ++i) {
             EditNumero &taxa = f_.num(Dolares[i].taxa);
             taxa.setValor(numero(r, Dolares[i].colunaTaxa));
-            f_.MarcasDolar[i] = taxa.valor();
+            f_.sessao.marcarDolar(i, taxa.valor());
         }
         if (numero(r, "dola_negociado") > 0)
             for (const LinhaDolar &d : Dolares) {
@@ -661,7 +661,7 @@ void CarregamentoProduto::LerUltimoCalculo()
     marcas.setVisible(false);
 
     if (r.isEmpty()) {
-        f_.num(Campo::eICMS_Entrada).setValor(f_.IcmsEntradaPadrao);
+        f_.num(Campo::eICMS_Entrada).setValor(f_.sessao.icmsEntradaPadrao());
         f_.data(Campo::eDataEntrada).setData(QDate::currentDate());
     } else {
         QStringList textos;
@@ -691,7 +691,7 @@ void CarregamentoProduto::LerUltimoCalculo()
             vDespesas.setValor(f_.num(Campo::VlCalculado1).valor() * despesas.valor() / 100);
     }
     // What the load wrote is no change of the user's.
-    f_.CalculoAlterado = false;
+    f_.sessao.limparAlteracao();
 }
 
 QStringList CarregamentoProduto::comandos()

@@ -448,8 +448,7 @@ void TFormPrincipal::ligarEventos()
     botao(Campo::btCalcular).onClick = [this] { chamar(acoes.Calcular); };
     botao(Campo::btGravar).onClick = [this] {
         // An interactive save carries no batch marks into the history row.
-        ItemLote = false;
-        PlanilhaLote.clear();
+        sessao.gravacaoInterativa();
         concluirEdicao();
         chamar(acoes.GravarCalculo);
     };
@@ -503,12 +502,12 @@ void TFormPrincipal::FormKeyDown(Tecla &t)
         setFocus(edit(Campo::eCodigo));
         break;
     case Qt::Key_F5:
-        ItemLote = false;
+        sessao.desmarcarItemLote();
         if (direitos.PermissaoCalculo && botao(Campo::btGravar).visible()) {
             // The field being typed in is completed first (ladder, snap, calculation), so the
             // prices saved are the ones the worksheet then shows, and belong together.
             concluirEdicao();
-            if (CalculoAlterado)
+            if (sessao.calculoAlterado())
                 chamar(acoes.GravarCalculo);
         }
         break;
@@ -579,7 +578,7 @@ void TFormPrincipal::NavegarTecla(Tecla &t)
 void TFormPrincipal::SairCampoPreco()
 {
     AtualizarBotoes();
-    CalculoAlterado = true;
+    sessao.marcarAlteracao();
     if (caixa(Campo::chCalculado).checked())
         chamar(acoes.Calcular);
 }
@@ -620,7 +619,7 @@ void TFormPrincipal::CodigoDoRotulo()
 
 void TFormPrincipal::DesabilitarAreaPromocao()
 {
-    PromocaoArmada = false;
+    sessao.desarmarPromocao();
     for (NomeCampo n : caixasPromocao()) {
         caixa(n).setChecked(false);
         caixa(n).setEnabled(false);

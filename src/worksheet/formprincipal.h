@@ -11,6 +11,7 @@
 #include "stores/permissoes.h"
 #include "worksheet/produto.h"
 #include "worksheet/produtocarregado.h"
+#include "worksheet/sessaocalculo.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,28 +100,10 @@ public:
     // Standard prices, ascending: the list tbPrecosPadrao, read at every activation.
     std::vector<double> ListaPrecosPadrao;
     bool FlagLojaBike = false;
-    // An input changed since the load: F5 saves only then.
-    bool CalculoAlterado = false;
 
-    // Batch run state, read by the load and the save.
-    bool FlagLote = false;          // a batch run is in progress
-    bool ItemLote = false;          // the item being saved comes from the batch list
-    QString PlanilhaLote;           // name of the batch spreadsheet, for the history row
-    bool FlagPromocoesLote = false; // the price-only mode wrote this item's prices
-
-    // State shared by the load, the calculation and the save.
-    bool PromocaoArmada = false;    // promotion arming flag: the cb50000 .. cb90000 actions run only while set
-    bool SeguimentoForaUF = false;  // the save's out-of-state follow-up ran since eDataEntrada got the focus
-    double IcmsSaidaDigitado = 0;   // the last ICMS rate on the sale the user left in eICMS_Saida
-    // Purchase ICMS rate the load writes for a product without a previous calculation: 6
-    // in an interactive load, 0 from Enter in eCodigo until the load sets it. A batch run
-    // presses no Enter and skips the setting: it keeps what the last load left.
-    double IcmsEntradaPadrao = 0;
-    // Dollar quotation marks of eDolarNegociado, eDolarCalculado, eDolarPago and
-    // eDolarRecalculado, in that order: each rate as the load wrote it or as it stood when the
-    // focus last entered it. Entering a rate's date picker moves the date to today only when
-    // the rate differs from its mark.
-    std::array<double, 4> MarcasDolar{};
+    // What one step of the calculation session leaves for a later one: the batch run and
+    // its item, the promotion actions' arming, the change since the load, the rate marks.
+    SessaoCalculo sessao;
 
     AcoesPrincipal acoes;
     // Runs a hook when one is installed.

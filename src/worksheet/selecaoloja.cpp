@@ -140,7 +140,7 @@ void SelecaoLoja::FormActivate()
     }
     AplicarDireitos();
     f_.caixa(Campo::ePrecoMinimo).setChecked(true);
-    f_.FlagPromocoesLote = false;
+    f_.sessao.desmarcarPrecosDoLote();
     // A store whose database failed earlier is connected again.
     if (tentarLoja)
         ReconectarLoja();

@@ -144,6 +144,7 @@ private slots:
     void precoAnterior();
     void falhaNoMeio_data();
     void falhaNoMeio();
+    void falhaAposOsItens();
     void simulacao();
     void gravarSimulacao();
     void execucaoRealAposSimulacao_data();
@@ -188,7 +189,7 @@ void TstExecucaoLote::modoCalculo()
 
     // The worksheet after the operation.
     TFormPrincipal &f = b.f();
-    QVERIFY(!f.FlagLote && !f.ItemLote && f.PlanilhaLote.isEmpty() && !f.FlagPromocoesLote);
+    QVERIFY(!f.sessao.emLote() && !f.sessao.itemLote() && f.sessao.planilhaLote().isEmpty() && !f.sessao.precosDoLote());
     QVERIFY(!f.botao(QStringLiteral("btGravar")).enabled());
     QVERIFY(f.caixa(QStringLiteral("eRodape")).checked());
     QVERIFY(!f.progresso(QStringLiteral("eProgressBar")).visible());
@@ -393,7 +394,7 @@ void TstExecucaoLote::conferenciaDaLoja()
         QVERIFY(!e.resultadoMostrado);
         QVERIFY(b.d().textos().contains(QString::fromUtf8("Cálculo não realizado.")));
         QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("n_promocao")), 0);
-        QVERIFY(!b.f().FlagLote && !b.f().ItemLote);
+        QVERIFY(!b.f().sessao.emLote() && !b.f().sessao.itemLote());
     }
     BancadaGravacao b;
     b.inserirFamilia(1000001, {1000002});
@@ -486,7 +487,7 @@ void TstExecucaoLote::falhaNoMeio()
     QVERIFY(erro.vazio(1, Calculado));
 
     // The worksheet is usable again: the next save writes.
-    QVERIFY(!f.FlagLote && !f.ItemLote && !f.progresso(QStringLiteral("eProgressBar")).visible());
+    QVERIFY(!f.sessao.emLote() && !f.sessao.itemLote() && !f.progresso(QStringLiteral("eProgressBar")).visible());
     QVERIFY(!b.d().cursorEsperaAtivo());
     b.carregar(1000003);
     f.num(QStringLiteral("VlCalculado1")).setValor(33);
@@ -494,6 +495,33 @@ void TstExecucaoLote::falhaNoMeio()
     f.clicar(f.botao(QStringLiteral("btGravar")));
     QCOMPARE(precos(b, 1000003)[0], 33.0);
     QCOMPARE(b.linha(QStringLiteral("select calculo_lote from calculo where codigo = 1000003")).value("CALCULO_LOTE").toString(),
+             QString());
+}
+
+// A failure after the items (the result window, the list file it reads) still ends the
+// run: the next interactive save carries none of its marks, so it writes no promotion row
+// of the price-only item's family and no batch history row.
+void TstExecucaoLote::falhaAposOsItens()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {5000001});
+    Execucao e(b);
+    Opcoes o;
+    o.naoCalcular = true;
+    o.noResultado = [](TFrmLote &) -> int { throw EPlanilhaError(QStringLiteral("lista ilegível")); };
+    e.executar({item(1000001, 1000001, {{NovoPreco1, 100.0}})}, o, QStringLiteral("/planilhas/maio.xlsx"));
+    QCOMPARE(e.calculado(), QStringList{"SIM"});
+    QVERIFY(b.d().textos().join('\n').contains(QStringLiteral("lista ilegível")));
+
+    TFormPrincipal &f = b.f();
+    QVERIFY(!f.sessao.emLote() && !f.sessao.itemLote() && f.sessao.planilhaLote().isEmpty() && !f.sessao.precosDoLote());
+    b.carregar(1000001);
+    f.num(QStringLiteral("VlCalculado1")).setValor(33);
+    f.botao(QStringLiteral("btGravar")).setEnabled(true);
+    f.clicar(f.botao(QStringLiteral("btGravar")));
+    QCOMPARE(precos(b, 1000001)[0], 33.0);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("Tabela")), 0);
+    QCOMPARE(b.linha(QStringLiteral("select calculo_lote from calculo where codigo = 1000001")).value("CALCULO_LOTE").toString(),
              QString());
 }
 

@@ -106,7 +106,7 @@ void TstFalhasLote::linhaTravadaNoItem()
     QVERIFY2(textos.contains(Conexao::mensagemEmUso()), qPrintable(textos));
     QCOMPARE(tudo(b.db()), antes);
     TFormPrincipal &f = b.f();
-    QVERIFY(!f.FlagLote && !f.ItemLote);
+    QVERIFY(!f.sessao.emLote() && !f.sessao.itemLote());
     QVERIFY(f.AIBZEK.conectado());
     QCOMPARE(f.AIBZEK.local(), b.banco());
 
@@ -197,7 +197,7 @@ void TstFalhasLote::conexaoPerdidaNoMeio()
     QCOMPARE(c.local(), local);
     QCOMPARE(f.Qry_Geral.primeira(QStringLiteral("select count(*) from Calculo"), {}).value(0).toInt(), 1);
     b.carregar(1000003);
-    QVERIFY(!f.FlagLote && !f.ItemLote);
+    QVERIFY(!f.sessao.emLote() && !f.sessao.itemLote());
     c.desconectar();
 }
 

@@ -210,7 +210,8 @@ void TstGravacaoCalculo::linhasDePromocao()
     b.carregar(Ref);
     prepararPlanilha(f, b);
     f.lista(Campo::eAutomatico).setItemIndex(f.lista(Campo::eAutomatico).itens().indexOf(automatico));
-    f.FlagPromocoesLote = flagPromocoesLote;
+    if (flagPromocoesLote)
+        f.sessao.marcarPrecosDoLote();
     f.acoes.GravarCalculo();
     QCOMPARE(promocoesRestantes(b.db()), linhas);
     if (flagPromocoesLote) {
@@ -378,9 +379,9 @@ void TstGravacaoCalculo::loteSemPrecoMinimoNemBip()
                          {{QStringLiteral("PRODUTO"), Ref}, {QStringLiteral("VALOR"), 500.0}, {QStringLiteral("VALOR2"), 0.0}});
     b.carregar(Ref);
     prepararPlanilha(f, b);
-    f.FlagLote = true;
-    f.ItemLote = true;
-    f.PlanilhaLote = QStringLiteral("precos.xlsx");
+    f.sessao.iniciarLote();
+    const SessaoCalculo::ItemLote itemLote(f.sessao);
+    f.sessao.usarPlanilhaLote(QStringLiteral("precos.xlsx"));
     f.acoes.GravarCalculo();
     QVERIFY(b.d().textos().isEmpty());
     QVERIFY(!bipou(b.d()));
@@ -442,8 +443,8 @@ void TstGravacaoCalculo::historicoDeGravacaoInterativa()
     Botao &gravar = f.botao(Campo::btGravar);
     f.setFocus(gravar);
     prepararPlanilha(f, b);
-    f.ItemLote = true;
-    f.PlanilhaLote = QStringLiteral("antiga.xlsx");
+    const SessaoCalculo::ItemLote itemLote(f.sessao);
+    f.sessao.usarPlanilhaLote(QStringLiteral("antiga.xlsx"));
 
     // Every field the row reads gets a value of its own.
     const std::pair<const char *, const char *> campos[] = {
@@ -554,7 +555,7 @@ void TstGravacaoCalculo::seguimentoForaDoEstadoEmBervinag()
     b.inserirFamilia(Ref, {5000001}, cst);
     b.carregar(Ref);
     prepararPlanilha(f, b);
-    f.IcmsSaidaDigitado = 12;
+    f.sessao.guardarIcmsSaida(12);
     f.acoes.GravarCalculo();
 
     // The worksheet now shows the linked 50000 product, priced at its out-of-state prices
@@ -564,7 +565,7 @@ void TstGravacaoCalculo::seguimentoForaDoEstadoEmBervinag()
     for (int i = 1; i <= 4; ++i)
         QCOMPARE(f.num(QStringLiteral("VlCalculado%1").arg(i)).valor(), double(i));
     QCOMPARE(f.num(Campo::eICMS_Saida).valor(), 0.0);
-    QCOMPARE(f.IcmsSaidaDigitado, 0.0);
+    QCOMPARE(f.sessao.icmsSaidaDigitado(), 0.0);
     QCOMPARE(f.foco(), &f.num(Campo::VlCalculado1));
     QVERIFY(f.num(Campo::VlCalculado1).tudoSelecionado());
     QVERIFY(!bipou(b.d()));
@@ -623,7 +624,7 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
     switch (falha) {
     case Falha::RecusaDoBanco: break;
     case Falha::CodigoNaoNumerico:
-        f.FlagPromocoesLote = true;
+        f.sessao.marcarPrecosDoLote();
         f.produto.cod50 = QStringLiteral("50000X1");
         break;
     case Falha::PrecoZero:
@@ -635,7 +636,7 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
         f.num(Campo::ePedido).setValor(12);
         break;
     }
-    f.CalculoAlterado = true;
+    f.sessao.marcarAlteracao();
     const QString antes = camposDaPlanilha(f);
     f.teclar(Qt::Key_F5);
 
@@ -653,7 +654,7 @@ void TstGravacaoCalculo::falhaNoMeioDaGravacao()
     QCOMPARE(promocoesRestantes(b.db()), QStringList{QStringLiteral("9000099:NULO")});
     // and the worksheet offers the same save again.
     QCOMPARE(camposDaPlanilha(f), antes);
-    QVERIFY(f.CalculoAlterado);
+    QVERIFY(f.sessao.calculoAlterado());
     QVERIFY(f.botao(Campo::btGravar).enabled());
 
     // The next F5 goes through: the failure left no transaction open.
@@ -717,7 +718,7 @@ void TstGravacaoCalculo::linhaTravadaNaoGravaNada()
     BancosTeste::inserir(b.db(), QStringLiteral("Calculo"), {{QStringLiteral("CODIGO"), Ref}, {QStringLiteral("USUARIO"), QStringLiteral("ANTES")}});
     b.carregar(Ref);
     prepararPlanilha(f, b);
-    f.CalculoAlterado = true;
+    f.sessao.marcarAlteracao();
 
     OutroUsuario outro(b.banco(), Ref);
     outro.start();

@@ -55,8 +55,10 @@ void TstHistoricoPrecos::linhasDaGravacao()
     b.carregar(Ref);
     precos(f, b);
     f.UsuarioSessao = QStringLiteral("ANA");
-    f.ItemLote = lote;
-    f.PlanilhaLote = lote ? QStringLiteral("/planilhas/maio.xlsx") : QString();
+    std::optional<SessaoCalculo::ItemLote> itemLote;
+    if (lote)
+        itemLote.emplace(f.sessao);
+    f.sessao.usarPlanilhaLote(lote ? QStringLiteral("/planilhas/maio.xlsx") : QString());
     const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
     f.acoes.GravarCalculo();
 
@@ -73,7 +75,7 @@ void TstHistoricoPrecos::linhasDaGravacao()
         QCOMPARE(h[QStringLiteral("CUSTO_SAIDA")].toDouble(), p[QStringLiteral("CUSTO_SAIDA")].toDouble());
         QCOMPARE(h[QStringLiteral("LUCRO")].toDouble(), c[QStringLiteral("LUCRO")].toDouble());
         QCOMPARE(h[QStringLiteral("ORIGEM")].toString(), lote ? QStringLiteral("lote") : QStringLiteral("planilha"));
-        QCOMPARE(h[QStringLiteral("PLANILHA")].toString(), f.PlanilhaLote.isNull() ? QString(QLatin1String("")) : f.PlanilhaLote);
+        QCOMPARE(h[QStringLiteral("PLANILHA")].toString(), f.sessao.planilhaLote().isNull() ? QString(QLatin1String("")) : f.sessao.planilhaLote());
         QCOMPARE(h[QStringLiteral("USUARIO")].toString(), QStringLiteral("ANA"));
         QCOMPARE(h[QStringLiteral("LOJA")].toString(), QStringLiteral("FERVANTO"));
         QVERIFY(h[QStringLiteral("DATA_HORA")].toDateTime() >= antes);

@@ -75,7 +75,7 @@ void TstTabelaPromocao::cleanup() { b.reset(); }
 void TstTabelaPromocao::marcarInsereEDesmarcarRetira()
 {
     TFormPrincipal &f = b->f();
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     CaixaMarcacao &cb = f.caixa(Campo::cb50000);
     f.obter<Controle>(Campo::eQde501).setEnabled(false);
     f.rotulo(Campo::Label84).setEnabled(false);
@@ -102,7 +102,7 @@ void TstTabelaPromocao::marcarInsereEDesmarcarRetira()
 void TstTabelaPromocao::semArmarNadaSeGrava()
 {
     TFormPrincipal &f = b->f();
-    f.PromocaoArmada = false;
+    f.sessao.desarmarPromocao();
     for (const char *c : Caixas)
         f.caixa(QLatin1String(c)).setChecked(true);
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("Tabela")), 0);
@@ -114,7 +114,7 @@ void TstTabelaPromocao::insercaoRecusada()
     // One row per code: a second insert is refused, and the refusal reaches the error handler.
     TFormPrincipal &f = b->f();
     BancosTeste::inserir(b->db(), QStringLiteral("Tabela"), {{QStringLiteral("CODIGO"), 5000001}, {QStringLiteral("PROMOCAO"), QStringLiteral("50000")}});
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     f.clicar(f.caixa(Campo::cb50000));
     QCOMPARE(b->d().textos().size(), 1);
     QVERIFY(b->d().textos().front().contains(QStringLiteral("Para mais informações fale com o Administrador do Sistema")));
@@ -125,9 +125,9 @@ void TstTabelaPromocao::insercaoRecusada()
 void TstTabelaPromocao::mouseArma()
 {
     TFormPrincipal &f = b->f();
-    f.PromocaoArmada = false;
+    f.sessao.desarmarPromocao();
     f.clicar(f.caixa(Campo::cb70000));
-    QVERIFY(f.PromocaoArmada);
+    QVERIFY(f.sessao.promocaoArmada());
     QCOMPARE(linhas(b->db()), QStringList{QStringLiteral("7000001:70000")});
 }
 
@@ -136,7 +136,7 @@ void TstTabelaPromocao::rotuloSemCodigoApaga()
     TFormPrincipal &f = b->f();
     BancosTeste::inserir(b->db(), QStringLiteral("Tabela"), {{QStringLiteral("CODIGO"), 0}, {QStringLiteral("PROMOCAO"), QStringLiteral("90000")}});
     f.rotulo(Campo::Label121).setCaption(QStringLiteral("0"));
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     f.caixa(Campo::cb90000).setChecked(true);
     QCOMPARE(linhas(b->db()), QStringList{});
     QVERIFY(!f.obter<Controle>(Campo::eVlr90).enabled());
@@ -168,7 +168,7 @@ void TstTabelaPromocao::valor80000AbaixoDo50000()
         BancosTeste::executar(b->db(), QStringLiteral("delete from Tabela"));
     f.num(Campo::eVlr50).setValor(vlr50);
     f.num(Campo::eVlr80).setValor(vlr80);
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     CaixaMarcacao &cb = f.caixa(Campo::cb80000);
     cb.setChecked(true);
     QCOMPARE(cb.checked(), aceito);
@@ -180,7 +180,7 @@ void TstTabelaPromocao::valor80000AbaixoDo50000()
 void TstTabelaPromocao::desmarcar60000LevaO80000()
 {
     TFormPrincipal &f = b->f();
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     f.num(Campo::eVlr80).setValor(100);
     for (const char *c : {Campo::cb50000, Campo::cb60000, Campo::cb80000})
         f.caixa(QLatin1String(c)).setChecked(true);
@@ -195,7 +195,7 @@ void TstTabelaPromocao::desmarcar60000LevaO80000()
 void TstTabelaPromocao::automaticoNao()
 {
     TFormPrincipal &f = b->f();
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     f.num(Campo::eVlr80).setValor(100);
     for (const char *c : Caixas)
         f.caixa(QLatin1String(c)).setChecked(true);
@@ -226,11 +226,11 @@ void TstTabelaPromocao::automaticoSim()
     TFormPrincipal &f = b->f();
     BancosTeste::executar(b->db(), QStringLiteral("update Produtos set calc_auto = 'NAO'"));
     f.DesabilitarAreaPromocao();
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     ListaSuspensa &automatico = f.lista(Campo::eAutomatico);
     automatico.escolher(automatico.itens().indexOf(QStringLiteral("SIM")));
     QCOMPARE(BancosTeste::contar(b->db(), QStringLiteral("select * from Produtos where calc_auto = 'SIM'")), 6);
-    QVERIFY(!f.PromocaoArmada);
+    QVERIFY(!f.sessao.promocaoArmada());
     for (int i = 0; i < 5; ++i) {
         QVERIFY(f.caixa(QLatin1String(Caixas[i])).enabled());
         QVERIFY(f.rotulo(QLatin1String(Rotulos[i])).enabled());

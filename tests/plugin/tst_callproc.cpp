@@ -120,8 +120,8 @@ void TstCallProc::abreNaSessao()
     QCOMPARE(QPoint(compras.left(), compras.top()), QPoint(7, 2));
     for (const char *nome : {Campo::Label57, Campo::Label8, Campo::LabelLucroDunmir})
         QVERIFY2(f.rotulo(QLatin1String(nome)).caption().isEmpty(), nome);
-    QVERIFY(!f.FlagLote);
-    QVERIFY(!f.ItemLote);
+    QVERIFY(!f.sessao.emLote());
+    QVERIFY(!f.sessao.itemLote());
 
     // Back from a modal window of the module, the worksheet is activated again.
     int ativacoes = 0;

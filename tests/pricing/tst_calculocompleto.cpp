@@ -103,7 +103,7 @@ void TstCalculoCompleto::calculo()
 
     CONFERIR_CAMPOS(b, esperado);
     QCOMPARE(b.num(Campo::eLucro).corFonte(), Cor::Azul);
-    QVERIFY(b.f.CalculoAlterado);
+    QVERIFY(b.f.sessao.calculoAlterado());
     QVERIFY(b.dialogos.registros().empty());
     QCOMPARE(b.erros, QStringList{});
 }

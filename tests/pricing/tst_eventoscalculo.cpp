@@ -88,12 +88,12 @@ void TstEventosCalculo::saidas()
     EditNumero &e = b.f.num(campo);
     acessivel(e);
     b.sair();
-    b.f.CalculoAlterado = false;
+    b.f.sessao.limparAlteracao();
 
     QVERIFY(b.f.setFocus(e));
     b.sair();
 
-    QCOMPARE(b.f.CalculoAlterado, marca);
+    QCOMPARE(b.f.sessao.calculoAlterado(), marca);
     QCOMPARE(c.calculos, calculos);
     QCOMPARE(c.prazos, 0);
     QCOMPARE(b.erros, QStringList{});
@@ -105,10 +105,10 @@ void TstEventosCalculo::precoAVistaCalculaDepoisDosPrazos()
     BancadaCalculo b;
     Contagem c(b.f);
     b.f.setFocus(b.num(Campo::VlCalculado1));
-    b.f.CalculoAlterado = false;
+    b.f.sessao.limparAlteracao();
     b.sair();
     QCOMPARE(c.ordem, (QStringList{"CalcularPrazos", "Calcular"}));
-    QVERIFY(!b.f.CalculoAlterado);
+    QVERIFY(!b.f.sessao.calculoAlterado());
 }
 
 // An unreadable cash price fails the ladder: the error handler gets it and the formula
@@ -190,8 +190,8 @@ void TstEventosCalculo::icmsDaVendaDigitado()
     // Typed while the field is free, as after a new code: the formula's 7.1 is calculated.
     b.digitarEm(Campo::eICMS_Saida, QStringLiteral("12"));
     b.sair();
-    QCOMPARE(b.f.IcmsSaidaDigitado, 12.0);
-    QVERIFY(b.f.CalculoAlterado);
+    QCOMPARE(b.f.sessao.icmsSaidaDigitado(), 12.0);
+    QVERIFY(b.f.sessao.calculoAlterado());
     QCOMPARE(b.v(Campo::eICMS_Saida), 7.1);
     QCOMPARE(b.v(Campo::vICMS_Saida), 7.1);
     QVERIFY(b.travado("eICMS_Saida"));
@@ -199,11 +199,11 @@ void TstEventosCalculo::icmsDaVendaDigitado()
     b.f.setFocus(icms);
     QCOMPARE(b.v(Campo::eICMS_Saida), 12.0);
     b.sair();
-    QCOMPARE(b.f.IcmsSaidaDigitado, 12.0);
+    QCOMPARE(b.f.sessao.icmsSaidaDigitado(), 12.0);
     QCOMPARE(b.v(Campo::eICMS_Saida), 7.1);
 
     // Nothing typed (as after a new code): entering shows the formula's rate.
-    b.f.IcmsSaidaDigitado = 0;
+    b.f.sessao.esquecerIcmsSaida();
     b.f.setFocus(icms);
     QCOMPARE(b.v(Campo::eICMS_Saida), 7.1);
 }
@@ -340,11 +340,11 @@ void TstEventosCalculo::entradaNaDataDeEntrada()
     BancadaCalculo b;
     b.w(Campo::eSubstituicao, 5);
     b.f.parST = ParSobrescrita{1, 2};
-    b.f.SeguimentoForaUF = true;
+    b.f.sessao.primeiroSeguimentoForaUF();
     b.f.setFocus(b.f.data(Campo::eDataEntrada));
     QCOMPARE(b.f.parST.ValorAoEntrar, 1.0);
     QCOMPARE(b.f.parST.ValorAoSair, 5.0);
-    QVERIFY(!b.f.SeguimentoForaUF);
+    QVERIFY(!b.f.sessao.seguimentoForaUF());
 }
 
 // Both switches show chCalculado's state on the buttons and send the focus to the code.

@@ -6,8 +6,12 @@
 #include "stores/firebird.h"
 #include "migrador.h"
 #include "planos.h"
+#include "batch/diariolote.h"
+#include "batch/gravadoreslote.h"
 #include "batch/importacaoplanilha.h"
+#include "batch/precoslote.h"
 #include "batch/remocaotabela.h"
+#include "batch/tfrmlote.h"
 #include "persist/escritapromocao.h"
 #include "persist/flagsproduto.h"
 #include "persist/historicoprecos.h"
@@ -174,31 +178,11 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     doModulo(Banco::Suporte, "Permissoes", Permissoes::comandos());
     QTest::newRow("quantity tiers, head store, literal") << Banco::Matriz
         << "execute procedure produtos_atualiza_quant(5000001, 10, 20, 30, 40)";
-    // The batch's direct writers, as they run them.
-    QTest::newRow("purchase flags") << Banco::Loja
-        << "Update or Insert into n_compras (produto , flag1, flag2, flag3, observacao) Values (:produto, :flag1,"
-           " :flag2, :flag3, :observacao) Matching (Produto) ";
-    QTest::newRow("origin") << Banco::Loja
-        << "Update produtos set origem_produto = :origem where codigo_referencia = :codigo";
-    QTest::newRow("leave a promotion table") << Banco::Loja << " Delete from tabela where codigo = :codigo ";
-    QTest::newRow("enter a promotion table") << Banco::Loja
-        << "update or insert into tabela (promocao, loja, codigo, codref, titulo)"
-           " values (:promocao, :loja, :codigo, :codref, :titulo) matching (codigo)";
-    QTest::newRow("batch prices") << Banco::Loja
-        << "update produtos set dunmir1 = :p1, dunmir2 = :p2, dunmir3 = :p3, dunmir4 = :p4, dunmir5 = :p5,"
-           " dunmir6 = :p6 where codigo = :codigo";
-    QTest::newRow("previous prices, read") << Banco::Loja
-        << "select codigo_referencia, codigo, tabela, dunmir1, dunmir2, dunmir3, dunmir4, dunmir5, dunmir6,"
-           " estoque_atual, custo_saida, custo_filial, preco_fabrica from produtos"
-           " where codigo_referencia = :codigo order by codigo";
-    QTest::newRow("previous prices, write") << Banco::Loja
-        << "update or insert into preco_anterior (Data, produto, codigo_promocional, tabela, promocao_n, preco1,"
-           " preco2, preco3, preco4, preco5, preco6, custo_saida, custo_filial, preco_fabrica, estoque)"
-           " values (:Data, :produto, :codigo_promocional, :tabela, :promocao_n, :preco1, :preco2, :preco3,"
-           " :preco4, :preco5, :preco6, :custo_saida, :custo_filial, :preco_fabrica, :estoque)"
-           " matching (codigo_promocional)";
-    QTest::newRow("batch item by code") << Banco::Loja
-        << "select Codigo, Nome, Tipo, Cor, Fabricante, Dunmir2 from Produtos where Codigo = :Codigo";
+    // The batch's direct writers (each with every column it may write), its price-only
+    // prices, an item added by its code.
+    doModulo(Banco::Loja, "GravadoresLote", GravadoresLote::comandos());
+    doModulo(Banco::Loja, "PrecosLote", PrecosLote::comandos());
+    doModulo(Banco::Loja, "TFrmLote", TFrmLote::comandos());
     MapeamentoColunas todasAsTabelas;
     for (TTabela &t : todasAsTabelas.Tabelas)
         t.TemPrecos = true;
@@ -213,28 +197,8 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("price history row") << Banco::Matriz << HistoricoPrecos::insercao(2);
     QTest::newRow("price history present") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaExiste);
     QTest::newRow("price history rows of a save") << Banco::Loja << HistoricoPrecos::insercao(6);
-    QTest::newRow("journal, rows a cleanup deletes") << Banco::Loja << "select * from Tabela where Promocao in (:p0, :p1)";
-    QTest::newRow("journal, next run") << Banco::Loja << "select gen_id(seq_diario_lote, 1) from rdb$database";
-    QTest::newRow("journal, run") << Banco::Loja
-        << "insert into diario_lote (id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio)"
-           " values (:id, :loja, :local, :usuario, :planilha, :lista, :itens, :inicio)";
-    QTest::newRow("journal, item") << Banco::Loja
-        << "insert into diario_lote_item (lote, linha, codigo, referencia, hora)"
-           " values (:lote, :linha, :codigo, :referencia, :hora)";
-    QTest::newRow("journal, column") << Banco::Loja
-        << "insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois)"
-           " values (:lote, :linha, :ordem, :tabela, :chave, :mudanca, :coluna, :tipo, :antes, :depois)";
-    QTest::newRow("undo, last run") << Banco::Loja
-        << "select first 1 id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio, desfeito_em"
-           " from diario_lote order by id desc";
-    QTest::newRow("undo, items of the run") << Banco::Loja
-        << "select linha, codigo, referencia, hora, desfeito from diario_lote_item where lote = :lote order by linha";
-    QTest::newRow("undo, rows of an item") << Banco::Loja
-        << "select tabela, chave, mudanca, coluna, tipo, antes, depois from diario_lote_valor"
-           " where lote = :lote and linha = :linha order by ordem";
-    QTest::newRow("undo, item restored") << Banco::Loja
-        << "update diario_lote_item set desfeito = 'S' where lote = :lote and linha = :linha";
-    QTest::newRow("undo, run undone") << Banco::Loja << "update diario_lote set desfeito_em = :quando where id = :id";
+    // The batch's journal and its undo.
+    doModulo(Banco::Loja, "DiarioLote", DiarioLote::comandos());
 }
 
 void TstEsquema::comandosDoModuloSaoAceitos()

@@ -44,7 +44,7 @@ void prepararGravacao(BancadaGravacao &b)
     b.zerarImpostosVenda(50);
     f.num(Campo::eCusto).setValor(60);
     f.num(Campo::eLucro).setValor(40);
-    f.CalculoAlterado = true;
+    f.sessao.marcarAlteracao();
 }
 
 // The store's state as a save leaves it: the product's first price, its history rows and
@@ -196,7 +196,7 @@ void TstFalhasBanco::servidorCaiEVolta()
              qPrintable(textosDe(b.d())));
     QCOMPARE(c.local(), local);
     QCOMPARE(lerEstado(direto), Intocado);
-    QVERIFY(f.CalculoAlterado);
+    QVERIFY(f.sessao.calculoAlterado());
 
     // The user chooses the store again, loads the product and saves: a new attachment.
     b.d().limpar();
@@ -268,7 +268,7 @@ void TstFalhasBanco::linhaTravadaNaGravacao()
     QCOMPARE(textos.size(), 1);
     QVERIFY2(textos.front().contains(Conexao::mensagemEmUso()), qPrintable(textos.front()));
     QCOMPARE(lerEstado(leitura), Intocado);
-    QVERIFY(f.CalculoAlterado);
+    QVERIFY(f.sessao.calculoAlterado());
     QVERIFY(f.AIBZEK.conectado());
     QCOMPARE(f.AIBZEK.local(), local);
 
@@ -347,7 +347,7 @@ void TstFalhasBanco::arquivoTrocadoDepoisDaCarga()
     if (mesmoArquivo) {
         QCOMPARE(b.d().textos().size(), 1);
         QVERIFY2(b.d().textos().front().contains(QLatin1String("database file appears corrupt")), qPrintable(textosDe(b.d())));
-        QVERIFY(f.CalculoAlterado);
+        QVERIFY(f.sessao.calculoAlterado());
     } else {
         QVERIFY2(b.d().textos().isEmpty(), qPrintable(textosDe(b.d())));
     }

@@ -248,7 +248,7 @@ void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco()
     for (const char *b : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
         j.f->botao(QLatin1String(b)).setVisible(!botoesVisiveis);
     j.f->caixa(Campo::ePrecoMinimo).setChecked(false);
-    j.f->FlagPromocoesLote = true;
+    j.f->sessao.marcarPrecosDoLote();
     const QString antes = j.bancoConectado();
 
     j.f->ativar();
@@ -263,7 +263,7 @@ void TstSelecaoLoja::ativacaoLeDireitosEPrecosEVoltaAoBanco()
     for (const char *b : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
         QCOMPARE(j.f->botao(QLatin1String(b)).visible(), botoesVisiveis);
     QVERIFY(j.f->caixa(Campo::ePrecoMinimo).checked());
-    QVERIFY(!j.f->FlagPromocoesLote);
+    QVERIFY(!j.f->sessao.precosDoLote());
     QCOMPARE(j.f->ListaPrecosPadrao, (std::vector<double>{9.9, 10.9, 11.9}));
 }
 

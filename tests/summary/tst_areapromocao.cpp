@@ -154,22 +154,22 @@ void TstAreaPromocao::preencherELimparNaoAcionamAsCaixas()
     QStringList acoes;
     for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         f.caixa(cx).onClick = [&, cx] {
-            if (f.PromocaoArmada)
+            if (f.sessao.promocaoArmada())
                 acoes << cx;
         };
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     preencher(1000001);
     for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         QVERIFY(f.caixa(cx).checked());
-    QVERIFY(!f.PromocaoArmada);
+    QVERIFY(!f.sessao.promocaoArmada());
 
-    f.PromocaoArmada = true;
+    f.sessao.armarPromocao();
     f.acoes.LimparRodape();
     for (NomeCampo cx : TFormPrincipal::caixasPromocao())
         QVERIFY(!f.caixa(cx).checked());
     QCOMPARE(rotulo(Campo::Label84), QString());
     QCOMPARE(texto(Campo::eVlr50), QStringLiteral("0,00"));
-    QVERIFY(f.PromocaoArmada); // display only: the flag is as it was
+    QVERIFY(f.sessao.promocaoArmada()); // display only: the flag is as it was
     QCOMPARE(acoes, QStringList{});
     QCOMPARE(BancosTeste::contar(loja_, QStringLiteral("Tabela")), 5);
 }

@@ -512,7 +512,7 @@ void TstResumoLoja::outraLojaDepoisDaCargaNaoMexeNaTabela()
     QCOMPARE(f.rotulo(Campo::Label32).caption(), QStringLiteral("2"));
     QCOMPARE(f.rotulo(Campo::Label37).caption(), QStringLiteral("2"));
     QVERIFY(f.caixa(Campo::cb50000).checked());
-    QVERIFY(f.PromocaoArmada);
+    QVERIFY(f.sessao.promocaoArmada());
 
     f.clicar(f.caixa(QStringLiteral("cDunmir")));
     QVERIFY(!f.caixa(Campo::cb50000).checked());

@@ -72,8 +72,8 @@ void TstCarregamentoModulo::cargaCompletaCalculaSemErros()
     QVERIFY(f.caixa(Campo::cb50000).checked());
     QVERIFY(!f.caixa(Campo::cb70000).checked());
     QVERIFY(f.botao(Campo::btGravar).enabled());
-    QVERIFY(!f.CalculoAlterado);
-    QVERIFY(f.PromocaoArmada);
+    QVERIFY(!f.sessao.calculoAlterado());
+    QVERIFY(f.sessao.promocaoArmada());
     // Loading wrote nothing: the promotion rows are as they were.
     BancoTeste db = j.abrirLoja(loja);
     QCOMPARE(BancosTeste::contar(db, QStringLiteral("Tabela")), 1);

@@ -222,7 +222,8 @@ void TstCarregamentoProduto::produtoSemCalculo()
         BancosTeste::inserirProduto(db, 1000001, 1000001, {{"Dunmir1", 25.9}});
     }
     f.data(Campo::eDataEntrada).setData(QDate(2001, 1, 1));
-    f.FlagLote = lote;
+    if (lote)
+        f.sessao.iniciarLote();
     j->carregar(QStringLiteral("1000001"));
     semErros(*j);
     QCOMPARE(texto(f, Campo::eICMS_Entrada), icms);
@@ -287,7 +288,7 @@ void TstCarregamentoProduto::produtoComCalculo()
     QVERIFY(!f.caixa(Campo::eIcmsPago).checked()); // a missing mark reads "N"
     QVERIFY(f.caixa(Campo::eSTPago).enabled() && f.caixa(Campo::eIcmsPago).enabled());
     QCOMPARE(texto(f, Campo::vDespesas), QStringLiteral("34,0000")); // 200,00 × 17 / 100
-    QVERIFY(!f.CalculoAlterado);
+    QVERIFY(!f.sessao.calculoAlterado());
 }
 
 void TstCarregamentoProduto::ultimoUsuario()
@@ -580,7 +581,7 @@ void TstCarregamentoProduto::avisoDeOrigem()
 
     // A batch load shows none of them.
     j->dialogos.limpar();
-    j->f->FlagLote = true;
+    j->f->sessao.iniciarLote();
     j->carregar(QStringLiteral("1000001"));
     QVERIFY(j->dialogos.registros().empty());
 }
@@ -651,8 +652,8 @@ void TstCarregamentoProduto::fimDaCargaChamaOsSubsistemas()
     QCOMPARE(f.rotulo(Campo::lblItens).caption(),
              QStringLiteral("ESTOQUE: 1234567  -  EMBALAGEM: 1  -  COR:   -  FILO: B  -  TIPO:   -  ORIGEM: 0  -  "
                             "CST ICMS: 00  -  CST PIS/COFINS: 01  "));
-    QVERIFY(f.PromocaoArmada);
-    QVERIFY(!f.CalculoAlterado);
+    QVERIFY(f.sessao.promocaoArmada());
+    QVERIFY(!f.sessao.calculoAlterado());
     QCOMPARE(f.foco(), &f.data(Campo::eData));
 
     // Without "Exibir calculado" the load neither calculates nor offers the save.
@@ -792,8 +793,8 @@ void TstCarregamentoProduto::novoCodigoLimpaPlanilha()
         habilitadaAoClicar << f.caixa(Campo::eSTPago).enabled();
     };
     f.parIPI = {3, 4};
-    f.IcmsSaidaDigitado = 12;
-    f.CalculoAlterado = true;
+    f.sessao.guardarIcmsSaida(12);
+    f.sessao.marcarAlteracao();
     f.painel(Campo::panCompras).setVisible(true);
     f.setFocus(f.edit(Campo::eCodigo));
 
@@ -808,8 +809,8 @@ void TstCarregamentoProduto::novoCodigoLimpaPlanilha()
     QVERIFY(!f.num(Campo::eICMS_Saida).readOnly());
     QCOMPARE(f.produto.Flag[2], 0);
     QCOMPARE(f.parIPI.ValorAoSair, 0.0);
-    QCOMPARE(f.IcmsSaidaDigitado, 0.0);
-    QVERIFY(!f.CalculoAlterado);
+    QCOMPARE(f.sessao.icmsSaidaDigitado(), 0.0);
+    QVERIFY(!f.sessao.calculoAlterado());
     QCOMPARE(f.lista(Campo::eAutomatico).itemIndex(), -1);
     QVERIFY(f.rotulo(Campo::Label57).caption().isEmpty());
     QVERIFY(!f.caixa(Campo::cb50000).enabled());

@@ -298,7 +298,7 @@ void TstFormPrincipal::criacao()
     Planilha p;
     QVERIFY(p.app.temTratador());
     QVERIFY(p.f.edit(Campo::eCodigo).alinhadoDireita);
-    QVERIFY(!p.f.PromocaoArmada);
+    QVERIFY(!p.f.sessao.promocaoArmada());
     for (NomeCampo n : TFormPrincipal::caixasPromocao()) {
         QVERIFY(!p.f.caixa(n).checked());
         QVERIFY(!p.f.caixa(n).enabled());
@@ -428,7 +428,7 @@ void TstFormPrincipal::saidaVeAntesDaEntrada()
     p.f.setFocus(p.f.data(Campo::eData));
     p.f.teclar(Qt::Key_Return);
     QCOMPARE(p.chamadas, QStringList({"Calcular", "entra eDataEntrada"}));
-    QVERIFY(p.f.CalculoAlterado);
+    QVERIFY(p.f.sessao.calculoAlterado());
 }
 
 void TstFormPrincipal::saidaDosPrecos_data()
@@ -461,7 +461,7 @@ void TstFormPrincipal::saidaDosPrecos()
     p.f.setObservador(&obs);
     p.f.setFocus(p.c(Campo::eCodigo));
     p.f.setObservador(nullptr);
-    QCOMPARE(p.f.CalculoAlterado, marca);
+    QCOMPARE(p.f.sessao.calculoAlterado(), marca);
     QCOMPARE(p.chamadas.contains("Calcular"), calcula);
     if (marca)
         for (const char *b : {Campo::btGravar, Campo::Button5, Campo::btRepetir})
@@ -490,24 +490,25 @@ void TstFormPrincipal::f5()
     QFETCH(bool, salva);
     Planilha p;
     p.f.direitos.PermissaoCalculo = permissao;
-    p.f.CalculoAlterado = alterado;
+    if (alterado)
+        p.f.sessao.marcarAlteracao();
     p.f.botao(Campo::btGravar).setVisible(visivel);
-    p.f.ItemLote = true;
-    p.f.PlanilhaLote = QStringLiteral("lista.xlsx");
+    const SessaoCalculo::ItemLote itemLote(p.f.sessao);
+    p.f.sessao.usarPlanilhaLote(QStringLiteral("lista.xlsx"));
     p.f.setFocus(p.f.num(Campo::VlCalculado1));
     p.f.teclar(Qt::Key_F5);
     QCOMPARE(p.chamadas, salva ? QStringList({"GravarCalculo"}) : QStringList());
     // F5 clears the batch-item marker in every case, and only that.
-    QVERIFY(!p.f.ItemLote);
-    QCOMPARE(p.f.PlanilhaLote, QStringLiteral("lista.xlsx"));
+    QVERIFY(!p.f.sessao.itemLote());
+    QCOMPARE(p.f.sessao.planilhaLote(), QStringLiteral("lista.xlsx"));
 }
 
 void TstFormPrincipal::f5ConcluiOCampo_data()
 {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("digitado");
-    QTest::addColumn<bool>("alterado"); // CalculoAlterado before the key
-    QTest::addColumn<bool>("saidaMarca"); // the field's exit sets CalculoAlterado
+    QTest::addColumn<bool>("alterado"); // the change mark before the key
+    QTest::addColumn<bool>("saidaMarca"); // the field's exit sets the change mark
     QTest::addColumn<bool>("permissao");
     QTest::addColumn<bool>("falha"); // the exit handler fails
     QTest::addColumn<QStringList>("esperado");
@@ -542,14 +543,17 @@ void TstFormPrincipal::f5ConcluiOCampo()
     p.f.direitos.PermissaoCalculo = permissao;
     Controle &c = p.c(campo);
     QVERIFY(p.f.setFocus(c));
-    p.f.CalculoAlterado = alterado;
+    if (alterado)
+        p.f.sessao.marcarAlteracao();
+    else
+        p.f.sessao.limparAlteracao();
     auto antes = std::move(c.onExit);
     c.onExit = [&p, &c, antes, saidaMarca, falha] {
         TFormPrincipal::chamar(antes);
         const auto *e = dynamic_cast<const EditTexto *>(&c);
         p.chamadas << QStringLiteral("saída ") + c.nome() + (e ? QLatin1Char(' ') + e->texto() : QString());
         if (saidaMarca)
-            p.f.CalculoAlterado = true;
+            p.f.sessao.marcarAlteracao();
         if (falha)
             throw EConvertError(QStringLiteral("escada falhou"));
     };
@@ -583,8 +587,8 @@ void TstFormPrincipal::f6NadaMuda()
 {
     Planilha p;
     p.f.direitos.PermissaoCalculo = true;
-    p.f.CalculoAlterado = true;
-    p.f.ItemLote = true;
+    p.f.sessao.marcarAlteracao();
+    const SessaoCalculo::ItemLote itemLote(p.f.sessao);
     for (const char *b : {Campo::btGravar, Campo::btRepetir, Campo::Button5})
         p.f.botao(QString::fromUtf8(b)).setEnabled(true);
     p.f.setFocus(p.f.num(Campo::VlCalculado1));
@@ -592,7 +596,7 @@ void TstFormPrincipal::f6NadaMuda()
     p.f.teclar(Qt::Key_F6);
     QCOMPARE(estado(p.f), antes);
     QVERIFY(p.chamadas.isEmpty());
-    QVERIFY(p.f.ItemLote && p.f.CalculoAlterado);
+    QVERIFY(p.f.sessao.itemLote() && p.f.sessao.calculoAlterado());
 }
 
 void TstFormPrincipal::escVaiAoCodigo()
@@ -685,10 +689,10 @@ void TstFormPrincipal::botoes()
 
     // An interactive save carries no batch marks: they are gone before the save runs.
     p.chamadas.clear();
-    p.f.ItemLote = true;
-    p.f.PlanilhaLote = QStringLiteral("lista.xlsx");
+    const SessaoCalculo::ItemLote itemLote(p.f.sessao);
+    p.f.sessao.usarPlanilhaLote(QStringLiteral("lista.xlsx"));
     p.f.acoes.GravarCalculo = [&] {
-        p.chamadas << QStringLiteral("GravarCalculo %1 '%2'").arg(p.f.ItemLote).arg(p.f.PlanilhaLote);
+        p.chamadas << QStringLiteral("GravarCalculo %1 '%2'").arg(p.f.sessao.itemLote()).arg(p.f.sessao.planilhaLote());
     };
     p.f.clicar(p.f.botao(Campo::btGravar));
     QCOMPARE(p.chamadas, QStringList({"GravarCalculo 0 ''"}));
