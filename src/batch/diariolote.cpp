@@ -29,6 +29,31 @@ QString placeholders(const QString &prefixo, size_t n, Parametros &p, const std:
     return QLatin1Char('(') + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// At most this many codes make the base of a family (an item's code and reference code and
+// theirs), and at most this many of its codes have no Produtos row under the base.
+constexpr int CodigosBase = 4;
+constexpr int CodigosFora = 8;
+
+// "(:x1, ..., :xn)" with the values bound in order and the rest null: one statement text
+// whatever the number of values.
+QString listaFixa(const QString &prefixo, int n, const std::vector<qlonglong> &valores, Parametros *p)
+{
+    QStringList nomes;
+    for (int i = 0; i < n; ++i) {
+        const QString nome = prefixo + QString::number(i + 1);
+        nomes << QLatin1Char(':') + nome;
+        if (p)
+            p->emplace_back(nome, size_t(i) < valores.size() ? QVariant(valores[size_t(i)]) : QVariant(QMetaType::fromType<qlonglong>()));
+    }
+    return QLatin1Char('(') + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString condicaoBase()
+{
+    const QString base = listaFixa(QStringLiteral("s"), CodigosBase, {}, nullptr);
+    return QStringLiteral("p.Codigo in %1 or p.Codigo_Referencia in %1").arg(base);
+}
+
 Linha linhaDe(const ::Registro &r)
 {
     Linha l;
@@ -152,12 +177,17 @@ QVariant valor(const Coluna &c)
 
 std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, const std::vector<qlonglong> &chaves)
 {
+    // An IN list takes at most 1,500 values: longer ones go in parts of a fixed size.
+    constexpr size_t Parte = 500;
     std::map<qlonglong, Linha> r;
-    if (chaves.empty())
-        return r;
-    Parametros p;
-    const QString lista = placeholders(QStringLiteral("k"), chaves.size(), p, chaves);
-    lerOnde(q, t, QLatin1String(t.chave) + QStringLiteral(" in ") + lista, p, r);
+    for (size_t inicio = 0; inicio < chaves.size(); inicio += Parte) {
+        const std::vector<qlonglong> parte(chaves.begin() + std::ptrdiff_t(inicio),
+                                           chaves.begin() + std::ptrdiff_t(std::min(chaves.size(), inicio + Parte)));
+        Parametros p;
+        const QString lista = chaves.size() > Parte ? listaFixa(QStringLiteral("k"), int(Parte), parte, &p)
+                                                    : placeholders(QStringLiteral("k"), parte.size(), p, parte);
+        lerOnde(q, t, QLatin1String(t.chave) + QStringLiteral(" in ") + lista, p, r);
+    }
     return r;
 }
 
@@ -169,10 +199,152 @@ const QString Incluida = QStringLiteral("I");
 const QString Excluida = QStringLiteral("E");
 
 QDateTime dataHora(const QVariant &v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
-QVariant texto(const Imagem &img, size_t i) { return img && !(*img)[i].nulo ? QVariant((*img)[i].valor) : QVariant(QMetaType(QMetaType::QString)); }
 
-// The item's rows, one journal row per column: of an altered row only the columns that
-// differ are kept (and the rows come to the writer that way).
+// Journal types in one letter, as the rows keep them.
+const std::pair<const char *, QChar> Letras[] = {{"int", u'i'},  {"int64", u'l'},     {"double", u'd'},   {"string", u's'},
+                                                  {"date", u'D'}, {"time", u't'},      {"timestamp", u'T'}};
+
+QChar letra(const QString &tipo)
+{
+    for (const auto &[nome, l] : Letras)
+        if (tipo == QLatin1String(nome))
+            return l;
+    return u's';
+}
+
+// An unknown letter stays as it is, so the checks name it.
+QString tipoDaLetra(const QString &l)
+{
+    for (const auto &[nome, letra] : Letras)
+        if (l.size() == 1 && l.at(0) == letra)
+            return QString::fromLatin1(nome);
+    return l;
+}
+
+const QString Nulo = QStringLiteral("\\N");
+
+void acrescentarCampo(QString &texto, const QString &campo)
+{
+    for (QChar c : campo) {
+        if (c == u'\\' || c == u'|' || c == u';')
+            texto += u'\\';
+        texto += c;
+    }
+}
+
+void acrescentarValor(QString &texto, const Coluna &c)
+{
+    texto += u'|';
+    if (c.nulo)
+        texto += Nulo;
+    else
+        acrescentarCampo(texto, c.valor);
+}
+
+struct CampoTexto {
+    QString texto;
+    bool nulo = false;
+};
+
+// The fields of a row's text, each column a list of them, escapes undone. Empty: the text
+// is malformed.
+std::optional<std::vector<std::vector<CampoTexto>>> campos(const QString &texto)
+{
+    std::vector<std::vector<CampoTexto>> colunas(1, std::vector<CampoTexto>(1));
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        CampoTexto &campo = colunas.back().back();
+        const QChar c = texto.at(i);
+        if (campo.nulo && c != u'|' && c != u';')
+            return std::nullopt; // "\N" is the whole field
+        if (c == u'\\') {
+            if (++i == texto.size())
+                return std::nullopt;
+            const QChar e = texto.at(i);
+            if (e == u'N' && campo.texto.isEmpty())
+                campo.nulo = true;
+            else if (e == u'\\' || e == u'|' || e == u';')
+                campo.texto += e;
+            else
+                return std::nullopt;
+        } else if (c == u'|') {
+            colunas.back().emplace_back();
+        } else if (c == u';') {
+            colunas.emplace_back(1);
+        } else {
+            campo.texto += c;
+        }
+    }
+    return colunas;
+}
+
+// A journal row holds at most this many characters of a row's text; the rest goes on in
+// the rows after it.
+constexpr qsizetype TamanhoValores = 1000;
+// Journal rows written by one statement.
+constexpr int RegistrosPorComando = 8;
+
+} // namespace
+
+QString codificar(const Registro &r)
+{
+    QString texto;
+    const Linha &colunas = r.antes ? *r.antes : *r.depois;
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        if (i > 0)
+            texto += u';';
+        acrescentarCampo(texto, colunas[i].nome);
+        texto += u'|';
+        texto += letra(colunas[i].tipo);
+        acrescentarValor(texto, colunas[i]);
+        if (r.antes && r.depois)
+            acrescentarValor(texto, (*r.depois)[i]);
+    }
+    return texto;
+}
+
+void decodificar(Registro &r, const QString &texto, const QString &onde)
+{
+    const auto colunas = campos(texto);
+    const auto malformado = [&onde] { return EDiarioLote(QString::fromUtf8("os valores do registro %1 estão malformados.").arg(onde)); };
+    if (!colunas)
+        throw malformado();
+    const size_t valores = r.antes && r.depois ? 2 : 1;
+    for (const std::vector<CampoTexto> &c : *colunas) {
+        if (c.size() != 2 + valores || c[0].nulo || c[1].nulo)
+            throw malformado();
+        const QString tipo = tipoDaLetra(c[1].texto);
+        const auto valor = [&](const CampoTexto &v) { return Coluna{c[0].texto, tipo, v.nulo, v.texto}; };
+        if (r.antes)
+            r.antes->push_back(valor(c[2]));
+        if (r.depois)
+            r.depois->push_back(valor(c[1 + valores]));
+    }
+}
+
+QString insercaoRegistros()
+{
+    QStringList linhas;
+    for (int i = 1; i <= RegistrosPorComando; ++i)
+        linhas << QStringLiteral("select cast(:o%1 as integer) o, cast(:t%1 as varchar(31) character set utf8) t, "
+                                 "cast(:k%1 as bigint) k, cast(:m%1 as char(1)) m, cast(:v%1 as varchar(%2) character set utf8) v "
+                                 "from rdb$database")
+                      .arg(i)
+                      .arg(TamanhoValores);
+    return QStringLiteral("insert into diario_lote_registro (lote, linha, ordem, tabela, chave, mudanca, valores) "
+                          "select cast(:lote as integer), cast(:linha as integer), o, t, k, m, v from (%1) where o is not null")
+        .arg(linhas.join(QStringLiteral(" union all ")));
+}
+
+QString podaLotes()
+{
+    return QStringLiteral("delete from diario_lote where id < (select min(id) from (select first %1 id from diario_lote order by id desc))")
+        .arg(LotesAnteriores);
+}
+
+namespace {
+
+// The item's rows, one journal row per changed row (more for a long one), several rows
+// per statement.
 void gravarItem(ParConsulta &q, const Diario &d, const Item &item)
 {
     q.executar(QStringLiteral("insert into diario_lote_item (lote, linha, codigo, referencia, hora) "
@@ -182,24 +354,37 @@ void gravarItem(ParConsulta &q, const Diario &d, const Item &item)
                 {QStringLiteral("codigo"), item.codigo},
                 {QStringLiteral("referencia"), item.referencia},
                 {QStringLiteral("hora"), item.hora}});
-    int ordem = 0;
+    struct Parte {
+        const Registro *registro;
+        QString mudanca, valores;
+    };
+    std::vector<Parte> partes;
     for (const Registro &r : item.registros) {
-        const Linha &colunas = r.antes ? *r.antes : *r.depois;
         const QString mudanca = !r.antes ? Incluida : !r.depois ? Excluida : Alterada;
-        for (size_t i = 0; i < colunas.size(); ++i)
-            q.executar(QStringLiteral("insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, "
-                                      "antes, depois) values (:lote, :linha, :ordem, :tabela, :chave, :mudanca, :coluna, "
-                                      ":tipo, :antes, :depois)"),
-                       {{QStringLiteral("lote"), d.id},
-                        {QStringLiteral("linha"), item.linha},
-                        {QStringLiteral("ordem"), ++ordem},
-                        {QStringLiteral("tabela"), r.tabela},
-                        {QStringLiteral("chave"), r.chave},
-                        {QStringLiteral("mudanca"), mudanca},
-                        {QStringLiteral("coluna"), colunas[i].nome},
-                        {QStringLiteral("tipo"), colunas[i].tipo},
-                        {QStringLiteral("antes"), texto(r.antes, i)},
-                        {QStringLiteral("depois"), texto(r.depois, i)}});
+        const QString texto = codificar(r);
+        for (qsizetype i = 0; i == 0 || i < texto.size();) {
+            qsizetype n = std::min(TamanhoValores, texto.size() - i);
+            // A character outside the basic plane stays whole.
+            if (n > 1 && i + n < texto.size() && texto.at(i + n - 1).isHighSurrogate())
+                --n;
+            partes.push_back({&r, mudanca, texto.mid(i, n)});
+            i += n;
+        }
+    }
+    static const QString sql = insercaoRegistros();
+    for (size_t inicio = 0; inicio < partes.size(); inicio += RegistrosPorComando) {
+        Parametros p{{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}};
+        for (int i = 0; i < RegistrosPorComando; ++i) {
+            const size_t n = inicio + size_t(i);
+            const QString s = QString::number(i + 1);
+            const bool ha = n < partes.size();
+            p.emplace_back(QStringLiteral("o") + s, ha ? QVariant(int(n) + 1) : QVariant(QMetaType::fromType<int>()));
+            p.emplace_back(QStringLiteral("t") + s, ha ? QVariant(partes[n].registro->tabela) : QVariant(QMetaType::fromType<QString>()));
+            p.emplace_back(QStringLiteral("k") + s, ha ? QVariant(partes[n].registro->chave) : QVariant(QMetaType::fromType<qlonglong>()));
+            p.emplace_back(QStringLiteral("m") + s, ha ? QVariant(partes[n].mudanca) : QVariant(QMetaType::fromType<QString>()));
+            p.emplace_back(QStringLiteral("v") + s, ha ? QVariant(partes[n].valores) : QVariant(QMetaType::fromType<QString>()));
+        }
+        q.executar(sql, p);
     }
 }
 
@@ -264,33 +449,40 @@ std::optional<Diario> ultimo(ParConsulta &q)
     return d;
 }
 
-void lerRegistros(ParConsulta &q, const Diario &d, Item &item)
+namespace {
+
+// A journal row's change, checked: a row under one key has one change.
+Registro &registroDe(Item &item, std::map<std::pair<QString, qlonglong>, size_t> &indice, const QString &nome, qlonglong chave,
+                     const QString &m)
 {
-    item.registros.clear();
+    // A table the module journals goes by the module's own name.
+    const TabelaDiario *t = tabela(nome);
+    const QString tabelaRegistro = t ? QString::fromLatin1(t->nome) : nome;
+    if (m != Alterada && m != Incluida && m != Excluida)
+        throw EDiarioLote(QString::fromUtf8("mudança \"%1\" inválida no registro %2 %3 (item %4).").arg(m, nome).arg(chave).arg(item.codigo));
+    const auto [pos, novo] = indice.emplace(std::make_pair(tabelaRegistro, chave), item.registros.size());
+    if (novo) {
+        Registro reg{tabelaRegistro, chave, {}, {}};
+        if (m != Incluida)
+            reg.antes.emplace();
+        if (m != Excluida)
+            reg.depois.emplace();
+        item.registros.push_back(std::move(reg));
+    }
+    Registro &reg = item.registros[pos->second];
+    if (bool(reg.antes) != (m != Incluida) || bool(reg.depois) != (m != Excluida))
+        throw EDiarioLote(QString::fromUtf8("o registro %1 %2 tem duas mudanças (item %3).").arg(nome).arg(chave).arg(item.codigo));
+    return reg;
+}
+
+// An item journaled before migration 006: one row per column.
+void lerValores(ParConsulta &q, const Diario &d, Item &item)
+{
     std::map<std::pair<QString, qlonglong>, size_t> indice;
     for (const ::Registro &r : q.selecionar(QStringLiteral("select tabela, chave, mudanca, coluna, tipo, antes, depois "
                                                            "from diario_lote_valor where lote = :lote and linha = :linha order by ordem"),
                                             {{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}})) {
-        // A table the module journals goes by the module's own name.
-        const QString nome = r.value(0).toString();
-        const TabelaDiario *t = tabela(nome);
-        const QString tabelaRegistro = t ? QString::fromLatin1(t->nome) : nome;
-        const qlonglong chave = r.value(1).toLongLong();
-        const QString m = r.value(2).toString().trimmed();
-        if (m != Alterada && m != Incluida && m != Excluida)
-            throw EDiarioLote(QString::fromUtf8("mudança \"%1\" inválida no registro %2 %3 (item %4).").arg(m, nome).arg(chave).arg(item.codigo));
-        const auto [pos, novo] = indice.emplace(std::make_pair(tabelaRegistro, chave), item.registros.size());
-        if (novo) {
-            Registro reg{tabelaRegistro, chave, {}, {}};
-            if (m != Incluida)
-                reg.antes.emplace();
-            if (m != Excluida)
-                reg.depois.emplace();
-            item.registros.push_back(std::move(reg));
-        }
-        Registro &reg = item.registros[pos->second];
-        if (bool(reg.antes) != (m != Incluida) || bool(reg.depois) != (m != Excluida))
-            throw EDiarioLote(QString::fromUtf8("o registro %1 %2 tem duas mudanças (item %3).").arg(nome).arg(chave).arg(item.codigo));
+        Registro &reg = registroDe(item, indice, r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toString().trimmed());
         const auto valorDe = [&r](int i) {
             Coluna c{r.value(3).toString(), r.value(4).toString().trimmed(), r.isNull(i), r.value(i).toString()};
             if (c.nulo)
@@ -301,6 +493,30 @@ void lerRegistros(ParConsulta &q, const Diario &d, Item &item)
             reg.antes->push_back(valorDe(5));
         if (reg.depois)
             reg.depois->push_back(valorDe(6));
+    }
+}
+
+} // namespace
+
+void lerRegistros(ParConsulta &q, const Diario &d, Item &item)
+{
+    item.registros.clear();
+    std::map<std::pair<QString, qlonglong>, size_t> indice;
+    const auto linhas = q.selecionar(QString::fromLatin1(SqlRegistrosItem), {{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}});
+    if (linhas.empty())
+        return lerValores(q, d, item);
+    // The rows of one journaled row follow one another; their texts make its columns.
+    for (size_t i = 0; i < linhas.size();) {
+        const QString nome = linhas[i].value(0).toString();
+        const qlonglong chave = linhas[i].value(1).toLongLong();
+        const QString m = linhas[i].value(2).toString().trimmed();
+        QString texto;
+        for (; i < linhas.size() && linhas[i].value(0).toString() == nome && linhas[i].value(1).toLongLong() == chave
+               && linhas[i].value(2).toString().trimmed() == m;
+             ++i)
+            texto += linhas[i].value(3).toString();
+        Registro &reg = registroDe(item, indice, nome, chave, m);
+        decodificar(reg, texto, QStringLiteral("%1 %2 (item %3)").arg(nome).arg(chave).arg(item.codigo));
     }
 }
 
@@ -318,7 +534,28 @@ void marcarDesfeito(ParConsulta &q, Diario &d)
                {{QStringLiteral("quando"), d.desfeito}, {QStringLiteral("id"), d.id}});
 }
 
-std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
+QString leituraFamilia(const TabelaDiario &t)
+{
+    const QString nome = QString::fromLatin1(t.nome);
+    if (&t == &tabelas().front())
+        return QStringLiteral("select * from %1 p where %2").arg(nome, condicaoBase());
+    // The family's own rows by a join on its Produtos rows, each side by its index; the
+    // few codes without such a row by their list.
+    const QString fora = listaFixa(QStringLiteral("f"), CodigosFora, {}, nullptr);
+    QStringList colunas{QLatin1String(t.chave)};
+    if (nome == QLatin1String("Tabela"))
+        colunas << QStringLiteral("CodRef");
+    QStringList condicoes, juncoes;
+    for (const QString &c : colunas) {
+        condicoes << QStringLiteral("t.%1 in %2").arg(c, fora);
+        // "+ 0": the join goes from the family's products to the table, never the other way.
+        juncoes << QStringLiteral("select t.* from Produtos p join %1 t on t.%2 = p.Codigo + 0 where %3").arg(nome, c, condicaoBase());
+    }
+    return QStringLiteral("select t.* from %1 t where %2 union all %3")
+        .arg(nome, condicoes.join(QStringLiteral(" or ")), juncoes.join(QStringLiteral(" union all ")));
+}
+
+Familia lerFamilia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
 {
     for (auto i = codigos.begin(); i != codigos.end();)
         i = *i > 0 ? std::next(i) : codigos.erase(i);
@@ -332,12 +569,17 @@ std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std:
             if (!r.value(0).isNull())
                 codigos.insert(r.value(0).toLongLong());
     }
-    // Two plain lists, not a subquery: each side of the condition goes by its index.
-    const std::vector<qlonglong> base(codigos.begin(), codigos.end());
+    Familia f;
+    f.base.assign(codigos.begin(), codigos.end());
+    if (f.base.size() > size_t(CodigosBase))
+        throw EDiarioLote(QStringLiteral("Família de mais de %1 códigos de base").arg(CodigosBase));
     Parametros p;
-    const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
+    listaFixa(QStringLiteral("s"), CodigosBase, f.base, &p);
     std::map<qlonglong, Linha> linhasProdutos;
-    lerOnde(q, tabelas().front(), QStringLiteral("Codigo in %1 or Codigo_Referencia in %1").arg(lista1), p, linhasProdutos);
+    for (const ::Registro &r : q.selecionar(leituraFamilia(tabelas().front()), p)) {
+        Linha l = linhaDe(r);
+        linhasProdutos[chaveDe(l, tabelas().front())] = std::move(l);
+    }
     const QString referencia = QStringLiteral("CODIGO_REFERENCIA");
     for (const auto &[k, l] : linhasProdutos) {
         codigos.insert(k);
@@ -345,9 +587,20 @@ std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std:
             if (c.nome == referencia && !c.nulo)
                 codigos.insert(c.valor.toLongLong());
     }
+    f.codigos.assign(codigos.begin(), codigos.end());
+    for (qlonglong c : f.codigos)
+        if (!linhasProdutos.count(c))
+            f.fora.push_back(c);
+    if (f.fora.size() > size_t(CodigosFora))
+        throw EDiarioLote(QStringLiteral("Família com mais de %1 códigos sem produto").arg(CodigosFora));
     if (produtos)
         *produtos = std::move(linhasProdutos);
-    return {codigos.begin(), codigos.end()};
+    return f;
+}
+
+std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
+{
+    return lerFamilia(q, std::move(codigos), produtos).codigos;
 }
 
 // The rows an item can reach: the family of its code and reference code in every table
@@ -357,19 +610,20 @@ std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map
                                                                    std::map<qlonglong, Linha> *produtos)
 {
     std::map<QString, std::map<qlonglong, Linha>> r;
+    Parametros p;
+    listaFixa(QStringLiteral("s"), CodigosBase, familia_.base, &p);
+    listaFixa(QStringLiteral("f"), CodigosFora, familia_.fora, &p);
     for (const TabelaDiario &t : tabelas()) {
-        if (produtos && &t == &tabelas().front()) {
-            r[QString::fromLatin1(t.nome)] = std::move(*produtos);
-            continue;
-        }
-        Parametros p;
-        const QString familia = placeholders(QStringLiteral("f"), familia_.size(), p, familia_);
-        QString condicao = QLatin1String(t.chave) + QStringLiteral(" in ") + familia;
         const QString nome = QString::fromLatin1(t.nome);
-        if (nome == QLatin1String("Tabela"))
-            condicao += QStringLiteral(" or CodRef in ") + familia;
         auto &linhas = r[nome];
-        lerOnde(q_, t, condicao, p, linhas);
+        if (produtos && &t == &tabelas().front())
+            linhas = std::move(*produtos);
+        else
+            for (const ::Registro &reg : q_.selecionar(leituraFamilia(t), p)) {
+                Linha l = linhaDe(reg);
+                const qlonglong k = chaveDe(l, t);
+                linhas.emplace(k, std::move(l)); // a row by its key and by its reference code comes twice
+            }
         std::vector<qlonglong> faltam;
         const auto e = extra.find(nome);
         if (e != extra.end())
@@ -401,7 +655,7 @@ void Gravador::iniciar(const ListaLote &lista)
 void Gravador::antes(const ListaLote &lista, int linha)
 {
     emItem_ = ativo_;
-    familia_.clear();
+    familia_ = {};
     antes_.clear();
     limpeza_.clear();
     if (!ativo_)
@@ -413,8 +667,8 @@ void Gravador::antes(const ListaLote &lista, int linha)
         if (!lista.vazio(linha, c))
             codigos.insert(lista.inteiro(linha, c));
     std::map<qlonglong, Linha> linhasProdutos;
-    familia_ = familia(q_, codigos, &linhasProdutos);
-    if (!familia_.empty())
+    familia_ = lerFamilia(q_, codigos, &linhasProdutos);
+    if (!familia_.codigos.empty())
         antes_ = lerEscopo({}, &linhasProdutos);
 }
 
@@ -434,11 +688,11 @@ void Gravador::antesDaLimpeza(const QStringList &promocoes)
     std::map<qlonglong, Linha> linhas;
     lerOnde(q_, t, QStringLiteral("Promocao in (%1)").arg(nomes.join(QStringLiteral(", "))), p, linhas);
     const auto naFamilia = [this](const Coluna &c) {
-        return !c.nulo && std::binary_search(familia_.begin(), familia_.end(), c.valor.toLongLong());
+        return !c.nulo && std::binary_search(familia_.codigos.begin(), familia_.codigos.end(), c.valor.toLongLong());
     };
     const auto &antesTabela = antes_[QString::fromLatin1(t.nome)];
     for (auto &[k, l] : linhas) {
-        const bool daFamilia = std::binary_search(familia_.begin(), familia_.end(), k)
+        const bool daFamilia = std::binary_search(familia_.codigos.begin(), familia_.codigos.end(), k)
                                || std::any_of(l.begin(), l.end(), [&](const Coluna &c) { return c.nome == QLatin1String("CODREF") && naFamilia(c); });
         if (!daFamilia && !antesTabela.count(k))
             limpeza_.emplace(k, std::move(l));
@@ -456,7 +710,7 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
     item.codigo = lista.inteiro(linha, Codigo);
     if (!lista.vazio(linha, CodRef))
         item.referencia = lista.inteiro(linha, CodRef);
-    if (!familia_.empty()) {
+    if (!familia_.codigos.empty()) {
         std::map<QString, std::vector<qlonglong>> chavesAntes;
         for (const auto &[tabela, linhas] : antes_)
             for (const auto &[k, l] : linhas)
@@ -476,7 +730,7 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
                 const auto id = d.find(k);
                 // A Tabela row keyed outside the family belongs to it by its reference code,
                 // which the undo's checks need to see.
-                const bool porReferencia = nome == QLatin1String("Tabela") && !std::binary_search(familia_.begin(), familia_.end(), k);
+                const bool porReferencia = nome == QLatin1String("Tabela") && !std::binary_search(familia_.codigos.begin(), familia_.codigos.end(), k);
                 Registro r = mudanca(nome, k, ia != a.end() ? &ia->second : nullptr, id != d.end() ? &id->second : nullptr,
                                      porReferencia ? QStringLiteral("CODREF") : QString());
                 if (r.antes || r.depois)
@@ -492,6 +746,9 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
         // The run's header goes with its first item, so a run that wrote nothing still
         // replaces the last run an undo would take.
         diario_.id = q_.primeira(QStringLiteral("select gen_id(seq_diario_lote, 1) from rdb$database")).value(0).toInt();
+        // Older runs than the ones kept go with their items and rows (the keys cascade).
+        static const QString poda = podaLotes();
+        q_.executar(poda);
         q_.executar(QStringLiteral("insert into diario_lote (id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio) "
                                    "values (:id, :loja, :local, :usuario, :planilha, :lista, :itens, :inicio)"),
                     {{QStringLiteral("id"), diario_.id},

@@ -98,6 +98,21 @@ std::optional<Diario> ultimo(ParConsulta &q);
 // The rows of one item of the run. Throws EDiarioLote for journal rows that make no row
 // image (an unknown change, two changes of one row); what they hold is left to the checks.
 void lerRegistros(ParConsulta &q, const Diario &d, Item &item);
+// An item's rows as the journal keeps them: one text per row with its changed columns,
+// and back into the row's images (`antes` and `depois` present as its change says).
+// Throws EDiarioLote, naming `onde`, for a text that makes no columns.
+QString codificar(const Registro &r);
+void decodificar(Registro &r, const QString &texto, const QString &onde);
+// The statements that write an item's rows, several per statement, and read them back.
+QString insercaoRegistros();
+inline constexpr const char *SqlRegistrosItem =
+    "select tabela, chave, mudanca, valores from diario_lote_registro where lote = :lote and linha = :linha order by ordem";
+
+// Runs kept beside the last one, the one "Desfazer lote" takes: the first item of a run
+// deletes every run older than these, in its own transaction.
+inline constexpr int LotesAnteriores = 10;
+QString podaLotes();
+
 // Marks, in the transaction open on the connection, the item restored; and the run undone.
 void marcarDesfeito(ParConsulta &q, const Diario &d, const Item &item);
 void marcarDesfeito(ParConsulta &q, Diario &d);
@@ -109,10 +124,19 @@ QVariant valor(const Coluna &c);
 // transaction open on its connection).
 std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, const std::vector<qlonglong> &chaves);
 
-// The family of the codes (those above 0): the codes, their reference codes, every
-// product under those and its reference code, sorted. `produtos` receives the family's
-// Produtos rows.
+// The family of the codes (an item's code and reference code; those above 0): the codes,
+// their reference codes (its base), every product under those and its reference code,
+// sorted. `produtos` receives the family's Produtos rows (those under its base).
+struct Familia {
+    std::vector<qlonglong> codigos;
+    std::vector<qlonglong> base; // at most 4
+    std::vector<qlonglong> fora; // codes without a Produtos row under the base: at most 8
+};
+Familia lerFamilia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos = nullptr);
 std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos = nullptr);
+// The read of a family's rows of a table, whatever the family's size: its base as :s1..:s4,
+// its codes without a product row as :f1..:f8 (for Produtos, the rows under the base).
+QString leituraFamilia(const TabelaDiario &t);
 
 // Records the journal of the run on the per-item hooks.
 class Gravador {
@@ -148,7 +172,7 @@ private:
     bool ativo_ = false; // the database keeps the journal
     bool emItem_ = false;
     bool gravou_ = false;
-    std::vector<qlonglong> familia_;
+    Familia familia_;
     std::map<QString, std::map<qlonglong, Linha>> antes_;
     std::map<qlonglong, Linha> limpeza_; // rows the cleanup deleted, outside the family
 };

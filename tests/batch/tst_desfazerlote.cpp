@@ -456,9 +456,10 @@ void TstDesfazerLote::bancoSemDiario()
 {
     BancadaGravacao b;
     b.inserirFamilia(1000001, {});
-    for (const char *sql : {"drop table diario_lote_valor", "drop table diario_lote_item", "drop table diario_lote"})
+    for (const char *sql : {"drop table diario_lote_registro", "drop table diario_lote_valor", "drop table diario_lote_item",
+                            "drop table diario_lote"})
         BancosTeste::executar(b.db(), QString::fromLatin1(sql));
-    BancosTeste::executar(b.db(), QStringLiteral("delete from versao_esquema where versao = %1").arg(Esquema::VersaoDiarioLote));
+    BancosTeste::executar(b.db(), QStringLiteral("delete from versao_esquema where versao >= 5"));
     const QStringList antes = tudo(b.db());
     Sessao s(b);
     s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
@@ -498,32 +499,34 @@ void TstDesfazerLote::diarioAdulterado_data()
 {
     QTest::addColumn<QString>("alteracao"); // a statement on the journal's tables
     QTest::addColumn<QString>("mensagem");  // a fragment of the refusal
-    // A column of the first item's Produtos row, added to its journal.
-    const auto coluna = [](const char *nome, const char *tipo, const char *valor) {
-        return QStringLiteral("insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois) "
-                              "select id, 0, 1000, 'Produtos', 1000001, 'A', '%1', '%2', '%3', '%3' from diario_lote")
-            .arg(QLatin1String(nome), QLatin1String(tipo), QLatin1String(valor));
+    // A column of the first item's Produtos row (DUNMIR1 went from 1 to 50), added to its
+    // journal or put in place of one.
+    const auto acrescentar = [](const char *coluna) {
+        return QStringLiteral("update diario_lote_registro set valores = valores || ';%1' where linha = 0 and tabela = 'Produtos'")
+            .arg(QLatin1String(coluna));
     };
-    const QString dunmir1 = QStringLiteral(" where linha = 0 and tabela = 'Produtos' and coluna = 'DUNMIR1'");
+    const auto trocar = [](const char *de, const char *para) {
+        return QStringLiteral("update diario_lote_registro set valores = replace(valores, '%1', '%2') where linha = 0 and tabela = 'Produtos'")
+            .arg(QLatin1String(de), QLatin1String(para));
+    };
     // Each changes the first item, the one undone last, so a check made item by item
     // would already have written the other two.
-    QTest::newRow("nan in a double") << "update diario_lote_valor set antes = 'nan'" + dunmir1 << "DUNMIR1";
-    QTest::newRow("text into an integer") << coluna("CODIGO_REFERENCIA", "string", "abc") << "CODIGO_REFERENCIA";
-    QTest::newRow("integer out of range") << coluna("CODIGO_REFERENCIA", "int", "4294967297") << "4294967297";
-    QTest::newRow("date that does not exist") << coluna("ULTIMA_CHEGADA", "date", "2024-02-30") << "2024-02-30";
-    QTest::newRow("double of the wrong type") << "update diario_lote_valor set tipo = 'int', antes = '5'" + dunmir1 << "DUNMIR1";
-    QTest::newRow("text too long") << coluna("UNIDADE", "string", "UNIDADES") << "UNIDADE";
-    QTest::newRow("column the table has not") << coluna("NAOEXISTE", "int", "1") << "NAOEXISTE";
-    QTest::newRow("column twice")
-        << "insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois) "
-           "select lote, linha, ordem + 1000, tabela, chave, mudanca, coluna, tipo, antes, depois from diario_lote_valor" + dunmir1
-        << "DUNMIR1";
-    QTest::newRow("key column other than the key") << coluna("CODIGO", "int", "1000002") << "CODIGO";
+    QTest::newRow("nan in a double") << trocar("DUNMIR1|d|1|", "DUNMIR1|d|nan|") << "DUNMIR1";
+    QTest::newRow("text into an integer") << acrescentar("CODIGO_REFERENCIA|s|abc|abc") << "CODIGO_REFERENCIA";
+    QTest::newRow("integer out of range") << acrescentar("CODIGO_REFERENCIA|i|4294967297|4294967297") << "4294967297";
+    QTest::newRow("date that does not exist") << acrescentar("ULTIMA_CHEGADA|D|2024-02-30|2024-02-30") << "2024-02-30";
+    QTest::newRow("double of the wrong type") << trocar("DUNMIR1|d|1|", "DUNMIR1|i|5|") << "DUNMIR1";
+    QTest::newRow("text too long") << acrescentar("UNIDADE|s|UNIDADES|UNIDADES") << "UNIDADE";
+    QTest::newRow("column the table has not") << acrescentar("NAOEXISTE|i|1|1") << "NAOEXISTE";
+    QTest::newRow("column twice") << acrescentar("DUNMIR1|d|1|2") << "DUNMIR1";
+    QTest::newRow("key column other than the key") << acrescentar("CODIGO|i|1000002|1000002") << "CODIGO";
+    QTest::newRow("value missing") << trocar("DUNMIR1|d|1|", "DUNMIR1|d|") << "malformados";
+    QTest::newRow("escape that means nothing") << acrescentar("NOME|s|\\x|y") << "malformados";
     QTest::newRow("row outside the item's family")
-        << "update diario_lote_valor set chave = 1000002 where linha = 0 and tabela = 'Produtos'" << "1000002";
+        << "update diario_lote_registro set chave = 1000002 where linha = 0 and tabela = 'Produtos'" << "1000002";
     QTest::newRow("table not of the batch")
-        << "update diario_lote_valor set tabela = 'versao_esquema' where linha = 0 and tabela = 'Produtos'" << "versao_esquema";
-    QTest::newRow("unknown change") << "update diario_lote_valor set mudanca = 'X' where linha = 0" << QString::fromUtf8("mudança");
+        << "update diario_lote_registro set tabela = 'versao_esquema' where linha = 0 and tabela = 'Produtos'" << "versao_esquema";
+    QTest::newRow("unknown change") << "update diario_lote_registro set mudanca = 'X' where linha = 0" << QString::fromUtf8("mudança");
     QTest::newRow("more items than the list had") << "update diario_lote set itens_lista = 2" << "3";
     QTest::newRow("item beyond the list") << "update diario_lote_item set linha = 7 where linha = 2" << "linha 8 da lista";
 }

@@ -6,6 +6,7 @@
 #include "stores/firebird.h"
 #include "migrador.h"
 #include "planos.h"
+#include "batch/diariolote.h"
 #include "batch/importacaoplanilha.h"
 #include "batch/remocaotabela.h"
 #include "persist/escritapromocao.h"
@@ -122,6 +123,8 @@ void TstEsquema::tabelasTemAsColunasDosComandos_data()
     QTest::newRow("diario_lote_valor") << false << "diario_lote_valor"
         << "lote integer, linha integer, ordem integer, tabela text, mudanca text, coluna text, tipo text,"
            "antes text, depois text";
+    QTest::newRow("diario_lote_registro") << false << "diario_lote_registro"
+        << "lote integer, linha integer, ordem integer, tabela text, mudanca text, valores text";
     QTest::newRow("Propriedade") << true << "Propriedade" << "ID integer, NOME text, VALOR text";
     QTest::newRow("VALORES_PADRAO") << true << "VALORES_PADRAO" << "VALOR float";
 }
@@ -221,15 +224,17 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("journal, item") << Banco::Loja
         << "insert into diario_lote_item (lote, linha, codigo, referencia, hora)"
            " values (:lote, :linha, :codigo, :referencia, :hora)";
-    QTest::newRow("journal, column") << Banco::Loja
-        << "insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois)"
-           " values (:lote, :linha, :ordem, :tabela, :chave, :mudanca, :coluna, :tipo, :antes, :depois)";
+    for (const DiarioLote::TabelaDiario &t : DiarioLote::tabelas())
+        QTest::addRow("journal, family rows of %s", t.nome) << Banco::Loja << DiarioLote::leituraFamilia(t);
+    QTest::newRow("journal, rows") << Banco::Loja << DiarioLote::insercaoRegistros();
+    QTest::newRow("journal, older runs pruned") << Banco::Loja << DiarioLote::podaLotes();
     QTest::newRow("undo, last run") << Banco::Loja
         << "select first 1 id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio, desfeito_em"
            " from diario_lote order by id desc";
     QTest::newRow("undo, items of the run") << Banco::Loja
         << "select linha, codigo, referencia, hora, desfeito from diario_lote_item where lote = :lote order by linha";
-    QTest::newRow("undo, rows of an item") << Banco::Loja
+    QTest::newRow("undo, rows of an item") << Banco::Loja << QString::fromLatin1(DiarioLote::SqlRegistrosItem);
+    QTest::newRow("undo, rows of an item journaled before 006") << Banco::Loja
         << "select tabela, chave, mudanca, coluna, tipo, antes, depois from diario_lote_valor"
            " where lote = :lote and linha = :linha order by ordem";
     QTest::newRow("undo, item restored") << Banco::Loja
