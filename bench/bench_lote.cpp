@@ -3,7 +3,7 @@
 // its undo journal included: calculate mode (load, ladder, formula, save of each product)
 // and price-only mode (six prices derived from a base price), on 1,000 items, then on 50
 // items with 5,000 "90000" rows in Tabela. The statements it sent are recorded item by
-// item on a warm-up run and replayed bare through Firebird's own API (the floor, see
+// item on a warm-up run (the second run) and replayed bare through Firebird's own API (the floor, see
 // medicao.h): one transaction per item. Every run of the module gives the items other
 // prices, so each one writes and journals; before every run, the module's or the floor's,
 // the "90000" rows are put back and the journal emptied (outside the clock). Module and
@@ -162,7 +162,12 @@ public:
 
     void medir(const char *operacao, bool naoCalcular, int n)
     {
+        // The recorded run is the second: the first writes what is new to the database
+        // (rows inserted whole), which no later run does again.
         std::vector<Item> gravadas;
+        prepararBanco();
+        executar(naoCalcular, nullptr);
+        prepararBanco();
         executar(naoCalcular, &gravadas);
         if (gravadas.size() != std::size_t(itens_))
             throw std::runtime_error("itens gravados: " + std::to_string(gravadas.size()));

@@ -195,6 +195,10 @@ private slots:
     void direitos_data();
     void direitos();
     void interrompidoERepetido();
+    void textosExatos();
+    void linhas90000DaFamilia();
+    void diarioAnteriorA006();
+    void lotesAntigosPodados();
 };
 
 void TstDesfazerLote::desfazTudo_data()
@@ -631,6 +635,126 @@ void TstDesfazerLote::interrompidoERepetido()
                  && s.ultimaMensagem().contains(QString::fromUtf8("2 já tinham sido desfeitos")),
              qPrintable(s.ultimaMensagem()));
     QCOMPARE(tudo(b.db()), antes);
+}
+
+// Values whose journal text holds its own separators, escapes, nulls beside empty texts,
+// characters outside the basic plane, and a row longer than one journal row: all back
+// exactly.
+void TstDesfazerLote::textosExatos()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    QString longo;
+    while (longo.size() < 1990)
+        longo += QString::fromUtf8("ação|;\\N\\😀 ");
+    longo.truncate(1990);
+    if (longo.back().isHighSurrogate())
+        longo.chop(1);
+    BancosTeste::inserir(b.db(), QStringLiteral("n_compras"), {{"produto", 1000001}, {"flag1", "\\N"}, {"observacao", longo}});
+    // Rows of the "90000" and "NULO" tables, which the save deletes whole.
+    BancosTeste::inserir(b.db(), QStringLiteral("tabela"),
+                         {{"codigo", 1000008}, {"promocao", "NULO"}, {"codref", 1000008}, {"nome", ""}, {"titulo", "\\N"},
+                          {"classe", QString::fromUtf8("a|b;c\\d 😀")}, {"valor1", 1e-300}});
+    BancosTeste::inserir(b.db(), QStringLiteral("tabela"), {{"codigo", 1000009}, {"promocao", "90000"}, {"codref", 1000001}, {"nome", "|"}});
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {Compras1, ";"}, {Obs, longo.mid(7) + QStringLiteral("|\\")}, {NovoPreco1, 50.0}})});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QVERIFY(tudo(b.db()) != antes);
+    QVERIFY(BancosTeste::contar(b.db(), QStringLiteral("select * from diario_lote_registro where tabela = 'n_compras'")) > 2);
+    b.db().commit();
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// More "90000" rows of a family than an IN list takes: the save deletes them all, the
+// journal keeps them and the undo puts them back.
+void TstDesfazerLote::linhas90000DaFamilia()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {5000001});
+    BancosTeste::executar(b.db(), QStringLiteral("execute block as declare i integer = 0; begin while (i < 1600) do begin "
+                                                 "insert into Tabela (Codigo, Promocao, CodRef, nome) values (20000001 + :i, '90000', "
+                                                 "1000001, 'linha ' || :i); i = i + 1; end end"));
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from tabela where promocao = '90000'")), 0);
+    b.db().commit();
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// A run journaled before migration 006, one row per column in diario_lote_valor, is undone
+// as well.
+void TstDesfazerLote::diarioAnteriorA006()
+{
+    BancadaGravacao b;
+    for (int c : {1000001, 1000002, 1000003})
+        b.inserirFamilia(c, {});
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar(tresItens(), {false});
+    QVERIFY(s.resultadoMostrado);
+    const DiarioLote::Diario d = diario(b);
+    QCOMPARE(d.itens.size(), size_t(3));
+    int ordem = 0;
+    for (const DiarioLote::Item &i : d.itens)
+        for (const DiarioLote::Registro &r : i.registros) {
+            const DiarioLote::Linha &colunas = r.antes ? *r.antes : *r.depois;
+            const auto texto = [](const DiarioLote::Imagem &img, size_t c) {
+                return img && !(*img)[c].nulo ? QVariant((*img)[c].valor) : QVariant(QMetaType::fromType<QString>());
+            };
+            for (size_t c = 0; c < colunas.size(); ++c)
+                BancosTeste::executar(b.db(),
+                                      QStringLiteral("insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, "
+                                                     "tipo, antes, depois) values (:lote, :linha, :ordem, :tabela, :chave, :mudanca, "
+                                                     ":coluna, :tipo, :antes, :depois)"),
+                                      {{"lote", d.id}, {"linha", i.linha}, {"ordem", ++ordem}, {"tabela", r.tabela}, {"chave", r.chave},
+                                       {"mudanca", !r.antes ? "I" : !r.depois ? "E" : "A"}, {"coluna", colunas[c].nome},
+                                       {"tipo", colunas[c].tipo}, {"antes", texto(r.antes, c)}, {"depois", texto(r.depois, c)}});
+        }
+    QVERIFY(ordem > 3);
+    BancosTeste::executar(b.db(), QStringLiteral("delete from diario_lote_registro"));
+    b.db().commit();
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO; 1000002: DESFEITO; 1000003: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// A run's first item deletes, in its own transaction, the runs older than the last
+// LotesAnteriores, with their items and rows; a preview deletes nothing.
+void TstDesfazerLote::lotesAntigosPodados()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    const int antigos = DiarioLote::LotesAnteriores + 3;
+    BancosTeste::executar(b.db(), QStringLiteral("execute block as declare i integer = 0; declare id integer; begin "
+                                                 "while (i < %1) do begin id = gen_id(seq_diario_lote, 1); "
+                                                 "insert into diario_lote (id, loja, itens_lista, inicio) values (:id, 'FERVANTO', 1, current_timestamp); "
+                                                 "insert into diario_lote_item (lote, linha, codigo, referencia, hora) values (:id, 0, 1000001, 1000001, current_timestamp); "
+                                                 "insert into diario_lote_registro (lote, linha, ordem, tabela, chave, mudanca, valores) "
+                                                 "values (:id, 0, 1, 'Produtos', 1000001, 'A', 'DUNMIR1|d|1|2'); i = i + 1; end end")
+                                      .arg(antigos));
+    const int primeiroGuardado = BancosTeste::linha(b.db(), QStringLiteral("select max(id) as m from diario_lote")).value("M").toInt()
+                                 - DiarioLote::LotesAnteriores + 1;
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false, true});
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("diario_lote")), antigos);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY(s.resultadoMostrado);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("diario_lote")), DiarioLote::LotesAnteriores + 1);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from diario_lote where id < %1").arg(primeiroGuardado)), 0);
+    for (const char *t : {"diario_lote_item", "diario_lote_registro"})
+        QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from %1 where lote < %2").arg(QLatin1String(t)).arg(primeiroGuardado)), 0);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("diario_lote_item")), DiarioLote::LotesAnteriores + 1);
+    b.db().commit();
+    // The last run is the one "Desfazer lote" takes.
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO"));
 }
 
 QTEST_GUILESS_MAIN(TstDesfazerLote)
