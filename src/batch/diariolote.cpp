@@ -54,24 +54,29 @@ QString condicaoBase()
     return QStringLiteral("p.Codigo in %1 or p.Codigo_Referencia in %1").arg(base);
 }
 
+Coluna colunaDe(const ::Registro &r, int i)
+{
+    QVariant v = r.value(i);
+    if (v.isNull())
+        v = QVariant(r.field(i).metaType());
+    return coluna(r.fieldName(i).toUpper(), v);
+}
+
 Linha linhaDe(const ::Registro &r)
 {
     Linha l;
-    for (int i = 0; i < r.count(); ++i) {
-        QVariant v = r.value(i);
-        if (v.isNull())
-            v = QVariant(r.field(i).metaType());
-        l.push_back(coluna(r.fieldName(i).toUpper(), v));
-    }
+    for (int i = 0; i < r.count(); ++i)
+        l.push_back(colunaDe(r, i));
     return l;
 }
 
-qlonglong chaveDe(const Linha &l, const TabelaDiario &t)
+// The row's key; none for a row of nulls (a table a join found no row in).
+std::optional<qlonglong> chaveDe(const Linha &l, const TabelaDiario &t)
 {
     const QString chave = QString::fromLatin1(t.chave).toUpper();
     for (const Coluna &c : l)
         if (c.nome == chave)
-            return c.valor.toLongLong();
+            return c.nulo ? std::nullopt : std::optional<qlonglong>(c.valor.toLongLong());
     throw EDiarioLote(QStringLiteral("A tabela %1 não tem a coluna %2").arg(QLatin1String(t.nome), chave));
 }
 
@@ -81,7 +86,7 @@ void lerOnde(ParConsulta &q, const TabelaDiario &t, const QString &condicao, con
 {
     for (const ::Registro &r : q.selecionar(QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p)) {
         Linha l = linhaDe(r);
-        destino[chaveDe(l, t)] = std::move(l);
+        destino[*chaveDe(l, t)] = std::move(l);
     }
 }
 
@@ -534,95 +539,144 @@ void marcarDesfeito(ParConsulta &q, Diario &d)
                {{QStringLiteral("quando"), d.desfeito}, {QStringLiteral("id"), d.id}});
 }
 
-QString leituraFamilia(const TabelaDiario &t)
+namespace {
+
+// The Produtos rows under a family's base, each with the rows of the other tables under
+// its code beside it (their keys are the product's code), every table's columns after a
+// marker column: one statement for every table.
+QString sqlJunta()
 {
-    const QString nome = QString::fromLatin1(t.nome);
-    if (&t == &tabelas().front())
-        return QStringLiteral("select * from %1 p where %2").arg(nome, condicaoBase());
-    // The family's own rows by a join on its Produtos rows, each side by its index; the
-    // few codes without such a row by their list.
-    const QString fora = listaFixa(QStringLiteral("f"), CodigosFora, {}, nullptr);
-    QStringList colunas{QLatin1String(t.chave)};
-    if (nome == QLatin1String("Tabela"))
-        colunas << QStringLiteral("CodRef");
-    QStringList condicoes, juncoes;
-    for (const QString &c : colunas) {
-        condicoes << QStringLiteral("t.%1 in %2").arg(c, fora);
-        // "+ 0": the join goes from the family's products to the table, never the other way.
-        juncoes << QStringLiteral("select t.* from Produtos p join %1 t on t.%2 = p.Codigo + 0 where %3").arg(nome, c, condicaoBase());
+    QStringList colunas{QStringLiteral("p.*")}, juncoes;
+    for (size_t n = 1; n < tabelas().size(); ++n) {
+        const TabelaDiario &t = tabelas()[n];
+        colunas << QStringLiteral("0 as \"#%1\", t%1.*").arg(n);
+        juncoes << QStringLiteral("left join %1 t%2 on t%2.%3 = p.Codigo").arg(QLatin1String(t.nome)).arg(n).arg(QLatin1String(t.chave));
     }
-    return QStringLiteral("select t.* from %1 t where %2 union all %3")
-        .arg(nome, condicoes.join(QStringLiteral(" or ")), juncoes.join(QStringLiteral(" union all ")));
+    return QStringLiteral("select %1 from Produtos p %2 where %3")
+        .arg(colunas.join(QStringLiteral(", ")), juncoes.join(QLatin1Char(' ')), condicaoBase());
 }
 
-Familia lerFamilia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
+QString sqlProdutos() { return QStringLiteral("select * from Produtos p where ") + condicaoBase(); }
+
+// "+ 0": the join goes from the family's products to the table, never the other way.
+QString sqlPorReferencia()
+{
+    return QStringLiteral("select t.* from Produtos p join Tabela t on t.CodRef = p.Codigo + 0 where ") + condicaoBase();
+}
+
+// The rows of the family's codes without a product row under its base.
+QString sqlFora(const TabelaDiario &t)
+{
+    const QString fora = listaFixa(QStringLiteral("f"), CodigosFora, {}, nullptr);
+    QString sql = QStringLiteral("select * from %1 t where t.%2 in %3").arg(QLatin1String(t.nome), QLatin1String(t.chave), fora);
+    if (QLatin1String(t.nome) == QLatin1String("Tabela"))
+        sql += QStringLiteral(" or t.CodRef in ") + fora;
+    return sql;
+}
+
+using Escopo = std::map<QString, std::map<qlonglong, Linha>>;
+
+// The Produtos rows under the base into `r`, with the joined tables' rows when `junta`.
+void lerBase(ParConsulta &q, const std::vector<qlonglong> &base, bool junta, Escopo &r)
+{
+    static const QString sqlJ = sqlJunta(), sqlP = sqlProdutos();
+    Parametros p;
+    listaFixa(QStringLiteral("s"), CodigosBase, base, &p);
+    for (const ::Registro &reg : q.selecionar(junta ? sqlJ : sqlP, p)) {
+        size_t t = 0;
+        Linha l;
+        const auto guardar = [&] {
+            // A table without a row under the code gives nulls.
+            if (const auto k = chaveDe(l, tabelas()[t]))
+                r[QString::fromLatin1(tabelas()[t].nome)].emplace(*k, std::move(l));
+            l.clear();
+        };
+        for (int i = 0; i < reg.count(); ++i) {
+            if (reg.fieldName(i).startsWith(QLatin1Char('#'))) {
+                guardar();
+                ++t;
+            } else {
+                l.push_back(colunaDe(reg, i));
+            }
+        }
+        guardar();
+    }
+}
+
+const QString Referencia = QStringLiteral("CODIGO_REFERENCIA");
+
+// The codes' reference codes, from their Produtos rows.
+std::vector<qlonglong> baseDe(std::set<qlonglong> codigos, const std::map<qlonglong, Linha> &produtos)
+{
+    for (qlonglong c : std::set<qlonglong>(codigos)) {
+        const auto i = produtos.find(c);
+        if (i != produtos.end())
+            for (const Coluna &col : i->second)
+                if (col.nome == Referencia && !col.nulo)
+                    codigos.insert(col.valor.toLongLong());
+    }
+    if (codigos.size() > size_t(CodigosBase))
+        throw EDiarioLote(QStringLiteral("Família de mais de %1 códigos de base").arg(CodigosBase));
+    return {codigos.begin(), codigos.end()};
+}
+
+// The family of a base read in `r`: the codes of its product rows under the base and
+// their reference codes, and which of them have no such row. The base is read again when
+// the codes' own reference codes widen it.
+Familia familiaDe(ParConsulta &q, std::set<qlonglong> codigos, bool junta, Escopo &r)
 {
     for (auto i = codigos.begin(); i != codigos.end();)
         i = *i > 0 ? std::next(i) : codigos.erase(i);
-    if (codigos.empty())
-        return {};
-    {
-        const std::vector<qlonglong> base(codigos.begin(), codigos.end());
-        Parametros p;
-        const QString lista1 = placeholders(QStringLiteral("c"), base.size(), p, base);
-        for (const auto &r : q.selecionar(QStringLiteral("select Codigo_Referencia from Produtos where Codigo in ") + lista1, p))
-            if (!r.value(0).isNull())
-                codigos.insert(r.value(0).toLongLong());
-    }
     Familia f;
+    if (codigos.empty())
+        return f;
     f.base.assign(codigos.begin(), codigos.end());
-    if (f.base.size() > size_t(CodigosBase))
-        throw EDiarioLote(QStringLiteral("Família de mais de %1 códigos de base").arg(CodigosBase));
-    Parametros p;
-    listaFixa(QStringLiteral("s"), CodigosBase, f.base, &p);
-    std::map<qlonglong, Linha> linhasProdutos;
-    for (const ::Registro &r : q.selecionar(leituraFamilia(tabelas().front()), p)) {
-        Linha l = linhaDe(r);
-        linhasProdutos[chaveDe(l, tabelas().front())] = std::move(l);
+    lerBase(q, f.base, junta, r);
+    const std::vector<qlonglong> base = baseDe(codigos, r[QString::fromLatin1(tabelas().front().nome)]);
+    if (base != f.base) {
+        f.base = base;
+        r.clear();
+        lerBase(q, f.base, junta, r);
     }
-    const QString referencia = QStringLiteral("CODIGO_REFERENCIA");
-    for (const auto &[k, l] : linhasProdutos) {
-        codigos.insert(k);
+    const auto &produtos = r[QString::fromLatin1(tabelas().front().nome)];
+    std::set<qlonglong> todos(f.base.begin(), f.base.end());
+    for (const auto &[k, l] : produtos) {
+        todos.insert(k);
         for (const Coluna &c : l)
-            if (c.nome == referencia && !c.nulo)
-                codigos.insert(c.valor.toLongLong());
+            if (c.nome == Referencia && !c.nulo)
+                todos.insert(c.valor.toLongLong());
     }
-    f.codigos.assign(codigos.begin(), codigos.end());
+    f.codigos.assign(todos.begin(), todos.end());
     for (qlonglong c : f.codigos)
-        if (!linhasProdutos.count(c))
+        if (!produtos.count(c))
             f.fora.push_back(c);
     if (f.fora.size() > size_t(CodigosFora))
         throw EDiarioLote(QStringLiteral("Família com mais de %1 códigos sem produto").arg(CodigosFora));
-    if (produtos)
-        *produtos = std::move(linhasProdutos);
     return f;
 }
 
-std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos)
+// The rest of the rows an item can reach, beside those of lerBase: the Tabela rows of the
+// family by reference code, the rows of its codes without a product row, and `extra` keys.
+void completar(ParConsulta &q, const Familia &f, const std::map<QString, std::vector<qlonglong>> &extra, Escopo &r)
 {
-    return lerFamilia(q, std::move(codigos), produtos).codigos;
-}
-
-// The rows an item can reach: the family of its code and reference code in every table
-// and the Tabela rows of the family by reference code; plus `extra` keys. `produtos`: the
-// family's Produtos rows, already read.
-std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra,
-                                                                   std::map<qlonglong, Linha> *produtos)
-{
-    std::map<QString, std::map<qlonglong, Linha>> r;
+    static const QString porReferencia = sqlPorReferencia();
     Parametros p;
-    listaFixa(QStringLiteral("s"), CodigosBase, familia_.base, &p);
-    listaFixa(QStringLiteral("f"), CodigosFora, familia_.fora, &p);
+    listaFixa(QStringLiteral("s"), CodigosBase, f.base, &p);
+    const TabelaDiario &tabela = *DiarioLote::tabela(QStringLiteral("Tabela"));
+    // A row by its key and by its reference code comes twice.
+    for (const ::Registro &reg : q.selecionar(porReferencia, p)) {
+        Linha l = linhaDe(reg);
+        r[QString::fromLatin1(tabela.nome)].emplace(*chaveDe(l, tabela), std::move(l));
+    }
+    Parametros pf;
+    listaFixa(QStringLiteral("f"), CodigosFora, f.fora, &pf);
     for (const TabelaDiario &t : tabelas()) {
         const QString nome = QString::fromLatin1(t.nome);
         auto &linhas = r[nome];
-        if (produtos && &t == &tabelas().front())
-            linhas = std::move(*produtos);
-        else
-            for (const ::Registro &reg : q_.selecionar(leituraFamilia(t), p)) {
+        if (!f.fora.empty())
+            for (const ::Registro &reg : q.selecionar(sqlFora(t), pf)) {
                 Linha l = linhaDe(reg);
-                const qlonglong k = chaveDe(l, t);
-                linhas.emplace(k, std::move(l)); // a row by its key and by its reference code comes twice
+                linhas.emplace(*chaveDe(l, t), std::move(l));
             }
         std::vector<qlonglong> faltam;
         const auto e = extra.find(nome);
@@ -630,10 +684,25 @@ std::map<QString, std::map<qlonglong, Linha>> Gravador::lerEscopo(const std::map
             for (qlonglong k : e->second)
                 if (!linhas.count(k))
                     faltam.push_back(k);
-        for (auto &[k, l] : lerChaves(q_, t, faltam))
+        for (auto &[k, l] : lerChaves(q, t, faltam))
             linhas[k] = std::move(l);
     }
+}
+
+} // namespace
+
+QStringList leiturasFamilia()
+{
+    QStringList r{sqlJunta(), sqlProdutos(), sqlPorReferencia()};
+    for (const TabelaDiario &t : tabelas())
+        r << sqlFora(t);
     return r;
+}
+
+std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos)
+{
+    Escopo r;
+    return familiaDe(q, std::move(codigos), false, r).codigos;
 }
 
 void Gravador::iniciar(const ListaLote &lista)
@@ -661,15 +730,14 @@ void Gravador::antes(const ListaLote &lista, int linha)
     if (!ativo_)
         return;
 
-    // The family's Produtos rows come with it, as the first before-images.
+    // The family and its rows in every table, the first before-images.
     std::set<qlonglong> codigos;
     for (Campo c : {Codigo, CodRef})
         if (!lista.vazio(linha, c))
             codigos.insert(lista.inteiro(linha, c));
-    std::map<qlonglong, Linha> linhasProdutos;
-    familia_ = lerFamilia(q_, codigos, &linhasProdutos);
+    familia_ = familiaDe(q_, codigos, true, antes_);
     if (!familia_.codigos.empty())
-        antes_ = lerEscopo({}, &linhasProdutos);
+        completar(q_, familia_, {}, antes_);
 }
 
 void Gravador::antesDaLimpeza(const QStringList &promocoes)
@@ -715,7 +783,9 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
         for (const auto &[tabela, linhas] : antes_)
             for (const auto &[k, l] : linhas)
                 chavesAntes[tabela].push_back(k);
-        const auto depois = lerEscopo(chavesAntes);
+        Escopo depois;
+        lerBase(q_, familia_.base, true, depois);
+        completar(q_, familia_, chavesAntes, depois);
         for (const TabelaDiario &t : tabelas()) {
             const QString nome = QString::fromLatin1(t.nome);
             const auto &a = antes_[nome];

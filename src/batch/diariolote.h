@@ -1,23 +1,27 @@
 #pragma once
 // The journal of a batch run, kept in the store database the run writes to (tables
-// diario_lote, diario_lote_item and diario_lote_valor, migration 005): for each item that
-// wrote, every row it changed in Produtos, Calculo, Tabela, n_promocao, n_compras and
-// preco_anterior, by key, with the values before and after of each column it changed (of
-// every column for a row it inserted or deleted). It lets "Desfazer lote" put the rows
-// back exactly.
+// diario_lote and diario_lote_item of migration 005, diario_lote_registro of 006): for
+// each item that wrote, every row it changed in Produtos, Calculo, Tabela, n_promocao,
+// n_compras and preco_anterior, by key, with the values before and after of each column it
+// changed (of every column for a row it inserted or deleted), one journal row per changed
+// row. It lets "Desfazer lote" put the rows back exactly. Items journaled before 006 have
+// one row per column in diario_lote_valor, which the undo still reads.
 //
 // The recorder hangs on the run's per-item hooks: when the item's transaction opens it
 // reads the rows the item can reach (its family in each table, Tabela also by reference
-// code); the Tabela rows of the "90000" and "NULO" tables, which a save's cleanup deletes
+// code) by a join from the family's Produtos rows, so no statement grows with the family;
+// the Tabela rows of the "90000" and "NULO" tables, which a save's cleanup deletes
 // whatever their product, are read only by an item whose save runs that cleanup, just
 // before it. Before the commit it reads the family's rows again inside the transaction
-// and writes, in that same transaction, the run's header (at the run's first item) and
-// the item's rows, so an item and its journal commit together or not at all. A database
-// older than migration 005 runs batches without a journal.
+// and writes, in that same transaction, the run's header (at the run's first item, which
+// also prunes the runs older than the last LotesAnteriores) and the item's rows, so an
+// item and its journal commit together or not at all. A database older than migration 006
+// runs batches without a journal.
 //
 // Values are journal text typed by the column: int, int64, double, string, date, time or
 // timestamp; doubles in their shortest exact form, dates and times in ISO form with
-// milliseconds, so every value reads back unchanged; a null value is a NULL text.
+// milliseconds, so every value reads back unchanged; a null value is kept apart from an
+// empty text.
 #include "batch/listalote.h"
 #include "common/erros.h"
 
@@ -126,17 +130,16 @@ std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, cons
 
 // The family of the codes (an item's code and reference code; those above 0): the codes,
 // their reference codes (its base), every product under those and its reference code,
-// sorted. `produtos` receives the family's Produtos rows (those under its base).
+// sorted.
 struct Familia {
     std::vector<qlonglong> codigos;
     std::vector<qlonglong> base; // at most 4
     std::vector<qlonglong> fora; // codes without a Produtos row under the base: at most 8
 };
-Familia lerFamilia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos = nullptr);
-std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos = nullptr);
-// The read of a family's rows of a table, whatever the family's size: its base as :s1..:s4,
-// its codes without a product row as :f1..:f8 (for Produtos, the rows under the base).
-QString leituraFamilia(const TabelaDiario &t);
+std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos);
+// The statements that read a family's rows, whatever its size: a join from its Produtos
+// rows (its base as :s1..:s4) and the list of its few codes without one (:f1..:f8).
+QStringList leiturasFamilia();
 
 // Records the journal of the run on the per-item hooks.
 class Gravador {
@@ -163,9 +166,6 @@ public:
     bool gravou() const { return gravou_; }
 
 private:
-    std::map<QString, std::map<qlonglong, Linha>> lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra,
-                                                            std::map<qlonglong, Linha> *produtos = nullptr);
-
     ParConsulta &q_;
     std::function<Cabecalho()> cabecalho_;
     Diario diario_; // the run's header; id 0 until its first item writes it

@@ -224,8 +224,7 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("journal, item") << Banco::Loja
         << "insert into diario_lote_item (lote, linha, codigo, referencia, hora)"
            " values (:lote, :linha, :codigo, :referencia, :hora)";
-    for (const DiarioLote::TabelaDiario &t : DiarioLote::tabelas())
-        QTest::addRow("journal, family rows of %s", t.nome) << Banco::Loja << DiarioLote::leituraFamilia(t);
+    doModulo(Banco::Loja, "journal, family rows", DiarioLote::leiturasFamilia());
     QTest::newRow("journal, rows") << Banco::Loja << DiarioLote::insercaoRegistros();
     QTest::newRow("journal, older runs pruned") << Banco::Loja << DiarioLote::podaLotes();
     QTest::newRow("undo, last run") << Banco::Loja
