@@ -6,6 +6,7 @@
 #include <QLocale>
 #include "stores/registro.h"
 #include <cmath>
+#include <cstring>
 #include <set>
 
 using namespace Lote;
@@ -54,40 +55,71 @@ QString condicaoBase()
     return QStringLiteral("p.Codigo in %1 or p.Codigo_Referencia in %1").arg(base);
 }
 
-Coluna colunaDe(const ::Registro &r, int i)
+// The columns [de, ate) of a statement's rows as one table's row: upper-case names and
+// where the table's key is.
+std::shared_ptr<const LinhaLida::Forma> formaDe(const ::Registro &r, int de, int ate, const TabelaDiario &t)
 {
-    QVariant v = r.value(i);
-    if (v.isNull())
-        v = QVariant(r.field(i).metaType());
-    return coluna(r.fieldName(i).toUpper(), v);
+    auto f = std::make_shared<LinhaLida::Forma>();
+    const QString chave = QString::fromLatin1(t.chave).toUpper();
+    for (int i = de; i < ate; ++i) {
+        f->nomes.push_back(r.fieldName(i).toUpper());
+        if (f->nomes.back() == chave)
+            f->chave = int(f->nomes.size()) - 1;
+    }
+    if (f->chave < 0)
+        throw EDiarioLote(QStringLiteral("A tabela %1 não tem a coluna %2").arg(QLatin1String(t.nome), chave));
+    return f;
 }
 
-Linha linhaDe(const ::Registro &r)
+LinhaLida lida(const ::Registro &r, int de, std::shared_ptr<const LinhaLida::Forma> forma)
 {
-    Linha l;
-    for (int i = 0; i < r.count(); ++i)
-        l.push_back(colunaDe(r, i));
+    LinhaLida l{std::move(forma), {}};
+    l.valores.reserve(l.forma->nomes.size());
+    for (int i = de; i < de + int(l.forma->nomes.size()); ++i) {
+        QVariant v = r.value(i);
+        if (!v.metaType().isValid())
+            v = QVariant(r.field(i).metaType());
+        l.valores.push_back(std::move(v));
+    }
     return l;
 }
 
-// The row's key; none for a row of nulls (a table a join found no row in).
-std::optional<qlonglong> chaveDe(const Linha &l, const TabelaDiario &t)
+Coluna colunaDe(const LinhaLida &l, size_t i) { return coluna(l.forma->nomes[i], l.valores[i]); }
+
+Linha linhaDe(const LinhaLida &l)
 {
-    const QString chave = QString::fromLatin1(t.chave).toUpper();
-    for (const Coluna &c : l)
-        if (c.nome == chave)
-            return c.nulo ? std::nullopt : std::optional<qlonglong>(c.valor.toLongLong());
-    throw EDiarioLote(QStringLiteral("A tabela %1 não tem a coluna %2").arg(QLatin1String(t.nome), chave));
+    Linha r;
+    r.reserve(l.valores.size());
+    for (size_t i = 0; i < l.valores.size(); ++i)
+        r.push_back(colunaDe(l, i));
+    return r;
+}
+
+// The row's key; none for a row of nulls (a table a join found no row in).
+std::optional<qlonglong> chaveDe(const LinhaLida &l)
+{
+    const QVariant &k = l.valores[size_t(l.forma->chave)];
+    return k.isNull() ? std::nullopt : std::optional<qlonglong>(k.toLongLong());
+}
+
+// The rows of a statement on one table, each under its key (the first one read stays).
+void lerLidas(ParConsulta &q, const QString &sql, const Parametros &p, const TabelaDiario &t, std::map<qlonglong, LinhaLida> &destino)
+{
+    std::shared_ptr<const LinhaLida::Forma> forma;
+    for (const ::Registro &r : q.selecionar(sql, p)) {
+        if (!forma)
+            forma = formaDe(r, 0, r.count(), t);
+        LinhaLida l = lida(r, 0, forma);
+        if (const auto k = chaveDe(l))
+            destino.emplace(*k, std::move(l));
+    }
 }
 
 // Rows of the table matching `condicao` (placeholders already in `p`), by key.
 void lerOnde(ParConsulta &q, const TabelaDiario &t, const QString &condicao, const Parametros &p,
-             std::map<qlonglong, Linha> &destino)
+             std::map<qlonglong, LinhaLida> &destino)
 {
-    for (const ::Registro &r : q.selecionar(QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p)) {
-        Linha l = linhaDe(r);
-        destino[*chaveDe(l, t)] = std::move(l);
-    }
+    lerLidas(q, QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p, t, destino);
 }
 
 } // namespace
@@ -180,11 +212,12 @@ QVariant valor(const Coluna &c)
     return v;
 }
 
-std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, const std::vector<qlonglong> &chaves)
+namespace {
+
+void lerChavesLidas(ParConsulta &q, const TabelaDiario &t, const std::vector<qlonglong> &chaves, std::map<qlonglong, LinhaLida> &r)
 {
     // An IN list takes at most 1,500 values: longer ones go in parts of a fixed size.
     constexpr size_t Parte = 500;
-    std::map<qlonglong, Linha> r;
     for (size_t inicio = 0; inicio < chaves.size(); inicio += Parte) {
         const std::vector<qlonglong> parte(chaves.begin() + std::ptrdiff_t(inicio),
                                            chaves.begin() + std::ptrdiff_t(std::min(chaves.size(), inicio + Parte)));
@@ -193,6 +226,17 @@ std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, cons
                                                     : placeholders(QStringLiteral("k"), parte.size(), p, parte);
         lerOnde(q, t, QLatin1String(t.chave) + QStringLiteral(" in ") + lista, p, r);
     }
+}
+
+} // namespace
+
+std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, const std::vector<qlonglong> &chaves)
+{
+    std::map<qlonglong, LinhaLida> lidas;
+    lerChavesLidas(q, t, chaves, lidas);
+    std::map<qlonglong, Linha> r;
+    for (const auto &[k, l] : lidas)
+        r.emplace(k, linhaDe(l));
     return r;
 }
 
@@ -418,6 +462,63 @@ Registro mudanca(const QString &tabela, qlonglong chave, const Linha *antes, con
     return r;
 }
 
+// Whether two values read may differ as journal text: a double by its bits (so 0 and -0
+// differ), everything else by value.
+bool podeDiferir(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() != b.isNull() || a.metaType() != b.metaType();
+    if (a.metaType() != b.metaType())
+        return true;
+    if (a.metaType().id() == QMetaType::Double) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) != 0;
+    }
+    return a != b;
+}
+
+// The same on rows as read: only the columns whose values may differ become journal text
+// to be compared.
+Registro mudanca(const QString &tabela, qlonglong chave, const LinhaLida *antes, const LinhaLida *depois, const QString &tambem = {})
+{
+    if (!antes || !depois) {
+        const std::optional<Linha> a = antes ? std::optional<Linha>(linhaDe(*antes)) : std::nullopt;
+        const std::optional<Linha> d = depois ? std::optional<Linha>(linhaDe(*depois)) : std::nullopt;
+        return mudanca(tabela, chave, a ? &*a : nullptr, d ? &*d : nullptr);
+    }
+    if (antes->forma->nomes != depois->forma->nomes) {
+        const Linha a = linhaDe(*antes), d = linhaDe(*depois);
+        return mudanca(tabela, chave, &a, &d, tambem);
+    }
+    // The columns that differ, with their texts, in the row's order.
+    std::vector<std::pair<size_t, std::pair<Coluna, Coluna>>> mudaram;
+    int tambemEm = -1;
+    for (size_t i = 0; i < antes->valores.size(); ++i) {
+        if (antes->forma->nomes[i] == tambem)
+            tambemEm = int(i);
+        if (!podeDiferir(antes->valores[i], depois->valores[i]))
+            continue;
+        Coluna a = colunaDe(*antes, i), d = colunaDe(*depois, i);
+        if (a != d)
+            mudaram.push_back({i, {std::move(a), std::move(d)}});
+    }
+    Registro r{tabela, chave, {}, {}};
+    if (mudaram.empty())
+        return r;
+    if (tambemEm >= 0) {
+        const auto i = std::find_if(mudaram.begin(), mudaram.end(), [&](const auto &m) { return m.first >= size_t(tambemEm); });
+        if (i == mudaram.end() || i->first != size_t(tambemEm))
+            mudaram.insert(i, {size_t(tambemEm), {colunaDe(*antes, size_t(tambemEm)), colunaDe(*depois, size_t(tambemEm))}});
+    }
+    r.antes.emplace();
+    r.depois.emplace();
+    for (auto &[i, m] : mudaram) {
+        r.antes->push_back(std::move(m.first));
+        r.depois->push_back(std::move(m.second));
+    }
+    return r;
+}
+
 } // namespace
 
 bool disponivel(ParConsulta &q) { return Esquema::versao(q) >= Esquema::VersaoDiarioLote; }
@@ -574,7 +675,7 @@ QString sqlFora(const TabelaDiario &t)
     return sql;
 }
 
-using Escopo = std::map<QString, std::map<qlonglong, Linha>>;
+using Escopo = std::map<QString, std::map<qlonglong, LinhaLida>>;
 
 // The Produtos rows under the base into `r`, with the joined tables' rows when `junta`.
 void lerBase(ParConsulta &q, const std::vector<qlonglong> &base, bool junta, Escopo &r)
@@ -582,38 +683,44 @@ void lerBase(ParConsulta &q, const std::vector<qlonglong> &base, bool junta, Esc
     static const QString sqlJ = sqlJunta(), sqlP = sqlProdutos();
     Parametros p;
     listaFixa(QStringLiteral("s"), CodigosBase, base, &p);
+    // Each table's columns in the statement's rows, from the first one.
+    std::vector<std::pair<int, std::shared_ptr<const LinhaLida::Forma>>> partes;
     for (const ::Registro &reg : q.selecionar(junta ? sqlJ : sqlP, p)) {
-        size_t t = 0;
-        Linha l;
-        const auto guardar = [&] {
+        if (partes.empty())
+            for (int de = 0, i = 0; i <= reg.count(); ++i)
+                if (i == reg.count() || reg.fieldName(i).startsWith(QLatin1Char('#'))) {
+                    partes.emplace_back(de, formaDe(reg, de, i, tabelas()[partes.size()]));
+                    de = i + 1;
+                }
+        for (size_t t = 0; t < partes.size(); ++t) {
+            LinhaLida l = lida(reg, partes[t].first, partes[t].second);
             // A table without a row under the code gives nulls.
-            if (const auto k = chaveDe(l, tabelas()[t]))
+            if (const auto k = chaveDe(l))
                 r[QString::fromLatin1(tabelas()[t].nome)].emplace(*k, std::move(l));
-            l.clear();
-        };
-        for (int i = 0; i < reg.count(); ++i) {
-            if (reg.fieldName(i).startsWith(QLatin1Char('#'))) {
-                guardar();
-                ++t;
-            } else {
-                l.push_back(colunaDe(reg, i));
-            }
         }
-        guardar();
     }
 }
 
 const QString Referencia = QStringLiteral("CODIGO_REFERENCIA");
 
 // The codes' reference codes, from their Produtos rows.
-std::vector<qlonglong> baseDe(std::set<qlonglong> codigos, const std::map<qlonglong, Linha> &produtos)
+// The product's reference code, if it has one.
+std::optional<qlonglong> referenciaDe(const LinhaLida &l)
+{
+    const auto &n = l.forma->nomes;
+    const auto i = std::find(n.begin(), n.end(), Referencia);
+    if (i == n.end() || l.valores[size_t(i - n.begin())].isNull())
+        return std::nullopt;
+    return l.valores[size_t(i - n.begin())].toLongLong();
+}
+
+std::vector<qlonglong> baseDe(std::set<qlonglong> codigos, const std::map<qlonglong, LinhaLida> &produtos)
 {
     for (qlonglong c : std::set<qlonglong>(codigos)) {
         const auto i = produtos.find(c);
         if (i != produtos.end())
-            for (const Coluna &col : i->second)
-                if (col.nome == Referencia && !col.nulo)
-                    codigos.insert(col.valor.toLongLong());
+            if (const auto r = referenciaDe(i->second))
+                codigos.insert(*r);
     }
     if (codigos.size() > size_t(CodigosBase))
         throw EDiarioLote(QStringLiteral("Família de mais de %1 códigos de base").arg(CodigosBase));
@@ -642,9 +749,8 @@ Familia familiaDe(ParConsulta &q, std::set<qlonglong> codigos, bool junta, Escop
     std::set<qlonglong> todos(f.base.begin(), f.base.end());
     for (const auto &[k, l] : produtos) {
         todos.insert(k);
-        for (const Coluna &c : l)
-            if (c.nome == Referencia && !c.nulo)
-                todos.insert(c.valor.toLongLong());
+        if (const auto r = referenciaDe(l))
+            todos.insert(*r);
     }
     f.codigos.assign(todos.begin(), todos.end());
     for (qlonglong c : f.codigos)
@@ -664,28 +770,21 @@ void completar(ParConsulta &q, const Familia &f, const std::map<QString, std::ve
     listaFixa(QStringLiteral("s"), CodigosBase, f.base, &p);
     const TabelaDiario &tabela = *DiarioLote::tabela(QStringLiteral("Tabela"));
     // A row by its key and by its reference code comes twice.
-    for (const ::Registro &reg : q.selecionar(porReferencia, p)) {
-        Linha l = linhaDe(reg);
-        r[QString::fromLatin1(tabela.nome)].emplace(*chaveDe(l, tabela), std::move(l));
-    }
+    lerLidas(q, porReferencia, p, tabela, r[QString::fromLatin1(tabela.nome)]);
     Parametros pf;
     listaFixa(QStringLiteral("f"), CodigosFora, f.fora, &pf);
     for (const TabelaDiario &t : tabelas()) {
         const QString nome = QString::fromLatin1(t.nome);
         auto &linhas = r[nome];
         if (!f.fora.empty())
-            for (const ::Registro &reg : q.selecionar(sqlFora(t), pf)) {
-                Linha l = linhaDe(reg);
-                linhas.emplace(*chaveDe(l, t), std::move(l));
-            }
+            lerLidas(q, sqlFora(t), pf, t, linhas);
         std::vector<qlonglong> faltam;
         const auto e = extra.find(nome);
         if (e != extra.end())
             for (qlonglong k : e->second)
                 if (!linhas.count(k))
                     faltam.push_back(k);
-        for (auto &[k, l] : lerChaves(q, t, faltam))
-            linhas[k] = std::move(l);
+        lerChavesLidas(q, t, faltam, linhas);
     }
 }
 
@@ -753,15 +852,15 @@ void Gravador::antesDaLimpeza(const QStringList &promocoes)
         p.emplace_back(QStringLiteral("p%1").arg(p.size()), promocao);
     }
     const TabelaDiario &t = *tabela(QStringLiteral("Tabela"));
-    std::map<qlonglong, Linha> linhas;
+    std::map<qlonglong, LinhaLida> linhas;
     lerOnde(q_, t, QStringLiteral("Promocao in (%1)").arg(nomes.join(QStringLiteral(", "))), p, linhas);
-    const auto naFamilia = [this](const Coluna &c) {
-        return !c.nulo && std::binary_search(familia_.codigos.begin(), familia_.codigos.end(), c.valor.toLongLong());
-    };
+    const auto naFamilia = [this](qlonglong c) { return std::binary_search(familia_.codigos.begin(), familia_.codigos.end(), c); };
     const auto &antesTabela = antes_[QString::fromLatin1(t.nome)];
     for (auto &[k, l] : linhas) {
-        const bool daFamilia = std::binary_search(familia_.codigos.begin(), familia_.codigos.end(), k)
-                               || std::any_of(l.begin(), l.end(), [&](const Coluna &c) { return c.nome == QLatin1String("CODREF") && naFamilia(c); });
+        const auto &n = l.forma->nomes;
+        const auto codRef = std::find(n.begin(), n.end(), QStringLiteral("CODREF"));
+        const QVariant *referencia = codRef == n.end() ? nullptr : &l.valores[size_t(codRef - n.begin())];
+        const bool daFamilia = naFamilia(k) || (referencia && !referencia->isNull() && naFamilia(referencia->toLongLong()));
         if (!daFamilia && !antesTabela.count(k))
             limpeza_.emplace(k, std::move(l));
     }

@@ -31,6 +31,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -61,6 +62,17 @@ struct Coluna {
 };
 using Linha = std::vector<Coluna>;
 using Imagem = std::optional<Linha>; // empty: no row under that key
+
+// A row as read, its values as they came (nulls typed): only what the journal keeps
+// becomes journal text.
+struct LinhaLida {
+    struct Forma {
+        std::vector<QString> nomes; // upper case
+        int chave = -1;             // the table's key among them
+    };
+    std::shared_ptr<const Forma> forma;
+    std::vector<QVariant> valores;
+};
 
 struct Registro {
     QString tabela;
@@ -173,8 +185,8 @@ private:
     bool emItem_ = false;
     bool gravou_ = false;
     Familia familia_;
-    std::map<QString, std::map<qlonglong, Linha>> antes_;
-    std::map<qlonglong, Linha> limpeza_; // rows the cleanup deleted, outside the family
+    std::map<QString, std::map<qlonglong, LinhaLida>> antes_;
+    std::map<qlonglong, LinhaLida> limpeza_; // rows the cleanup deleted, outside the family
 };
 
 } // namespace DiarioLote

@@ -9,6 +9,8 @@
      are separated by '|', columns by ';'; '\' escapes '\', '|' and ';' in a field, and a
      field "\N" is a null value. A text longer than the column goes on in the rows that
      follow it, of the same table, key and change.
+   An item's rows are found by the foreign key's index and put in order by ordem; the
+   table has no key of its own, one index less for every item to write.
    Items journaled before this migration keep their rows in diario_lote_valor, which
    "Desfazer lote" still reads for them. */
 CREATE TABLE diario_lote_registro (
@@ -19,7 +21,6 @@ CREATE TABLE diario_lote_registro (
   chave    BIGINT NOT NULL,
   mudanca  CHAR(1) NOT NULL,
   valores  VARCHAR(1000) CHARACTER SET UTF8 NOT NULL,
-  CONSTRAINT pk_diario_lote_registro PRIMARY KEY (lote, linha, ordem),
   CONSTRAINT fk_diario_lote_registro FOREIGN KEY (lote, linha) REFERENCES diario_lote_item (lote, linha)
     ON UPDATE CASCADE ON DELETE CASCADE
 );
