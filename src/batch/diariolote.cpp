@@ -1,5 +1,6 @@
 #include "batch/diariolote.h"
 #include "batch/arquivolista.h"
+#include "persist/escritapromocao.h"
 #include "stores/esquema.h"
 #include "stores/parconsulta.h"
 
@@ -18,6 +19,21 @@ namespace {
 const QString FormatoData = QStringLiteral("yyyy-MM-dd");
 const QString FormatoHora = QStringLiteral("HH:mm:ss.zzz");
 const QString FormatoDataHora = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// The journal's own statements.
+const char *const SqlProximoLote = "select gen_id(seq_diario_lote, 1) from rdb$database";
+const char *const SqlGravarLote = "insert into diario_lote (id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio) "
+                                  "values (:id, :loja, :local, :usuario, :planilha, :lista, :itens, :inicio)";
+const char *const SqlGravarItem = "insert into diario_lote_item (lote, linha, codigo, referencia, hora) "
+                                  "values (:lote, :linha, :codigo, :referencia, :hora)";
+const char *const SqlUltimoLote = "select first 1 id, loja, local_banco, usuario, planilha, lista, itens_lista, "
+                                  "inicio, desfeito_em from diario_lote order by id desc";
+const char *const SqlItensDoLote = "select linha, codigo, referencia, hora, desfeito from diario_lote_item "
+                                   "where lote = :lote order by linha";
+const char *const SqlValoresDoItem = "select tabela, chave, mudanca, coluna, tipo, antes, depois "
+                                     "from diario_lote_valor where lote = :lote and linha = :linha order by ordem";
+const char *const SqlItemDesfeito = "update diario_lote_item set desfeito = 'S' where lote = :lote and linha = :linha";
+const char *const SqlLoteDesfeito = "update diario_lote set desfeito_em = :quando where id = :id";
 
 QString placeholders(const QString &prefixo, size_t n, Parametros &p, const std::vector<qlonglong> &valores)
 {
@@ -115,11 +131,27 @@ void lerLidas(ParConsulta &q, const QString &sql, const Parametros &p, const Tab
     }
 }
 
+QString sqlOnde(const TabelaDiario &t, const QString &condicao)
+{
+    return QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao;
+}
+
+// The Tabela rows of the promotion tables a save's cleanup deletes, each table bound.
+QString condicaoLimpeza(const QStringList &promocoes, Parametros &p)
+{
+    QStringList nomes;
+    for (const QString &promocao : promocoes) {
+        nomes << QStringLiteral(":p%1").arg(p.size());
+        p.emplace_back(QStringLiteral("p%1").arg(p.size()), promocao);
+    }
+    return QStringLiteral("Promocao in (%1)").arg(nomes.join(QStringLiteral(", ")));
+}
+
 // Rows of the table matching `condicao` (placeholders already in `p`), by key.
 void lerOnde(ParConsulta &q, const TabelaDiario &t, const QString &condicao, const Parametros &p,
              std::map<qlonglong, LinhaLida> &destino)
 {
-    lerLidas(q, QStringLiteral("select * from %1 where ").arg(QLatin1String(t.nome)) + condicao, p, t, destino);
+    lerLidas(q, sqlOnde(t, condicao), p, t, destino);
 }
 
 } // namespace
@@ -396,8 +428,7 @@ namespace {
 // per statement.
 void gravarItem(ParConsulta &q, const Diario &d, const Item &item)
 {
-    q.executar(QStringLiteral("insert into diario_lote_item (lote, linha, codigo, referencia, hora) "
-                              "values (:lote, :linha, :codigo, :referencia, :hora)"),
+    q.executar(QLatin1String(SqlGravarItem),
                {{QStringLiteral("lote"), d.id},
                 {QStringLiteral("linha"), item.linha},
                 {QStringLiteral("codigo"), item.codigo},
@@ -525,8 +556,7 @@ bool disponivel(ParConsulta &q) { return Esquema::versao(q) >= Esquema::VersaoDi
 
 std::optional<Diario> ultimo(ParConsulta &q)
 {
-    const ::Registro c = q.primeira(QStringLiteral("select first 1 id, loja, local_banco, usuario, planilha, lista, itens_lista, "
-                                                   "inicio, desfeito_em from diario_lote order by id desc"));
+    const ::Registro c = q.primeira(QLatin1String(SqlUltimoLote));
     if (c.count() == 0)
         return std::nullopt;
     Diario d;
@@ -540,9 +570,7 @@ std::optional<Diario> ultimo(ParConsulta &q)
     d.inicio = dataHora(c.value(7));
     d.desfeito = dataHora(c.value(8));
     d.estaDesfeito = !c.isNull(8);
-    for (const ::Registro &r : q.selecionar(QStringLiteral("select linha, codigo, referencia, hora, desfeito from diario_lote_item "
-                                                           "where lote = :lote order by linha"),
-                                            {{QStringLiteral("lote"), d.id}})) {
+    for (const ::Registro &r : q.selecionar(QLatin1String(SqlItensDoLote), {{QStringLiteral("lote"), d.id}})) {
         Item i;
         i.linha = r.value(0).toInt();
         i.codigo = r.value(1).toInt();
@@ -585,9 +613,7 @@ Registro &registroDe(Item &item, std::map<std::pair<QString, qlonglong>, size_t>
 void lerValores(ParConsulta &q, const Diario &d, Item &item)
 {
     std::map<std::pair<QString, qlonglong>, size_t> indice;
-    for (const ::Registro &r : q.selecionar(QStringLiteral("select tabela, chave, mudanca, coluna, tipo, antes, depois "
-                                                           "from diario_lote_valor where lote = :lote and linha = :linha order by ordem"),
-                                            {{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}})) {
+    for (const ::Registro &r : q.selecionar(QLatin1String(SqlValoresDoItem), {{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}})) {
         Registro &reg = registroDe(item, indice, r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toString().trimmed());
         const auto valorDe = [&r](int i) {
             Coluna c{r.value(3).toString(), r.value(4).toString().trimmed(), r.isNull(i), r.value(i).toString()};
@@ -628,7 +654,7 @@ void lerRegistros(ParConsulta &q, const Diario &d, Item &item)
 
 void marcarDesfeito(ParConsulta &q, const Diario &d, const Item &item)
 {
-    q.executar(QStringLiteral("update diario_lote_item set desfeito = 'S' where lote = :lote and linha = :linha"),
+    q.executar(QLatin1String(SqlItemDesfeito),
                {{QStringLiteral("lote"), d.id}, {QStringLiteral("linha"), item.linha}});
 }
 
@@ -636,7 +662,7 @@ void marcarDesfeito(ParConsulta &q, Diario &d)
 {
     d.estaDesfeito = true;
     d.desfeito = QDateTime::currentDateTime();
-    q.executar(QStringLiteral("update diario_lote set desfeito_em = :quando where id = :id"),
+    q.executar(QLatin1String(SqlLoteDesfeito),
                {{QStringLiteral("quando"), d.desfeito}, {QStringLiteral("id"), d.id}});
 }
 
@@ -846,14 +872,10 @@ void Gravador::antesDaLimpeza(const QStringList &promocoes)
     // The family's rows are compared before the commit; a row outside it, by key and by
     // reference code, the item has not written, so it is as the item found it.
     Parametros p;
-    QStringList nomes;
-    for (const QString &promocao : promocoes) {
-        nomes << QStringLiteral(":p%1").arg(p.size());
-        p.emplace_back(QStringLiteral("p%1").arg(p.size()), promocao);
-    }
+    const QString condicao = condicaoLimpeza(promocoes, p);
     const TabelaDiario &t = *tabela(QStringLiteral("Tabela"));
     std::map<qlonglong, LinhaLida> linhas;
-    lerOnde(q_, t, QStringLiteral("Promocao in (%1)").arg(nomes.join(QStringLiteral(", "))), p, linhas);
+    lerOnde(q_, t, condicao, p, linhas);
     const auto naFamilia = [this](qlonglong c) { return std::binary_search(familia_.codigos.begin(), familia_.codigos.end(), c); };
     const auto &antesTabela = antes_[QString::fromLatin1(t.nome)];
     for (auto &[k, l] : linhas) {
@@ -914,12 +936,11 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
     if (diario_.id == 0) {
         // The run's header goes with its first item, so a run that wrote nothing still
         // replaces the last run an undo would take.
-        diario_.id = q_.primeira(QStringLiteral("select gen_id(seq_diario_lote, 1) from rdb$database")).value(0).toInt();
+        diario_.id = q_.primeira(QLatin1String(SqlProximoLote)).value(0).toInt();
         // Older runs than the ones kept go with their items and rows (the keys cascade).
         static const QString poda = podaLotes();
         q_.executar(poda);
-        q_.executar(QStringLiteral("insert into diario_lote (id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio) "
-                                   "values (:id, :loja, :local, :usuario, :planilha, :lista, :itens, :inicio)"),
+        q_.executar(QLatin1String(SqlGravarLote),
                     {{QStringLiteral("id"), diario_.id},
                      {QStringLiteral("loja"), diario_.loja},
                      {QStringLiteral("local"), diario_.local},
@@ -936,5 +957,23 @@ void Gravador::antesDeConfirmar(const ListaLote &lista, int linha)
 }
 
 Gravador::~Gravador() = default;
+
+QStringList comandos()
+{
+    Parametros p;
+    QStringList r{QLatin1String(SqlProximoLote),
+                  QLatin1String(SqlGravarLote),
+                  QLatin1String(SqlGravarItem),
+                  insercaoRegistros(),
+                  podaLotes(),
+                  QLatin1String(SqlUltimoLote),
+                  QLatin1String(SqlItensDoLote),
+                  QLatin1String(SqlRegistrosItem),
+                  QLatin1String(SqlValoresDoItem),
+                  QLatin1String(SqlItemDesfeito),
+                  QLatin1String(SqlLoteDesfeito),
+                  sqlOnde(*tabela(QStringLiteral("Tabela")), condicaoLimpeza(EscritaPromocao::promocoesRetiradas(false), p))};
+    return r + leiturasFamilia();
+}
 
 } // namespace DiarioLote

@@ -106,7 +106,12 @@ struct TabelaDiario {
 const std::vector<TabelaDiario> &tabelas();
 const TabelaDiario *tabela(const QString &nome);
 
-// Whether the database of the query pair's connection keeps the journal (migration 005).
+// The journal's statements: the run's header and next number, an item, its rows, the
+// pruning of older runs, the undo's reads and marks, the read of the rows a save's cleanup
+// deletes and the reads of a family's rows.
+QStringList comandos();
+
+// Whether the database of the query pair's connection keeps the journal (migration 006).
 bool disponivel(ParConsulta &q);
 // The last run's header and its items without their rows (empty: no run journaled); the
 // end time is that of its last item.

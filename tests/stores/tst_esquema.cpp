@@ -216,29 +216,7 @@ void TstEsquema::comandosDoModuloSaoAceitos_data()
     QTest::newRow("price history row") << Banco::Matriz << HistoricoPrecos::insercao(2);
     QTest::newRow("price history present") << Banco::Loja << QString::fromLatin1(HistoricoPrecos::ConsultaExiste);
     QTest::newRow("price history rows of a save") << Banco::Loja << HistoricoPrecos::insercao(6);
-    QTest::newRow("journal, rows a cleanup deletes") << Banco::Loja << "select * from Tabela where Promocao in (:p0, :p1)";
-    QTest::newRow("journal, next run") << Banco::Loja << "select gen_id(seq_diario_lote, 1) from rdb$database";
-    QTest::newRow("journal, run") << Banco::Loja
-        << "insert into diario_lote (id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio)"
-           " values (:id, :loja, :local, :usuario, :planilha, :lista, :itens, :inicio)";
-    QTest::newRow("journal, item") << Banco::Loja
-        << "insert into diario_lote_item (lote, linha, codigo, referencia, hora)"
-           " values (:lote, :linha, :codigo, :referencia, :hora)";
-    doModulo(Banco::Loja, "journal, family rows", DiarioLote::leiturasFamilia());
-    QTest::newRow("journal, rows") << Banco::Loja << DiarioLote::insercaoRegistros();
-    QTest::newRow("journal, older runs pruned") << Banco::Loja << DiarioLote::podaLotes();
-    QTest::newRow("undo, last run") << Banco::Loja
-        << "select first 1 id, loja, local_banco, usuario, planilha, lista, itens_lista, inicio, desfeito_em"
-           " from diario_lote order by id desc";
-    QTest::newRow("undo, items of the run") << Banco::Loja
-        << "select linha, codigo, referencia, hora, desfeito from diario_lote_item where lote = :lote order by linha";
-    QTest::newRow("undo, rows of an item") << Banco::Loja << QString::fromLatin1(DiarioLote::SqlRegistrosItem);
-    QTest::newRow("undo, rows of an item journaled before 006") << Banco::Loja
-        << "select tabela, chave, mudanca, coluna, tipo, antes, depois from diario_lote_valor"
-           " where lote = :lote and linha = :linha order by ordem";
-    QTest::newRow("undo, item restored") << Banco::Loja
-        << "update diario_lote_item set desfeito = 'S' where lote = :lote and linha = :linha";
-    QTest::newRow("undo, run undone") << Banco::Loja << "update diario_lote set desfeito_em = :quando where id = :id";
+    doModulo(Banco::Loja, "DiarioLote", DiarioLote::comandos());
 }
 
 void TstEsquema::comandosDoModuloSaoAceitos()
