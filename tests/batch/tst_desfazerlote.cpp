@@ -199,6 +199,7 @@ private slots:
     void linhas90000DaFamilia();
     void diarioAnteriorA006();
     void lotesAntigosPodados();
+    void referenciasEmCadeia();
 };
 
 void TstDesfazerLote::desfazTudo_data()
@@ -755,6 +756,29 @@ void TstDesfazerLote::lotesAntigosPodados()
     // The last run is the one "Desfazer lote" takes.
     s.desfazer();
     QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO"));
+}
+
+// Reference codes that point on past the family's base (5000001 -> 1000001 -> 1000009 ->
+// 1000008): the rows beyond it are read alike before and after the item, so none of them
+// looks inserted by it, and the undo leaves them.
+void TstDesfazerLote::referenciasEmCadeia()
+{
+    BancadaGravacao b;
+    BancosTeste::inserirProduto(b.db(), 1000008, 1000008, {{"DUNMIR1", 8.0}});
+    BancosTeste::inserirProduto(b.db(), 1000009, 1000008, {{"DUNMIR1", 9.0}});
+    BancosTeste::inserirProduto(b.db(), 1000001, 1000009, {{"DUNMIR1", 1.0}});
+    BancosTeste::inserirProduto(b.db(), 5000001, 1000001, {{"DUNMIR1", 5.0}});
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(5000001, 1000001, {{NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    const DiarioLote::Diario d = diario(b);
+    QCOMPARE(d.itens.size(), size_t(1));
+    for (const DiarioLote::Registro &r : d.itens[0].registros)
+        QVERIFY2(r.antes && r.depois, qPrintable(r.tabela + ' ' + QString::number(r.chave)));
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("5000001: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
 }
 
 QTEST_GUILESS_MAIN(TstDesfazerLote)
