@@ -2,11 +2,14 @@
 // the list as "Executar" runs it (question answered Yes, the result window closed at once),
 // its undo journal included: calculate mode (load, ladder, formula, save of each product)
 // and price-only mode (six prices derived from a base price), on 1,000 items, then on 50
-// items with 5,000 "90000" rows in Tabela (journal off: see medirModo). The statements it sent are recorded item by
-// item on a warm-up run and replayed bare through Firebird's own API (the floor, see
-// medicao.h): one transaction per item. Module and floor alternate; per item:
+// items with 5,000 "90000" rows in Tabela. The statements it sent are recorded item by
+// item on a warm-up run (the second run) and replayed bare through Firebird's own API (the floor, see
+// medicao.h): one transaction per item. Every run of the module gives the items other
+// prices, so each one writes and journals; before every run, the module's or the floor's,
+// the "90000" rows are put back and the journal emptied (outside the clock). Module and
+// floor alternate; per item:
 //
-//   batch <mode>, <n> items[, 5000 rows "90000", journal off] (<server|embedded>): module <ms> ms/item, floor <ms> ms/item, ratio <x.xx> (<s> statements/item), spread ...
+//   batch <mode>, <n> items[, 5000 rows "90000"][, journal off] (<server|embedded>): module <ms> ms/item, floor <ms> ms/item, ratio <x.xx> (<s> statements/item), spread ...
 //
 //   bench_lote [repetições]   (default 3; each repetition runs all the items)
 // BENCH_DIARIO=0 in the environment runs the batch without its journal.
@@ -16,6 +19,7 @@
 
 #include "batch/diariolote.h"
 #include "batch/execucaolote.h"
+#include "batch/operacaolote.h"
 #include "batch/tfrmlote.h"
 #include "forms/dialogosroteiro.h"
 #include "stores/conexao.h"
@@ -110,6 +114,7 @@ public:
     // One run of the whole list in the mode; with `gravadas`, the statements of each item.
     void executar(bool naoCalcular, std::vector<Item> *gravadas)
     {
+        ++execucoes_;
         TFormPrincipal &f = modulo_->form();
         EstadoLote estado;
         TFrmLote janela(f.aplicacao(), estado, f.AIBZEK, pasta_.path());
@@ -122,28 +127,24 @@ public:
             janela.csDados.definir(l, ABC, QStringLiteral("-"));
             janela.csDados.definir(l, Obs, QStringLiteral("-"));
             janela.csDados.definir(l, RegraPrecoCalculo, 0);
-            janela.csDados.definir(l, NovoPreco1, 100.0 + (i % 7));
+            // Each run gives other prices, so every run writes and journals its items.
+            janela.csDados.definir(l, NovoPreco1, 100.0 + ((i + execucoes_) % 7));
             janela.csDados.postar(l);
         }
         janela.caixa(QStringLiteral("eNaoCalcular")).setChecked(naoCalcular);
         estado.ExecucaoSolicitada = true;
         estado.ListaComPrecos = true;
-        // The journal as the batch operation keeps it (batch/operacaolote.cpp).
+        // The hooks as the batch operation has them: the journal and the price history.
+        GanchosItemLote ganchos;
         std::shared_ptr<DiarioLote::Gravador> diario;
         if (comDiario_)
-            diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
-                return DiarioLote::Gravador::Cabecalho{QStringLiteral("FERVANTO"), f.AIBZEK.local(), f.AIBZEK.usuario(),
-                                                       QString()};
-            });
-        GanchosItemLote ganchos;
-        ganchos.antes = [gravadas, diario](const ListaLote &l, int linha) {
+            diario = OperacaoLote::ligarGanchos(f, ganchos);
+        ganchos.antes = [gravadas, antes = ganchos.antes](const ListaLote &l, int linha) {
             if (gravadas)
                 gravadas->emplace_back();
-            if (diario)
-                diario->antes(l, linha);
+            if (antes)
+                antes(l, linha);
         };
-        if (diario)
-            ganchos.antesDeConfirmar = [diario](const ListaLote &l, int linha) { diario->antesDeConfirmar(l, linha); };
         if (gravadas)
             f.AIBZEK.observar([gravadas](const QString &local, const QString &sql, const Parametros &p) {
                 if (!gravadas->empty())
@@ -161,7 +162,12 @@ public:
 
     void medir(const char *operacao, bool naoCalcular, int n)
     {
+        // The recorded run is the second: the first writes what is new to the database
+        // (rows inserted whole), which no later run does again.
         std::vector<Item> gravadas;
+        prepararBanco();
+        executar(naoCalcular, nullptr);
+        prepararBanco();
         executar(naoCalcular, &gravadas);
         if (gravadas.size() != std::size_t(itens_))
             throw std::runtime_error("itens gravados: " + std::to_string(gravadas.size()));
@@ -169,10 +175,13 @@ public:
             for (const Item &item : gravadas)
                 piso_->executar(item);
         };
+        prepararBanco();
         replay();
         std::vector<double> modulo, piso;
         for (int i = 0; i < n; ++i) {
+            prepararBanco();
             modulo.push_back(cronometrar([&] { executar(naoCalcular, nullptr); }) / itens_);
+            prepararBanco();
             piso.push_back(cronometrar(replay) / itens_);
         }
         std::size_t instrucoes = 0;
@@ -188,6 +197,27 @@ public:
     }
 
 private:
+    // Before each run, the module's or the floor's: the "90000" rows the last one deleted
+    // are back (the first item of a calculate-mode run deletes them all), and the journal
+    // is empty, since the floor writes the recorded run's journal rows again under their
+    // recorded keys.
+    void prepararBanco()
+    {
+        if (!limpeza_)
+            limpeza_ = std::make_unique<AnexoFirebird>(modo_.local(loja_), modo_.usuario, modo_.senha);
+        limpeza_->iniciar(AnexoFirebird::Modo::Escrita);
+        limpeza_->executar(QStringLiteral("delete from diario_lote"), {});
+        if (linhas90000_) {
+            limpeza_->executar(QStringLiteral("delete from Tabela where Promocao = '90000'"), {});
+            limpeza_->executar(QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                                              "insert into Tabela (Codigo, Promocao, CodRef) values (20000001 + :i, '90000', "
+                                              "20000001 + :i); i = i + 1; end end")
+                                   .arg(linhas90000_),
+                               {});
+        }
+        limpeza_->confirmar();
+    }
+
     // Any message shown but the question and the end beep means something else was measured.
     void conferir()
     {
@@ -199,11 +229,13 @@ private:
 
     Modo modo_;
     int itens_, linhas90000_;
+    int execucoes_ = 0;
     bool comDiario_;
     QTemporaryDir pasta_;
     QString loja_, matriz_, suporte_;
     std::unique_ptr<Modulo> modulo_;
     std::unique_ptr<Piso> piso_;
+    std::unique_ptr<AnexoFirebird> limpeza_;
 };
 
 void medirModo(const Modo &m, int n)
@@ -213,9 +245,7 @@ void medirModo(const Modo &m, int n)
         b.medir("calculate mode", false, n);
         b.medir("price-only mode", true, n);
     }
-    // The journal of today cannot run here: it lists every "90000" row of an item in one
-    // IN (...) of more values than Firebird takes (1,500).
-    Bancada b(m, 50, 5000, false);
+    Bancada b(m, 50, 5000, true);
     b.medir("calculate mode", false, n);
     b.medir("price-only mode", true, n);
 }

@@ -204,16 +204,15 @@ public:
 private:
     DialogosRoteiro &d() const { return *modulo_->dialogosRoteiro(); }
 
-    // What the last run's journal holds in the store database: the texts of its value rows
-    // as stored, each integer column at its size, the run's and items' rows alike.
+    // What the last run's journal holds in the store database: the texts of its rows as
+    // stored, each integer column at its size, the run's and items' rows alike.
     qint64 bytesDoDiario()
     {
         ParConsulta q(modulo_->form().AIBZEK, QStringLiteral("qryBench"));
         Transacao t(modulo_->form().AIBZEK);
         const Registro r = q.primeira(QStringLiteral(
-            "select sum(octet_length(v.tabela) + octet_length(v.coluna) + octet_length(v.tipo) + 1"
-            " + coalesce(octet_length(v.antes), 0) + coalesce(octet_length(v.depois), 0) + 20)"
-            " from diario_lote_valor v where v.lote = (select max(id) from diario_lote)"));
+            "select sum(octet_length(r.tabela) + 1 + octet_length(r.valores) + 20)"
+            " from diario_lote_registro r where r.lote = (select max(id) from diario_lote)"));
         const Registro itens = q.primeira(QStringLiteral(
             "select count(*) from diario_lote_item i where i.lote = (select max(id) from diario_lote)"));
         // An item row: four integers and its time.

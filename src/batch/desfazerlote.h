@@ -3,7 +3,7 @@
 // database (diariolote.h), item by item in reverse order, one transaction per item, on the
 // store the run wrote to. It reads the journal one item at a time; it first tells which
 // run it undoes (user, times, workbook, items). A database without the journal's tables
-// (older than migration 005) is told to need migrar_banco.
+// (older than migration 006) is told to need migrar_banco.
 //
 // Before an item is restored every row it changed is read again: a row whose values
 // are no longer the journal's after-image was changed since the run by someone else,

@@ -1,23 +1,27 @@
 #pragma once
 // The journal of a batch run, kept in the store database the run writes to (tables
-// diario_lote, diario_lote_item and diario_lote_valor, migration 005): for each item that
-// wrote, every row it changed in Produtos, Calculo, Tabela, n_promocao, n_compras and
-// preco_anterior, by key, with the values before and after of each column it changed (of
-// every column for a row it inserted or deleted). It lets "Desfazer lote" put the rows
-// back exactly.
+// diario_lote and diario_lote_item of migration 005, diario_lote_registro of 006): for
+// each item that wrote, every row it changed in Produtos, Calculo, Tabela, n_promocao,
+// n_compras and preco_anterior, by key, with the values before and after of each column it
+// changed (of every column for a row it inserted or deleted), one journal row per changed
+// row. It lets "Desfazer lote" put the rows back exactly. Items journaled before 006 have
+// one row per column in diario_lote_valor, which the undo still reads.
 //
 // The recorder hangs on the run's per-item hooks: when the item's transaction opens it
 // reads the rows the item can reach (its family in each table, Tabela also by reference
-// code); the Tabela rows of the "90000" and "NULO" tables, which a save's cleanup deletes
+// code) by a join from the family's Produtos rows, so no statement grows with the family;
+// the Tabela rows of the "90000" and "NULO" tables, which a save's cleanup deletes
 // whatever their product, are read only by an item whose save runs that cleanup, just
 // before it. Before the commit it reads the family's rows again inside the transaction
-// and writes, in that same transaction, the run's header (at the run's first item) and
-// the item's rows, so an item and its journal commit together or not at all. A database
-// older than migration 005 runs batches without a journal.
+// and writes, in that same transaction, the run's header (at the run's first item, which
+// also prunes the runs older than the last LotesAnteriores) and the item's rows, so an
+// item and its journal commit together or not at all. A database older than migration 006
+// runs batches without a journal.
 //
 // Values are journal text typed by the column: int, int64, double, string, date, time or
 // timestamp; doubles in their shortest exact form, dates and times in ISO form with
-// milliseconds, so every value reads back unchanged; a null value is a NULL text.
+// milliseconds, so every value reads back unchanged; a null value is kept apart from an
+// empty text.
 #include "batch/listalote.h"
 #include "common/erros.h"
 
@@ -27,6 +31,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -57,6 +62,17 @@ struct Coluna {
 };
 using Linha = std::vector<Coluna>;
 using Imagem = std::optional<Linha>; // empty: no row under that key
+
+// A row as read, its values as they came (nulls typed): only what the journal keeps
+// becomes journal text.
+struct LinhaLida {
+    struct Forma {
+        std::vector<QString> nomes; // upper case
+        int chave = -1;             // the table's key among them
+    };
+    std::shared_ptr<const Forma> forma;
+    std::vector<QVariant> valores;
+};
 
 struct Registro {
     QString tabela;
@@ -90,11 +106,12 @@ struct TabelaDiario {
 const std::vector<TabelaDiario> &tabelas();
 const TabelaDiario *tabela(const QString &nome);
 
-// The journal's statements: the run's header and next number, an item, a column of a row,
-// the undo's reads and marks, and the read of the rows a save's cleanup deletes.
+// The journal's statements: the run's header and next number, an item, its rows, the
+// pruning of older runs, the undo's reads and marks, the read of the rows a save's cleanup
+// deletes and the reads of a family's rows.
 QStringList comandos();
 
-// Whether the database of the query pair's connection keeps the journal (migration 005).
+// Whether the database of the query pair's connection keeps the journal (migration 006).
 bool disponivel(ParConsulta &q);
 // The last run's header and its items without their rows (empty: no run journaled); the
 // end time is that of its last item.
@@ -102,6 +119,21 @@ std::optional<Diario> ultimo(ParConsulta &q);
 // The rows of one item of the run. Throws EDiarioLote for journal rows that make no row
 // image (an unknown change, two changes of one row); what they hold is left to the checks.
 void lerRegistros(ParConsulta &q, const Diario &d, Item &item);
+// An item's rows as the journal keeps them: one text per row with its changed columns,
+// and back into the row's images (`antes` and `depois` present as its change says).
+// Throws EDiarioLote, naming `onde`, for a text that makes no columns.
+QString codificar(const Registro &r);
+void decodificar(Registro &r, const QString &texto, const QString &onde);
+// The statements that write an item's rows, several per statement, and read them back.
+QString insercaoRegistros();
+inline constexpr const char *SqlRegistrosItem =
+    "select tabela, chave, mudanca, valores from diario_lote_registro where lote = :lote and linha = :linha order by ordem";
+
+// Runs kept beside the last one, the one "Desfazer lote" takes: the first item of a run
+// deletes every run older than these, in its own transaction.
+inline constexpr int LotesAnteriores = 10;
+QString podaLotes();
+
 // Marks, in the transaction open on the connection, the item restored; and the run undone.
 void marcarDesfeito(ParConsulta &q, const Diario &d, const Item &item);
 void marcarDesfeito(ParConsulta &q, Diario &d);
@@ -113,10 +145,18 @@ QVariant valor(const Coluna &c);
 // transaction open on its connection).
 std::map<qlonglong, Linha> lerChaves(ParConsulta &q, const TabelaDiario &t, const std::vector<qlonglong> &chaves);
 
-// The family of the codes (those above 0): the codes, their reference codes, every
-// product under those and its reference code, sorted. `produtos` receives the family's
-// Produtos rows.
-std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos, std::map<qlonglong, Linha> *produtos = nullptr);
+// The family of the codes (an item's code and reference code; those above 0): the codes,
+// their reference codes (its base), every product under those and its reference code,
+// sorted.
+struct Familia {
+    std::vector<qlonglong> codigos;
+    std::vector<qlonglong> base; // at most 4
+    std::vector<qlonglong> fora; // codes without a Produtos row under the base: at most 8
+};
+std::vector<qlonglong> familia(ParConsulta &q, std::set<qlonglong> codigos);
+// The statements that read a family's rows, whatever its size: a join from its Produtos
+// rows (its base as :s1..:s4) and the list of its few codes without one (:f1..:f8).
+QStringList leiturasFamilia();
 
 // Records the journal of the run on the per-item hooks.
 class Gravador {
@@ -143,18 +183,15 @@ public:
     bool gravou() const { return gravou_; }
 
 private:
-    std::map<QString, std::map<qlonglong, Linha>> lerEscopo(const std::map<QString, std::vector<qlonglong>> &extra,
-                                                            std::map<qlonglong, Linha> *produtos = nullptr);
-
     ParConsulta &q_;
     std::function<Cabecalho()> cabecalho_;
     Diario diario_; // the run's header; id 0 until its first item writes it
     bool ativo_ = false; // the database keeps the journal
     bool emItem_ = false;
     bool gravou_ = false;
-    std::vector<qlonglong> familia_;
-    std::map<QString, std::map<qlonglong, Linha>> antes_;
-    std::map<qlonglong, Linha> limpeza_; // rows the cleanup deleted, outside the family
+    Familia familia_;
+    std::map<QString, std::map<qlonglong, LinhaLida>> antes_;
+    std::map<qlonglong, LinhaLida> limpeza_; // rows the cleanup deleted, outside the family
 };
 
 } // namespace DiarioLote

@@ -14,20 +14,7 @@ void OperacaoLote::instalar(TFormPrincipal &f)
 {
     auto op = std::make_shared<OperacaoLote>(f);
     f.acoes.ExecutarLote = [op] { op->Button5Click(); };
-    // Every run keeps its journal, so "Desfazer lote" can put its rows back.
-    auto diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
-        return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(Campo::eLojas).texto()), f.AIBZEK.local(),
-                                               f.UsuarioSessao, f.sessao.planilhaLote()};
-    });
-    // The price history of the items the save does not write.
-    auto historico = std::make_shared<HistoricoLote>(f);
-    op->ganchos.inicio = [diario](const ListaLote &l) { diario->iniciar(l); };
-    op->ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
-    op->ganchos.antesDeConfirmar = [diario, historico](const ListaLote &l, int linha) {
-        historico->antesDeConfirmar(l, linha);
-        diario->antesDeConfirmar(l, linha);
-    };
-    f.acoes.AntesDaLimpezaPromocoes = [diario](const QStringList &promocoes) { diario->antesDaLimpeza(promocoes); };
+    auto diario = ligarGanchos(f, op->ganchos);
     // The operation owns this hook: it refers to the operation by pointer, not by a share
     // that would keep the operation alive for ever.
     OperacaoLote *self = op.get();
@@ -45,6 +32,25 @@ void OperacaoLote::instalar(TFormPrincipal &f)
         execucao.executar(janela);
     };
     f.botao(Campo::Button1).onClick = [op] { op->Button1Click(); };
+}
+
+std::shared_ptr<DiarioLote::Gravador> OperacaoLote::ligarGanchos(TFormPrincipal &f, GanchosItemLote &ganchos)
+{
+    // Every run keeps its journal, so "Desfazer lote" can put its rows back.
+    auto diario = std::make_shared<DiarioLote::Gravador>(f.qryGeral, [&f] {
+        return DiarioLote::Gravador::Cabecalho{nomeLojaLote(f.lista(Campo::eLojas).texto()), f.AIBZEK.local(),
+                                               f.UsuarioSessao, f.sessao.planilhaLote()};
+    });
+    // The price history of the items the save does not write.
+    auto historico = std::make_shared<HistoricoLote>(f);
+    ganchos.inicio = [diario](const ListaLote &l) { diario->iniciar(l); };
+    ganchos.antes = [diario](const ListaLote &l, int linha) { diario->antes(l, linha); };
+    ganchos.antesDeConfirmar = [diario, historico](const ListaLote &l, int linha) {
+        historico->antesDeConfirmar(l, linha);
+        diario->antesDeConfirmar(l, linha);
+    };
+    f.acoes.AntesDaLimpezaPromocoes = [diario](const QStringList &promocoes) { diario->antesDaLimpeza(promocoes); };
+    return diario;
 }
 
 QString OperacaoLote::nomeLojaLote(const QString &loja)

@@ -10,6 +10,9 @@
 
 class TFormPrincipal;
 class TFrmLote;
+namespace DiarioLote {
+class Gravador;
+}
 
 class OperacaoLote {
 public:
@@ -18,6 +21,9 @@ public:
     // Puts the batch operation and the notes window into the worksheet; the operation
     // lives as long as the worksheet.
     static void instalar(TFormPrincipal &f);
+    // The run's hooks as "Executar" has them: its journal (returned; also on the save's
+    // cleanup of the worksheet) and the price history of the items the save does not write.
+    static std::shared_ptr<DiarioLote::Gravador> ligarGanchos(TFormPrincipal &f, GanchosItemLote &ganchos);
 
     // The store name the batch works for: the eLojas text, with LUÇENTRA written
     // LUCENTRA and BERVINAG written BERVINA.

@@ -9,13 +9,14 @@ class ParConsulta;
 namespace Esquema {
 
 // The last migration of each kind of database this module relies on.
-inline constexpr int VersaoLoja = 5;    // 005: the batch runs' journal (003: the store's identity, 004: the price history)
+inline constexpr int VersaoLoja = 6;    // 006: the journal's rows by changed row (003: the store's identity, 004: the price history, 005: the batch runs' journal)
 inline constexpr int VersaoSuporte = 1;
 // The migration that gives a store database its identity.
 inline constexpr int VersaoIdentidadeLoja = 3;
-// The migration that keeps the batch runs' journal in a store database; on an older one a
-// run writes no journal and "Desfazer lote" asks for migrar_banco.
-inline constexpr int VersaoDiarioLote = 5;
+// The migration that keeps the batch runs' journal in a store database as this module
+// writes it (005 made the journal, 006 its rows by changed row); on an older one a run
+// writes no journal and "Desfazer lote" asks for migrar_banco.
+inline constexpr int VersaoDiarioLote = 6;
 
 // Version of the database the query pair's connection is on: 0 for a database that has
 // no version table yet.

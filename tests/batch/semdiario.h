@@ -8,7 +8,7 @@
 
 inline QStringList semDiario(QStringList conteudo)
 {
-    for (const char *t : {"DIARIO_LOTE", "DIARIO_LOTE_ITEM", "DIARIO_LOTE_VALOR"})
+    for (const char *t : {"DIARIO_LOTE", "DIARIO_LOTE_ITEM", "DIARIO_LOTE_VALOR", "DIARIO_LOTE_REGISTRO"})
         conteudo = BancosTeste::semTabela(std::move(conteudo), QLatin1String(t));
     return conteudo;
 }

@@ -195,6 +195,11 @@ private slots:
     void direitos_data();
     void direitos();
     void interrompidoERepetido();
+    void textosExatos();
+    void linhas90000DaFamilia();
+    void diarioAnteriorA006();
+    void lotesAntigosPodados();
+    void referenciasEmCadeia();
 };
 
 void TstDesfazerLote::desfazTudo_data()
@@ -456,9 +461,10 @@ void TstDesfazerLote::bancoSemDiario()
 {
     BancadaGravacao b;
     b.inserirFamilia(1000001, {});
-    for (const char *sql : {"drop table diario_lote_valor", "drop table diario_lote_item", "drop table diario_lote"})
+    for (const char *sql : {"drop table diario_lote_registro", "drop table diario_lote_valor", "drop table diario_lote_item",
+                            "drop table diario_lote"})
         BancosTeste::executar(b.db(), QString::fromLatin1(sql));
-    BancosTeste::executar(b.db(), QStringLiteral("delete from versao_esquema where versao = %1").arg(Esquema::VersaoDiarioLote));
+    BancosTeste::executar(b.db(), QStringLiteral("delete from versao_esquema where versao >= 5"));
     const QStringList antes = tudo(b.db());
     Sessao s(b);
     s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
@@ -498,32 +504,34 @@ void TstDesfazerLote::diarioAdulterado_data()
 {
     QTest::addColumn<QString>("alteracao"); // a statement on the journal's tables
     QTest::addColumn<QString>("mensagem");  // a fragment of the refusal
-    // A column of the first item's Produtos row, added to its journal.
-    const auto coluna = [](const char *nome, const char *tipo, const char *valor) {
-        return QStringLiteral("insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois) "
-                              "select id, 0, 1000, 'Produtos', 1000001, 'A', '%1', '%2', '%3', '%3' from diario_lote")
-            .arg(QLatin1String(nome), QLatin1String(tipo), QLatin1String(valor));
+    // A column of the first item's Produtos row (DUNMIR1 went from 1 to 50), added to its
+    // journal or put in place of one.
+    const auto acrescentar = [](const char *coluna) {
+        return QStringLiteral("update diario_lote_registro set valores = valores || ';%1' where linha = 0 and tabela = 'Produtos'")
+            .arg(QLatin1String(coluna));
     };
-    const QString dunmir1 = QStringLiteral(" where linha = 0 and tabela = 'Produtos' and coluna = 'DUNMIR1'");
+    const auto trocar = [](const char *de, const char *para) {
+        return QStringLiteral("update diario_lote_registro set valores = replace(valores, '%1', '%2') where linha = 0 and tabela = 'Produtos'")
+            .arg(QLatin1String(de), QLatin1String(para));
+    };
     // Each changes the first item, the one undone last, so a check made item by item
     // would already have written the other two.
-    QTest::newRow("nan in a double") << "update diario_lote_valor set antes = 'nan'" + dunmir1 << "DUNMIR1";
-    QTest::newRow("text into an integer") << coluna("CODIGO_REFERENCIA", "string", "abc") << "CODIGO_REFERENCIA";
-    QTest::newRow("integer out of range") << coluna("CODIGO_REFERENCIA", "int", "4294967297") << "4294967297";
-    QTest::newRow("date that does not exist") << coluna("ULTIMA_CHEGADA", "date", "2024-02-30") << "2024-02-30";
-    QTest::newRow("double of the wrong type") << "update diario_lote_valor set tipo = 'int', antes = '5'" + dunmir1 << "DUNMIR1";
-    QTest::newRow("text too long") << coluna("UNIDADE", "string", "UNIDADES") << "UNIDADE";
-    QTest::newRow("column the table has not") << coluna("NAOEXISTE", "int", "1") << "NAOEXISTE";
-    QTest::newRow("column twice")
-        << "insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, tipo, antes, depois) "
-           "select lote, linha, ordem + 1000, tabela, chave, mudanca, coluna, tipo, antes, depois from diario_lote_valor" + dunmir1
-        << "DUNMIR1";
-    QTest::newRow("key column other than the key") << coluna("CODIGO", "int", "1000002") << "CODIGO";
+    QTest::newRow("nan in a double") << trocar("DUNMIR1|d|1|", "DUNMIR1|d|nan|") << "DUNMIR1";
+    QTest::newRow("text into an integer") << acrescentar("CODIGO_REFERENCIA|s|abc|abc") << "CODIGO_REFERENCIA";
+    QTest::newRow("integer out of range") << acrescentar("CODIGO_REFERENCIA|i|4294967297|4294967297") << "4294967297";
+    QTest::newRow("date that does not exist") << acrescentar("ULTIMA_CHEGADA|D|2024-02-30|2024-02-30") << "2024-02-30";
+    QTest::newRow("double of the wrong type") << trocar("DUNMIR1|d|1|", "DUNMIR1|i|5|") << "DUNMIR1";
+    QTest::newRow("text too long") << acrescentar("UNIDADE|s|UNIDADES|UNIDADES") << "UNIDADE";
+    QTest::newRow("column the table has not") << acrescentar("NAOEXISTE|i|1|1") << "NAOEXISTE";
+    QTest::newRow("column twice") << acrescentar("DUNMIR1|d|1|2") << "DUNMIR1";
+    QTest::newRow("key column other than the key") << acrescentar("CODIGO|i|1000002|1000002") << "CODIGO";
+    QTest::newRow("value missing") << trocar("DUNMIR1|d|1|", "DUNMIR1|d|") << "malformados";
+    QTest::newRow("escape that means nothing") << acrescentar("NOME|s|\\x|y") << "malformados";
     QTest::newRow("row outside the item's family")
-        << "update diario_lote_valor set chave = 1000002 where linha = 0 and tabela = 'Produtos'" << "1000002";
+        << "update diario_lote_registro set chave = 1000002 where linha = 0 and tabela = 'Produtos'" << "1000002";
     QTest::newRow("table not of the batch")
-        << "update diario_lote_valor set tabela = 'versao_esquema' where linha = 0 and tabela = 'Produtos'" << "versao_esquema";
-    QTest::newRow("unknown change") << "update diario_lote_valor set mudanca = 'X' where linha = 0" << QString::fromUtf8("mudança");
+        << "update diario_lote_registro set tabela = 'versao_esquema' where linha = 0 and tabela = 'Produtos'" << "versao_esquema";
+    QTest::newRow("unknown change") << "update diario_lote_registro set mudanca = 'X' where linha = 0" << QString::fromUtf8("mudança");
     QTest::newRow("more items than the list had") << "update diario_lote set itens_lista = 2" << "3";
     QTest::newRow("item beyond the list") << "update diario_lote_item set linha = 7 where linha = 2" << "linha 8 da lista";
 }
@@ -627,6 +635,149 @@ void TstDesfazerLote::interrompidoERepetido()
     QVERIFY2(s.ultimaMensagem().startsWith(QStringLiteral("Lote desfeito em 3 de 3 itens"))
                  && s.ultimaMensagem().contains(QString::fromUtf8("2 já tinham sido desfeitos")),
              qPrintable(s.ultimaMensagem()));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// Values whose journal text holds its own separators, escapes, nulls beside empty texts,
+// characters outside the basic plane, and a row longer than one journal row: all back
+// exactly.
+void TstDesfazerLote::textosExatos()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    QString longo;
+    while (longo.size() < 1990)
+        longo += QString::fromUtf8("ação|;\\N\\😀 ");
+    longo.truncate(1990);
+    if (longo.back().isHighSurrogate())
+        longo.chop(1);
+    BancosTeste::inserir(b.db(), QStringLiteral("n_compras"), {{"produto", 1000001}, {"flag1", "\\N"}, {"observacao", longo}});
+    // Rows of the "90000" and "NULO" tables, which the save deletes whole.
+    BancosTeste::inserir(b.db(), QStringLiteral("tabela"),
+                         {{"codigo", 1000008}, {"promocao", "NULO"}, {"codref", 1000008}, {"nome", ""}, {"titulo", "\\N"},
+                          {"classe", QString::fromUtf8("a|b;c\\d 😀")}, {"valor1", 1e-300}});
+    BancosTeste::inserir(b.db(), QStringLiteral("tabela"), {{"codigo", 1000009}, {"promocao", "90000"}, {"codref", 1000001}, {"nome", "|"}});
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {Compras1, ";"}, {Obs, longo.mid(7) + QStringLiteral("|\\")}, {NovoPreco1, 50.0}})});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QVERIFY(tudo(b.db()) != antes);
+    QVERIFY(BancosTeste::contar(b.db(), QStringLiteral("select * from diario_lote_registro where tabela = 'n_compras'")) > 2);
+    b.db().commit();
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// More "90000" rows of a family than an IN list takes: the save deletes them all, the
+// journal keeps them and the undo puts them back.
+void TstDesfazerLote::linhas90000DaFamilia()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {5000001});
+    BancosTeste::executar(b.db(), QStringLiteral("execute block as declare i integer = 0; begin while (i < 1600) do begin "
+                                                 "insert into Tabela (Codigo, Promocao, CodRef, nome) values (20000001 + :i, '90000', "
+                                                 "1000001, 'linha ' || :i); i = i + 1; end end"));
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from tabela where promocao = '90000'")), 0);
+    b.db().commit();
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// A run journaled before migration 006, one row per column in diario_lote_valor, is undone
+// as well.
+void TstDesfazerLote::diarioAnteriorA006()
+{
+    BancadaGravacao b;
+    for (int c : {1000001, 1000002, 1000003})
+        b.inserirFamilia(c, {});
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar(tresItens(), {false});
+    QVERIFY(s.resultadoMostrado);
+    const DiarioLote::Diario d = diario(b);
+    QCOMPARE(d.itens.size(), size_t(3));
+    int ordem = 0;
+    for (const DiarioLote::Item &i : d.itens)
+        for (const DiarioLote::Registro &r : i.registros) {
+            const DiarioLote::Linha &colunas = r.antes ? *r.antes : *r.depois;
+            const auto texto = [](const DiarioLote::Imagem &img, size_t c) {
+                return img && !(*img)[c].nulo ? QVariant((*img)[c].valor) : QVariant(QMetaType::fromType<QString>());
+            };
+            for (size_t c = 0; c < colunas.size(); ++c)
+                BancosTeste::executar(b.db(),
+                                      QStringLiteral("insert into diario_lote_valor (lote, linha, ordem, tabela, chave, mudanca, coluna, "
+                                                     "tipo, antes, depois) values (:lote, :linha, :ordem, :tabela, :chave, :mudanca, "
+                                                     ":coluna, :tipo, :antes, :depois)"),
+                                      {{"lote", d.id}, {"linha", i.linha}, {"ordem", ++ordem}, {"tabela", r.tabela}, {"chave", r.chave},
+                                       {"mudanca", !r.antes ? "I" : !r.depois ? "E" : "A"}, {"coluna", colunas[c].nome},
+                                       {"tipo", colunas[c].tipo}, {"antes", texto(r.antes, c)}, {"depois", texto(r.depois, c)}});
+        }
+    QVERIFY(ordem > 3);
+    BancosTeste::executar(b.db(), QStringLiteral("delete from diario_lote_registro"));
+    b.db().commit();
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO; 1000002: DESFEITO; 1000003: DESFEITO"));
+    QCOMPARE(tudo(b.db()), antes);
+}
+
+// A run's first item deletes, in its own transaction, the runs older than the last
+// LotesAnteriores, with their items and rows; a preview deletes nothing.
+void TstDesfazerLote::lotesAntigosPodados()
+{
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    const int antigos = DiarioLote::LotesAnteriores + 3;
+    BancosTeste::executar(b.db(), QStringLiteral("execute block as declare i integer = 0; declare id integer; begin "
+                                                 "while (i < %1) do begin id = gen_id(seq_diario_lote, 1); "
+                                                 "insert into diario_lote (id, loja, itens_lista, inicio) values (:id, 'FERVANTO', 1, current_timestamp); "
+                                                 "insert into diario_lote_item (lote, linha, codigo, referencia, hora) values (:id, 0, 1000001, 1000001, current_timestamp); "
+                                                 "insert into diario_lote_registro (lote, linha, ordem, tabela, chave, mudanca, valores) "
+                                                 "values (:id, 0, 1, 'Produtos', 1000001, 'A', 'DUNMIR1|d|1|2'); i = i + 1; end end")
+                                      .arg(antigos));
+    const int primeiroGuardado = BancosTeste::linha(b.db(), QStringLiteral("select max(id) as m from diario_lote")).value("M").toInt()
+                                 - DiarioLote::LotesAnteriores + 1;
+    Sessao s(b);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false, true});
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("diario_lote")), antigos);
+    s.executar({item(1000001, 1000001, {{Flag1, "1"}, {NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY(s.resultadoMostrado);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("diario_lote")), DiarioLote::LotesAnteriores + 1);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from diario_lote where id < %1").arg(primeiroGuardado)), 0);
+    for (const char *t : {"diario_lote_item", "diario_lote_registro"})
+        QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("select * from %1 where lote < %2").arg(QLatin1String(t)).arg(primeiroGuardado)), 0);
+    QCOMPARE(BancosTeste::contar(b.db(), QStringLiteral("diario_lote_item")), DiarioLote::LotesAnteriores + 1);
+    b.db().commit();
+    // The last run is the one "Desfazer lote" takes.
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("1000001: DESFEITO"));
+}
+
+// Reference codes that point on past the family's base (5000001 -> 1000001 -> 1000009 ->
+// 1000008): the rows beyond it are read alike before and after the item, so none of them
+// looks inserted by it, and the undo leaves them.
+void TstDesfazerLote::referenciasEmCadeia()
+{
+    BancadaGravacao b;
+    BancosTeste::inserirProduto(b.db(), 1000008, 1000008, {{"DUNMIR1", 8.0}});
+    BancosTeste::inserirProduto(b.db(), 1000009, 1000008, {{"DUNMIR1", 9.0}});
+    BancosTeste::inserirProduto(b.db(), 1000001, 1000009, {{"DUNMIR1", 1.0}});
+    BancosTeste::inserirProduto(b.db(), 5000001, 1000001, {{"DUNMIR1", 5.0}});
+    const QStringList antes = tudo(b.db());
+    Sessao s(b);
+    s.executar({item(5000001, 1000001, {{NovoPreco1, 50.0}})}, {true, false});
+    QVERIFY2(s.resultadoMostrado, qPrintable(b.d().textos().join('\n')));
+    const DiarioLote::Diario d = diario(b);
+    QCOMPARE(d.itens.size(), size_t(1));
+    for (const DiarioLote::Registro &r : d.itens[0].registros)
+        QVERIFY2(r.antes && r.depois, qPrintable(r.tabela + ' ' + QString::number(r.chave)));
+    s.desfazer();
+    QCOMPARE(s.desfechos, QStringLiteral("5000001: DESFEITO"));
     QCOMPARE(tudo(b.db()), antes);
 }
 

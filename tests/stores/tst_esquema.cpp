@@ -126,6 +126,8 @@ void TstEsquema::tabelasTemAsColunasDosComandos_data()
     QTest::newRow("diario_lote_valor") << false << "diario_lote_valor"
         << "lote integer, linha integer, ordem integer, tabela text, mudanca text, coluna text, tipo text,"
            "antes text, depois text";
+    QTest::newRow("diario_lote_registro") << false << "diario_lote_registro"
+        << "lote integer, linha integer, ordem integer, tabela text, mudanca text, valores text";
     QTest::newRow("Propriedade") << true << "Propriedade" << "ID integer, NOME text, VALOR text";
     QTest::newRow("VALORES_PADRAO") << true << "VALORES_PADRAO" << "VALOR float";
 }
