@@ -26,7 +26,8 @@ std::size_t casasBinarias(int casas)
 // of them stand before the point (may be <= 0 or beyond the digits).
 struct Decimal {
     bool negativo = false;
-    std::string digitos;
+    char digitos[24];   // at most 17 significant digits
+    int quantos = 0;
     int inteiros = 0;
 };
 
@@ -36,18 +37,20 @@ Decimal decompor(double v)
         throw EMathError(QStringLiteral("Invalid floating point operation"));
     Decimal d;
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string s(buf, r.ptr);
-    if (s[0] == '-') {
+    const char *fim = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    const char *p = buf;
+    if (*p == '-') {
         d.negativo = true;
-        s.erase(0, 1);
+        ++p;
     }
-    const auto e = s.find('e');
-    const int expoente = std::stoi(s.substr(e + 1));
-    std::string mantissa = s.substr(0, e);
-    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
-    d.digitos = mantissa;
-    d.inteiros = expoente + 1;
+    for (; p < fim && *p != 'e'; ++p)
+        if (*p != '.')
+            d.digitos[d.quantos++] = *p;
+    ++p; // the exponent: a sign, then its digits
+    const bool expoenteNegativo = *p == '-';
+    int expoente = 0;
+    std::from_chars(p + 1, fim, expoente);
+    d.inteiros = (expoenteNegativo ? -expoente : expoente) + 1;
     return d;
 }
 
@@ -58,21 +61,29 @@ enum class Empate { LongeDoZero, Par };
 std::string escalado(const Decimal &d, int casas, Empate empate)
 {
     const int manter = d.inteiros + casas; // leading digits kept
-    std::string inteiro = "0";
+    // The i-th digit of |d| with zeros beyond its last one.
+    const auto digito = [&d](int i) { return i < d.quantos ? d.digitos[i] : '0'; };
+    const auto restoNaoNulo = [&d](int de) {
+        for (int i = de; i < d.quantos; ++i)
+            if (d.digitos[i] != '0')
+                return true;
+        return false;
+    };
+    std::string inteiro;
     char seguinte = '0';                   // the first digit dropped
     bool resto = false;                    // a digit other than 0 after it
-    if (manter == 0) {
-        seguinte = d.digitos[0];
-        resto = d.digitos.find_first_not_of('0', 1) != std::string::npos;
-    } else if (manter > 0) {
-        std::string base = d.digitos;
-        if (static_cast<int>(base.size()) < manter)
-            base.append(manter - base.size(), '0');
-        inteiro = base.substr(0, manter);
-        if (static_cast<int>(base.size()) > manter) {
-            seguinte = base[manter];
-            resto = base.find_first_not_of('0', manter + 1) != std::string::npos;
+    if (manter <= 0) {
+        inteiro = "0";
+        if (manter == 0) {
+            seguinte = d.digitos[0];
+            resto = restoNaoNulo(1);
         }
+    } else {
+        inteiro.reserve(std::size_t(manter) + 1);
+        for (int i = 0; i < manter; ++i)
+            inteiro += digito(i);
+        seguinte = digito(manter);
+        resto = restoNaoNulo(manter + 1);
     }
     const bool sobe = seguinte != '5' ? seguinte > '5'
                                       : empate == Empate::LongeDoZero || resto || (inteiro.back() - '0') % 2 == 1;
@@ -86,7 +97,10 @@ std::string escalado(const Decimal &d, int casas, Empate empate)
             ++inteiro[i];
     }
     const auto nz = inteiro.find_first_not_of('0');
-    return nz == std::string::npos ? std::string("0") : inteiro.substr(nz);
+    if (nz == std::string::npos)
+        return std::string("0");
+    inteiro.erase(0, nz);
+    return inteiro;
 }
 
 double lerEscalado(const Escalado &e, int casas)
@@ -118,7 +132,7 @@ double decimalMeioLongeDoZero(double x, int casas) { return lerEscalado(decimalM
 double decimalMeioParaPar(double x, int casas)
 {
     const Decimal d = decompor(x);
-    if (static_cast<int>(d.digitos.size()) - d.inteiros <= casas)
+    if (d.quantos - d.inteiros <= casas)
         return x; // already what the person sees at that many decimals
     return lerEscalado(arredondado(x, casas, Empate::Par), casas);
 }

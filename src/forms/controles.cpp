@@ -177,6 +177,17 @@ EditNumero::EditNumero(Form &f, QString nome, int decimais, bool milhares, Contr
 
 double EditNumero::valor() const
 {
+    if (lido_ && textoLido_ == texto_)
+        return valorLido_;
+    const double v = ler();
+    textoLido_ = texto_;
+    valorLido_ = v;
+    lido_ = true;
+    return v;
+}
+
+double EditNumero::ler() const
+{
     // A whole-number field with thousands shows "1.234": those points are separators,
     // not the decimal point a lone "." would be.
     if (milhares_ && decimais_ == 0 && !texto_.contains(QLatin1Char(',')))

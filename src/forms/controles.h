@@ -162,8 +162,15 @@ public:
     void digitar(QChar c) override;
 
 private:
+    double ler() const;
+
     int decimais_;
     bool milhares_;
+    // The text last read and its value: the calculation reads a field many times for
+    // each time it is written.
+    mutable QString textoLido_;
+    mutable double valorLido_ = 0;
+    mutable bool lido_ = false;
 };
 
 class CaixaMarcacao : public Controle {
