@@ -19,6 +19,19 @@ void Form::registrar(std::unique_ptr<Controle> c)
     donos_.push_back(std::move(c));
 }
 
+Controle *Form::controle(NomeCampo nome) const
+{
+    if (!nome.c_str())
+        return nullptr;
+    const auto it = porEndereco_.find(nome.c_str());
+    if (it != porEndereco_.end())
+        return it->second;
+    Controle *c = controle(nome.texto());
+    if (c)
+        porEndereco_.emplace(nome.c_str(), c);
+    return c;
+}
+
 void Form::definirOrdemTab(const std::vector<Controle *> &ordem) { ordemTab_ = ordem; }
 
 Controle *Form::proximo(Controle *de, bool avancar) const

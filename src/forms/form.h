@@ -4,10 +4,12 @@
 // of the control that loses it, then the enter handler of the one that gets it, the same
 // with a screen or without one.
 #include "forms/controles.h"
+#include "forms/nomecampo.h"
 
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Aplicacao;
@@ -44,13 +46,18 @@ public:
     }
 
     Controle *controle(const QString &nome) const { return porNome_.value(nome, nullptr); }
+    // By a declared name: the text is looked up once, then the name's own address finds
+    // the control (declared names are literals, so each address always holds one text).
+    Controle *controle(NomeCampo nome) const;
     template <class T>
     T &obter(const QString &nome) const
     {
-        auto *c = dynamic_cast<T *>(controle(nome));
-        if (!c)
-            throw std::logic_error(("no control " + nome).toStdString());
-        return *c;
+        return comTipo<T>(controle(nome), nome);
+    }
+    template <class T>
+    T &obter(NomeCampo nome) const
+    {
+        return comTipo<T>(controle(nome), nome);
     }
     const std::vector<Controle *> &controles() const { return ordem_; }
 
@@ -136,6 +143,14 @@ public:
 
 private:
     void registrar(std::unique_ptr<Controle> c);
+    template <class T>
+    static T &comTipo(Controle *controle, const QString &nome)
+    {
+        auto *c = dynamic_cast<T *>(controle);
+        if (!c)
+            throw std::logic_error(("no control " + nome).toStdString());
+        return *c;
+    }
 
     Aplicacao &app_;
     QString nome_;
@@ -143,6 +158,7 @@ private:
     std::vector<Controle *> ordem_;
     std::vector<Controle *> ordemTab_;
     QHash<QString, Controle *> porNome_;
+    mutable std::unordered_map<const char *, Controle *> porEndereco_;
     Controle *foco_ = nullptr;
     // The target of a focus move whose enter handler has not run yet: if an exit handler
     // sends the focus elsewhere, this control never had it and gets no exit handler.
