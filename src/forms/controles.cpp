@@ -3,6 +3,8 @@
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
+#include <cstring>
+
 Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
     : form_(form), tipo_(tipo), nome_(std::move(nome)), pai_(pai)
 {
@@ -197,7 +199,16 @@ double EditNumero::ler() const
 
 int EditNumero::inteiro() const { return FormatoNumero::parteInteira(valor(), texto_); }
 
-void EditNumero::setValor(double v) { setTexto(FormatoNumero::formatar(v, decimais_, milhares_)); }
+void EditNumero::setValor(double v)
+{
+    // The same bits, so that -0 and 0 are told apart as the text tells them apart.
+    if (!escrito_ || std::memcmp(&v, &valorEscrito_, sizeof v) != 0) {
+        textoEscrito_ = FormatoNumero::formatar(v, decimais_, milhares_);
+        valorEscrito_ = v;
+        escrito_ = true;
+    }
+    setTexto(textoEscrito_);
+}
 
 void EditNumero::reformatar()
 {

@@ -171,6 +171,11 @@ private:
     mutable QString textoLido_;
     mutable double valorLido_ = 0;
     mutable bool lido_ = false;
+    // The value last written and its text: clearing the worksheet writes the same zeros
+    // again and again.
+    QString textoEscrito_;
+    double valorEscrito_ = 0;
+    bool escrito_ = false;
 };
 
 class CaixaMarcacao : public Controle {

@@ -143,12 +143,13 @@ public:
 
 private:
     void registrar(std::unique_ptr<Controle> c);
-    template <class T>
-    static T &comTipo(Controle *controle, const QString &nome)
+    // The name only goes into the error: a declared name's text is not made on every lookup.
+    template <class T, class Nome>
+    static T &comTipo(Controle *controle, const Nome &nome)
     {
         auto *c = dynamic_cast<T *>(controle);
         if (!c)
-            throw std::logic_error(("no control " + nome).toStdString());
+            throw std::logic_error(("no control " + QString(nome)).toStdString());
         return *c;
     }
 

@@ -12,17 +12,30 @@ bool ascii(const QString &s)
     return true;
 }
 
+char16_t minuscula(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+}
+
 // The same for every spelling of an ASCII name that differs in case only.
 std::size_t espalhar(const QString &s)
 {
     std::size_t h = 14695981039346656037ull;
-    for (QChar c : s) {
-        char16_t u = c.unicode();
-        if (u >= 'A' && u <= 'Z')
-            u += 'a' - 'A';
-        h = (h ^ u) * 1099511628211ull;
-    }
+    for (QChar c : s)
+        h = (h ^ minuscula(c)) * 1099511628211ull;
     return h;
+}
+
+// Two ASCII names alike but for case.
+bool mesmoNome(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (minuscula(a[i]) != minuscula(b[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -58,7 +71,7 @@ void Registro::Colunas::posicionar(int i)
             pos = i;
             return;
         }
-        if (lista_[std::size_t(pos)].nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (mesmoNome(lista_[std::size_t(pos)].nome, nome))
             return;
     }
 }
@@ -68,7 +81,7 @@ int Registro::Colunas::procurar(const QString &nome) const
     const std::size_t mascara = posicoes_.size() - 1;
     for (std::size_t p = espalhar(nome) & mascara;; p = (p + 1) & mascara) {
         const int pos = posicoes_[p];
-        if (pos < 0 || lista_[std::size_t(pos)].nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (pos < 0 || mesmoNome(lista_[std::size_t(pos)].nome, nome))
             return pos;
     }
 }
