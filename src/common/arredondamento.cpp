@@ -103,14 +103,17 @@ std::string escalado(const Decimal &d, int casas, Empate empate)
     return inteiro;
 }
 
-double lerEscalado(const Escalado &e, int casas)
+// The digits as a double (0 beyond the range of one), and whether they fit.
+double lerEscalado(const Escalado &e, int casas, bool *cabe = nullptr)
 {
     std::string t = e.digitos;
     if (static_cast<int>(t.size()) <= casas)
         t.insert(0, casas + 1 - t.size(), '0');
     t.insert(t.size() - casas, 1, '.');
     double r = 0;
-    std::from_chars(t.data(), t.data() + t.size(), r);
+    const auto fim = std::from_chars(t.data(), t.data() + t.size(), r);
+    if (cabe)
+        *cabe = fim.ec == std::errc();
     return e.negativo ? -r : r;
 }
 
@@ -126,6 +129,13 @@ Escalado arredondado(double x, int casas, Empate empate)
 } // namespace
 
 Escalado decimalMeioLongeDoZeroEscalado(double x, int casas) { return arredondado(x, casas, Empate::LongeDoZero); }
+
+std::optional<double> valorEscalado(const Escalado &e, int casas)
+{
+    bool cabe = false;
+    const double r = lerEscalado(e, casas, &cabe);
+    return cabe ? std::optional<double>(r) : std::nullopt;
+}
 
 double decimalMeioLongeDoZero(double x, int casas) { return lerEscalado(decimalMeioLongeDoZeroEscalado(x, casas), casas); }
 

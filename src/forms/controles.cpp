@@ -203,9 +203,14 @@ void EditNumero::setValor(double v)
 {
     // The same bits, so that -0 and 0 are told apart as the text tells them apart.
     if (!escrito_ || std::memcmp(&v, &valorEscrito_, sizeof v) != 0) {
-        textoEscrito_ = FormatoNumero::formatar(v, decimais_, milhares_);
+        FormatoNumero::Escrito e = FormatoNumero::escrever(v, decimais_, milhares_);
+        textoEscrito_ = std::move(e.texto);
         valorEscrito_ = v;
         escrito_ = true;
+        // The text's value is known without reading it back.
+        lido_ = e.valor.has_value();
+        textoLido_ = textoEscrito_;
+        valorLido_ = e.valor.value_or(0);
     }
     setTexto(textoEscrito_);
 }

@@ -19,17 +19,21 @@ void Form::registrar(std::unique_ptr<Controle> c)
     donos_.push_back(std::move(c));
 }
 
-Controle *Form::controle(NomeCampo nome) const
+Form::Achado *Form::achar(NomeCampo nome) const
 {
     if (!nome.c_str())
         return nullptr;
     const auto it = porEndereco_.find(nome.c_str());
     if (it != porEndereco_.end())
-        return it->second;
+        return &it->second;
     Controle *c = controle(nome.texto());
-    if (c)
-        porEndereco_.emplace(nome.c_str(), c);
-    return c;
+    return c ? &porEndereco_.emplace(nome.c_str(), Achado{c}).first->second : nullptr;
+}
+
+Controle *Form::controle(NomeCampo nome) const
+{
+    const Achado *a = achar(nome);
+    return a ? a->controle : nullptr;
 }
 
 void Form::definirOrdemTab(const std::vector<Controle *> &ordem) { ordemTab_ = ordem; }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +58,13 @@ public:
     template <class T>
     T &obter(NomeCampo nome) const
     {
-        return comTipo<T>(controle(nome), nome);
+        Achado *a = achar(nome);
+        if (a && a->tipo == &typeid(T))
+            return *static_cast<T *>(a->comoTipo);
+        T &t = comTipo<T>(a ? a->controle : nullptr, nome);
+        a->tipo = &typeid(T);
+        a->comoTipo = &t;
+        return t;
     }
     const std::vector<Controle *> &controles() const { return ordem_; }
 
@@ -159,7 +166,15 @@ private:
     std::vector<Controle *> ordem_;
     std::vector<Controle *> ordemTab_;
     QHash<QString, Controle *> porNome_;
-    mutable std::unordered_map<const char *, Controle *> porEndereco_;
+    // What a declared name found: its control, and the type it was last asked for as
+    // with the control seen as that type, so a field read again and again is not cast again.
+    struct Achado {
+        Controle *controle;
+        const std::type_info *tipo = nullptr;
+        void *comoTipo = nullptr;
+    };
+    Achado *achar(NomeCampo nome) const; // null without such a control
+    mutable std::unordered_map<const char *, Achado> porEndereco_;
     Controle *foco_ = nullptr;
     // The target of a focus move whose enter handler has not run yet: if an exit handler
     // sends the focus elsewhere, this control never had it and gets no exit handler.

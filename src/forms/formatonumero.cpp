@@ -14,9 +14,8 @@ namespace {
 
 // The text built in one buffer: the sign, the whole part (grouped by three with "." in
 // money fields), the decimal comma and the decimals.
-QString textoArredondado(double valor, int decimais, bool milhares)
+QString textoArredondado(const Arredondamento::Escalado &e, int decimais, bool milhares)
 {
-    const Arredondamento::Escalado e = Arredondamento::decimalMeioLongeDoZeroEscalado(valor, decimais);
     const std::string &d = e.digitos;
     const int zeros = std::max(0, decimais + 1 - int(d.size())); // leading zeros: "0,05" from "5"
     const int inteiros = int(d.size()) + zeros - decimais;
@@ -46,7 +45,13 @@ double arredondar(double valor, int decimais) { return Arredondamento::decimalMe
 
 QString formatar(double valor, int decimais, bool milhares)
 {
-    return textoArredondado(valor, decimais, milhares);
+    return textoArredondado(Arredondamento::decimalMeioLongeDoZeroEscalado(valor, decimais), decimais, milhares);
+}
+
+Escrito escrever(double valor, int decimais, bool milhares)
+{
+    const Arredondamento::Escalado e = Arredondamento::decimalMeioLongeDoZeroEscalado(valor, decimais);
+    return {textoArredondado(e, decimais, milhares), Arredondamento::valorEscalado(e, decimais)};
 }
 
 double ler(const QString &texto)
