@@ -15,6 +15,10 @@ namespace {
 constexpr double Passos[] = {1, 0.1, 0.01, 0.001, 0.0001, 0.00001, 0.000001};
 constexpr double Escalas[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
+// The powers of ten a double holds exactly.
+constexpr double PotenciasExatas[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 std::size_t casasBinarias(int casas)
 {
     if (casas < 0 || casas >= int(std::size(Passos)))
@@ -106,6 +110,17 @@ std::string escalado(const Decimal &d, int casas, Empate empate)
 // The digits as a double (0 beyond the range of one), and whether they fit.
 double lerEscalado(const Escalado &e, int casas, bool *cabe = nullptr)
 {
+    // Up to 15 digits and 22 decimals both the digits and the power of ten are exact
+    // doubles, so their quotient is the double nearest the decimal, as reading it gives.
+    if (e.digitos.size() <= 15 && casas >= 0 && casas < int(std::size(PotenciasExatas))) {
+        if (cabe)
+            *cabe = true;
+        long long n = 0;
+        for (char c : e.digitos)
+            n = n * 10 + (c - '0');
+        const double r = double(n) / PotenciasExatas[casas];
+        return e.negativo ? -r : r;
+    }
     std::string t = e.digitos;
     if (static_cast<int>(t.size()) <= casas)
         t.insert(0, casas + 1 - t.size(), '0');
