@@ -6,6 +6,7 @@
 // reads back as the same double, the number a person sees (2.675 is 2.675 there, though the
 // double lies just below it). "On the binary value": the double is scaled and rounded as a
 // double, so 1.005, stored as 1.00499999..., is below its tie.
+#include <optional>
 #include <string>
 
 namespace Arredondamento {
@@ -22,6 +23,9 @@ struct Escalado {
     std::string digitos;
 };
 Escalado decimalMeioLongeDoZeroEscalado(double x, int casas);
+// The double nearest the decimal such digits make at `casas` decimals: what their text
+// reads back as. Nothing beyond the range of a double.
+std::optional<double> valorEscalado(const Escalado &e, int casas);
 
 // Halves to the even last digit on the shown decimal: 1.005 → 1.00, 1.015 → 1.02,
 // 0.125 → 0.12. A value with no more decimals than casas comes back as it is. A value

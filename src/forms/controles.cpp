@@ -3,6 +3,8 @@
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
+#include <cstring>
+
 Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
     : form_(form), tipo_(tipo), nome_(std::move(nome)), pai_(pai)
 {
@@ -177,6 +179,17 @@ EditNumero::EditNumero(Form &f, QString nome, int decimais, bool milhares, Contr
 
 double EditNumero::valor() const
 {
+    if (lido_ && textoLido_ == texto_)
+        return valorLido_;
+    const double v = ler();
+    textoLido_ = texto_;
+    valorLido_ = v;
+    lido_ = true;
+    return v;
+}
+
+double EditNumero::ler() const
+{
     // A whole-number field with thousands shows "1.234": those points are separators,
     // not the decimal point a lone "." would be.
     if (milhares_ && decimais_ == 0 && !texto_.contains(QLatin1Char(',')))
@@ -186,7 +199,21 @@ double EditNumero::valor() const
 
 int EditNumero::inteiro() const { return FormatoNumero::parteInteira(valor(), texto_); }
 
-void EditNumero::setValor(double v) { setTexto(FormatoNumero::formatar(v, decimais_, milhares_)); }
+void EditNumero::setValor(double v)
+{
+    // The same bits, so that -0 and 0 are told apart as the text tells them apart.
+    if (!escrito_ || std::memcmp(&v, &valorEscrito_, sizeof v) != 0) {
+        FormatoNumero::Escrito e = FormatoNumero::escrever(v, decimais_, milhares_);
+        textoEscrito_ = std::move(e.texto);
+        valorEscrito_ = v;
+        escrito_ = true;
+        // The text's value is known without reading it back.
+        lido_ = e.valor.has_value();
+        textoLido_ = textoEscrito_;
+        valorLido_ = e.valor.value_or(0);
+    }
+    setTexto(textoEscrito_);
+}
 
 void EditNumero::reformatar()
 {

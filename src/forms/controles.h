@@ -162,8 +162,20 @@ public:
     void digitar(QChar c) override;
 
 private:
+    double ler() const;
+
     int decimais_;
     bool milhares_;
+    // The text last read and its value: the calculation reads a field many times for
+    // each time it is written.
+    mutable QString textoLido_;
+    mutable double valorLido_ = 0;
+    mutable bool lido_ = false;
+    // The value last written and its text: clearing the worksheet writes the same zeros
+    // again and again.
+    QString textoEscrito_;
+    double valorEscrito_ = 0;
+    bool escrito_ = false;
 };
 
 class CaixaMarcacao : public Controle {

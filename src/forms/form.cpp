@@ -19,6 +19,23 @@ void Form::registrar(std::unique_ptr<Controle> c)
     donos_.push_back(std::move(c));
 }
 
+Form::Achado *Form::achar(NomeCampo nome) const
+{
+    if (!nome.c_str())
+        return nullptr;
+    const auto it = porEndereco_.find(nome.c_str());
+    if (it != porEndereco_.end())
+        return &it->second;
+    Controle *c = controle(nome.texto());
+    return c ? &porEndereco_.emplace(nome.c_str(), Achado{c}).first->second : nullptr;
+}
+
+Controle *Form::controle(NomeCampo nome) const
+{
+    const Achado *a = achar(nome);
+    return a ? a->controle : nullptr;
+}
+
 void Form::definirOrdemTab(const std::vector<Controle *> &ordem) { ordemTab_ = ordem; }
 
 Controle *Form::proximo(Controle *de, bool avancar) const

@@ -4,10 +4,13 @@
 // of the control that loses it, then the enter handler of the one that gets it, the same
 // with a screen or without one.
 #include "forms/controles.h"
+#include "forms/nomecampo.h"
 
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 class Aplicacao;
@@ -44,13 +47,24 @@ public:
     }
 
     Controle *controle(const QString &nome) const { return porNome_.value(nome, nullptr); }
+    // By a declared name: the text is looked up once, then the name's own address finds
+    // the control (declared names are literals, so each address always holds one text).
+    Controle *controle(NomeCampo nome) const;
     template <class T>
     T &obter(const QString &nome) const
     {
-        auto *c = dynamic_cast<T *>(controle(nome));
-        if (!c)
-            throw std::logic_error(("no control " + nome).toStdString());
-        return *c;
+        return comTipo<T>(controle(nome), nome);
+    }
+    template <class T>
+    T &obter(NomeCampo nome) const
+    {
+        Achado *a = achar(nome);
+        if (a && a->tipo == &typeid(T))
+            return *static_cast<T *>(a->comoTipo);
+        T &t = comTipo<T>(a ? a->controle : nullptr, nome);
+        a->tipo = &typeid(T);
+        a->comoTipo = &t;
+        return t;
     }
     const std::vector<Controle *> &controles() const { return ordem_; }
 
@@ -136,6 +150,15 @@ public:
 
 private:
     void registrar(std::unique_ptr<Controle> c);
+    // The name only goes into the error: a declared name's text is not made on every lookup.
+    template <class T, class Nome>
+    static T &comTipo(Controle *controle, const Nome &nome)
+    {
+        auto *c = dynamic_cast<T *>(controle);
+        if (!c)
+            throw std::logic_error(("no control " + QString(nome)).toStdString());
+        return *c;
+    }
 
     Aplicacao &app_;
     QString nome_;
@@ -143,6 +166,15 @@ private:
     std::vector<Controle *> ordem_;
     std::vector<Controle *> ordemTab_;
     QHash<QString, Controle *> porNome_;
+    // What a declared name found: its control, and the type it was last asked for as
+    // with the control seen as that type, so a field read again and again is not cast again.
+    struct Achado {
+        Controle *controle;
+        const std::type_info *tipo = nullptr;
+        void *comoTipo = nullptr;
+    };
+    Achado *achar(NomeCampo nome) const; // null without such a control
+    mutable std::unordered_map<const char *, Achado> porEndereco_;
     Controle *foco_ = nullptr;
     // The target of a focus move whose enter handler has not run yet: if an exit handler
     // sends the focus elsewhere, this control never had it and gets no exit handler.

@@ -12,33 +12,29 @@
 
 namespace {
 
-QString agrupar(const QString &inteiros)
+// The text built in one buffer: the sign, the whole part (grouped by three with "." in
+// money fields), the decimal comma and the decimals.
+QString textoArredondado(const Arredondamento::Escalado &e, int decimais, bool milhares)
 {
-    QString r;
-    const int n = inteiros.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            r += QLatin1Char('.');
-        r += inteiros[i];
+    const std::string &d = e.digitos;
+    const int zeros = std::max(0, decimais + 1 - int(d.size())); // leading zeros: "0,05" from "5"
+    const int inteiros = int(d.size()) + zeros - decimais;
+    std::string t;
+    t.reserve(std::size_t(inteiros + inteiros / 3 + decimais + 3));
+    if (e.negativo)
+        t += '-';
+    const auto digito = [&](int i) { return i < zeros ? '0' : d[std::size_t(i - zeros)]; };
+    for (int i = 0; i < inteiros; ++i) {
+        if (milhares && i > 0 && (inteiros - i) % 3 == 0)
+            t += '.';
+        t += digito(i);
     }
-    return r;
-}
-
-QString textoArredondado(double valor, int decimais, bool milhares)
-{
-    const Arredondamento::Escalado e = Arredondamento::decimalMeioLongeDoZeroEscalado(valor, decimais);
-    std::string escalado = e.digitos;
-    if (static_cast<int>(escalado.size()) <= decimais)
-        escalado.insert(0, decimais + 1 - escalado.size(), '0');
-    QString parteInteira = QString::fromStdString(escalado.substr(0, escalado.size() - decimais));
-    QString parteDecimal = QString::fromStdString(escalado.substr(escalado.size() - decimais));
-    if (milhares)
-        parteInteira = agrupar(parteInteira);
-    QString r = e.negativo ? QStringLiteral("-") : QString();
-    r += parteInteira;
-    if (decimais > 0)
-        r += QLatin1Char(',') + parteDecimal;
-    return r;
+    if (decimais > 0) {
+        t += ',';
+        for (int i = inteiros; i < inteiros + decimais; ++i)
+            t += digito(i);
+    }
+    return QString::fromLatin1(t.data(), qsizetype(t.size()));
 }
 
 } // namespace
@@ -49,7 +45,13 @@ double arredondar(double valor, int decimais) { return Arredondamento::decimalMe
 
 QString formatar(double valor, int decimais, bool milhares)
 {
-    return textoArredondado(valor, decimais, milhares);
+    return textoArredondado(Arredondamento::decimalMeioLongeDoZeroEscalado(valor, decimais), decimais, milhares);
+}
+
+Escrito escrever(double valor, int decimais, bool milhares)
+{
+    const Arredondamento::Escalado e = Arredondamento::decimalMeioLongeDoZeroEscalado(valor, decimais);
+    return {textoArredondado(e, decimais, milhares), Arredondamento::valorEscalado(e, decimais)};
 }
 
 double ler(const QString &texto)

@@ -13,6 +13,13 @@ double arredondar(double valor, int decimais);
 
 // "1.234,57" (milhares) or "1234,57". Decimals 0 gives a whole number without comma.
 QString formatar(double valor, int decimais, bool milhares = false);
+// formatar's text with the value ler reads back from it, from one rounding (no value only
+// for digits beyond the range of a double).
+struct Escrito {
+    QString texto;
+    std::optional<double> valor;
+};
+Escrito escrever(double valor, int decimais, bool milhares);
 
 // Reads what formatar writes, and what a person types: "1.234,5", "12,5", "-3", "12.5"
 // (a single point without a comma counts as a decimal point). Empty or "-" is 0.

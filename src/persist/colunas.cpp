@@ -1,5 +1,6 @@
 #include "persist/colunas.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace ColunasLinha {
@@ -39,9 +40,22 @@ const QVariant &valor(const Colunas &colunas, const ValoresLinha &linha, const c
 std::vector<std::pair<QString, QVariant>> parametros(const Colunas &colunas, const ValoresLinha &linha)
 {
     conferir(colunas, linha);
+    // Each table's names made into texts once: a save writes the same tables item after
+    // item. Checked against the table, which may be another one at the same address.
+    thread_local std::map<const Colunas *, std::vector<QString>> feitos;
+    std::vector<QString> &nomes = feitos[&colunas];
+    bool mesmos = nomes.size() == colunas.size();
+    for (std::size_t i = 0; mesmos && i < colunas.size(); ++i)
+        mesmos = nomes[i] == QLatin1String(colunas[i].nome);
+    if (!mesmos) {
+        nomes.clear();
+        for (const Coluna &c : colunas)
+            nomes.push_back(c.nomeColuna());
+    }
     std::vector<std::pair<QString, QVariant>> p;
+    p.reserve(colunas.size());
     for (std::size_t i = 0; i < colunas.size(); ++i)
-        p.emplace_back(colunas[i].nomeColuna(), linha[i]);
+        p.emplace_back(nomes[i], linha[i]);
     return p;
 }
 

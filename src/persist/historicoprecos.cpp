@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 const char *const HistoricoPrecos::ConsultaExiste =
     "select count(*) from rdb$relations where rdb$relation_name = 'HISTORICO_PRECOS'";
@@ -24,27 +25,57 @@ const std::pair<const char *, const char *> ColunasInsercao[] = {
 
 } // namespace
 
-QString HistoricoPrecos::insercao(int linhas)
+namespace {
+
+// The insert of a number of rows and its parameters' names, column after column of each
+// row: a save of a product with its linked codes writes the same statement every time.
+struct InsercaoHistorico {
+    QString sql;
+    std::vector<QString> nomes;
+};
+
+InsercaoHistorico montarInsercao(int linhas)
 {
+    InsercaoHistorico r;
     QStringList nomes, selecoes;
     for (const auto &c : ColunasInsercao)
         nomes << QLatin1String(c.first);
+    for (int i = 0; i < linhas; ++i)
+        for (const auto &c : ColunasInsercao)
+            r.nomes.push_back(QStringLiteral("%1_%2").arg(QLatin1String(c.first)).arg(i));
     if (linhas == 1) {
         QStringList valores;
-        for (const QString &n : nomes)
-            valores << QLatin1Char(':') + n + QStringLiteral("_0");
-        return QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") values (")
-               + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+        for (const QString &n : r.nomes)
+            valores << QLatin1Char(':') + n;
+        r.sql = QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", "))
+                + QStringLiteral(") values (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return r;
     }
     for (int i = 0; i < linhas; ++i) {
         QStringList valores;
-        for (const auto &c : ColunasInsercao)
-            valores << QStringLiteral("cast(:%1_%2 as %3)").arg(QLatin1String(c.first)).arg(i).arg(QLatin1String(c.second));
+        for (std::size_t c = 0; c < std::size(ColunasInsercao); ++c)
+            valores << QStringLiteral("cast(:%1 as %2)")
+                           .arg(r.nomes[std::size_t(i) * std::size(ColunasInsercao) + c],
+                                QLatin1String(ColunasInsercao[c].second));
         selecoes << QStringLiteral("select ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" from rdb$database");
     }
-    return QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") ")
-           + selecoes.join(QStringLiteral(" union all "));
+    r.sql = QStringLiteral("insert into historico_precos (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") ")
+            + selecoes.join(QStringLiteral(" union all "));
+    return r;
 }
+
+const InsercaoHistorico &insercaoDe(int linhas)
+{
+    thread_local std::map<int, InsercaoHistorico> feitas;
+    auto it = feitas.find(linhas);
+    if (it == feitas.end())
+        it = feitas.emplace(linhas, montarInsercao(linhas)).first;
+    return it->second;
+}
+
+} // namespace
+
+QString HistoricoPrecos::insercao(int linhas) { return insercaoDe(linhas).sql; }
 
 // Newest first along the descending index of (codigo, data_hora).
 const char *const HistoricoPrecos::ConsultaPeriodo =
@@ -89,25 +120,26 @@ void HistoricoPrecos::gravar(std::vector<PontoHistorico> pontos) const
     if (pontos.empty() || !existe())
         return;
     // All rows in one statement: one round trip to the server, whatever the number of codes.
+    const InsercaoHistorico &insercao = insercaoDe(int(pontos.size()));
     Parametros parametros;
-    for (size_t i = 0; i < pontos.size(); ++i) {
-        PontoHistorico &p = pontos[i];
+    parametros.reserve(insercao.nomes.size());
+    const auto valor = [&](const QVariant &v) { parametros.emplace_back(insercao.nomes[parametros.size()], v); };
+    for (PontoHistorico &p : pontos) {
         p.lucro = Calculadora::CalcularMargem(p.precos[0], p.custo);
-        const auto valor = [&](const QString &coluna, const QVariant &v) {
-            parametros.emplace_back(QStringLiteral("%1_%2").arg(coluna).arg(i), v);
-        };
-        valor(QStringLiteral("codigo"), p.codigo);
-        valor(QStringLiteral("data_hora"), p.quando);
-        valor(QStringLiteral("usuario"), textoNaoNulo(p.usuario));
-        valor(QStringLiteral("loja"), textoNaoNulo(p.loja));
-        valor(QStringLiteral("origem"), p.origem);
-        for (size_t n = 0; n < p.precos.size(); ++n)
-            valor(QStringLiteral("preco%1").arg(n + 1), p.precos[n]);
-        valor(QStringLiteral("custo_saida"), p.custo);
-        valor(QStringLiteral("lucro"), p.lucro);
-        valor(QStringLiteral("planilha"), textoNaoNulo(p.planilha));
+        // In the order of ColunasInsercao: five, the six prices, three.
+        static_assert(std::size(ColunasInsercao) == 5 + std::tuple_size_v<decltype(p.precos)> + 3);
+        valor(p.codigo);
+        valor(p.quando);
+        valor(textoNaoNulo(p.usuario));
+        valor(textoNaoNulo(p.loja));
+        valor(p.origem);
+        for (double preco : p.precos)
+            valor(preco);
+        valor(p.custo);
+        valor(p.lucro);
+        valor(textoNaoNulo(p.planilha));
     }
-    q_.executar(insercao(int(pontos.size())), parametros);
+    q_.executar(insercao.sql, parametros);
 }
 
 bool HistoricoPrecos::precosDoProduto(int codigo, std::array<double, 6> &precos, double &custo) const

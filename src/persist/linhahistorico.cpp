@@ -89,13 +89,14 @@ void EscritaHistorico::Gravar(const ValoresLinha &linha)
     const Colunas &colunas = LinhaHistorico::colunas();
     if (ColunasLinha::valor(colunas, linha, "Codigo").toInt() == 0)
         return;
-    QStringList nomes, parametros;
-    for (const Coluna &c : colunas) {
-        nomes << c.nomeColuna();
-        parametros << QLatin1Char(':') + c.nomeColuna();
-    }
-    q_.executar(QStringLiteral("Update or Insert Into Calculo (") + nomes.join(QStringLiteral(", "))
-                    + QStringLiteral(") Values (") + parametros.join(QStringLiteral(", "))
-                    + QStringLiteral(") MATCHING (codigo)"),
-                ColunasLinha::parametros(colunas, linha));
+    static const QString sql = [&colunas] {
+        QStringList nomes, parametros;
+        for (const Coluna &c : colunas) {
+            nomes << c.nomeColuna();
+            parametros << QLatin1Char(':') + c.nomeColuna();
+        }
+        return QStringLiteral("Update or Insert Into Calculo (") + nomes.join(QStringLiteral(", "))
+               + QStringLiteral(") Values (") + parametros.join(QStringLiteral(", ")) + QStringLiteral(") MATCHING (codigo)");
+    }();
+    q_.executar(sql, ColunasLinha::parametros(colunas, linha));
 }

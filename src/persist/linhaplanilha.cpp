@@ -34,7 +34,7 @@ QVariant doCampo(const TFormPrincipal &f, const Coluna &c)
         // The dollar quotations count only while their group is shown (imported products).
         const bool data = c.tipo == TipoColuna::DataHora;
         if (!f.obter<Controle>(Campo::eDolar).visible())
-            return data ? QVariant(dia(QDate::fromString(QStringLiteral("01/01/1900"), QStringLiteral("dd/MM/yyyy"))))
+            return data ? QVariant(dia(QDate(1900, 1, 1)))
                         : QVariant(0.0);
         return data ? QVariant(dia(f.data(origem).data())) : QVariant(f.num(origem).valor());
     }

@@ -71,13 +71,15 @@ const QStringList &naoGravadas()
 void EscritaProduto::Atualizar(const ValoresLinha &linha)
 {
     const Colunas &colunas = LinhaProduto::colunas();
-    QStringList atribuicoes;
-    for (const Coluna &c : colunas)
-        if (qstrcmp(c.nome, "Codigo") != 0)
-            atribuicoes << c.nomeColuna() + QStringLiteral(" = :") + c.nomeColuna();
-    q_.executar(QStringLiteral("Update Produtos Set ") + atribuicoes.join(QStringLiteral(", "))
-                    + QStringLiteral(" Where Codigo = :Codigo"),
-                ColunasLinha::parametros(colunas, linha));
+    static const QString sql = [&colunas] {
+        QStringList atribuicoes;
+        for (const Coluna &c : colunas)
+            if (qstrcmp(c.nome, "Codigo") != 0)
+                atribuicoes << c.nomeColuna() + QStringLiteral(" = :") + c.nomeColuna();
+        return QStringLiteral("Update Produtos Set ") + atribuicoes.join(QStringLiteral(", "))
+               + QStringLiteral(" Where Codigo = :Codigo");
+    }();
+    q_.executar(sql, ColunasLinha::parametros(colunas, linha));
 }
 
 void EscritaProduto::AtualizarCat(int codigoReferencia, double cat)

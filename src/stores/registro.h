@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,25 @@ public:
         QString nome;
         QMetaType tipo;
     };
-    using Colunas = std::vector<Coluna>;
+    // The columns of a statement, with each name's first position at hand: a row is read
+    // by name, column after column, and a statement may have a hundred of them.
+    class Colunas {
+    public:
+        void push_back(Coluna c);
+        std::size_t size() const { return lista_.size(); }
+        const Coluna &operator[](std::size_t i) const { return lista_[i]; }
+        int indexOf(const QString &nome) const;
+
+    private:
+        int procurar(const QString &nome) const;
+        void posicionar(int i);
+
+        std::vector<Coluna> lista_;
+        // Open addressing over the names' letters folded to lower case; -1 is free. Kept
+        // while every name is ASCII, where that folding is the case-insensitive match.
+        std::vector<int> posicoes_;
+        bool ascii_ = true;
+    };
 
     // One column of the row: its name, its type and its value.
     class Campo {

@@ -152,8 +152,8 @@ public:
     Painel &painel(NomeCampo nome) const { return obter<Painel>(nome); }
     BarraProgresso &progresso(NomeCampo nome) const { return obter<BarraProgresso>(nome); }
     template <class T>
-    T &obter(NomeCampo nome) const { return Form::obter<T>(nome.texto()); }
-    Controle *controle(NomeCampo nome) const { return Form::controle(nome.texto()); }
+    T &obter(NomeCampo nome) const { return Form::obter<T>(nome); }
+    Controle *controle(NomeCampo nome) const { return Form::controle(nome); }
 
     // The one lookup by a name made at run time: a section's copy of a component in the
     // general view (nomeNaSecao).

@@ -6,6 +6,7 @@
 #include "forms/form.h"
 
 #include <QtTest>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -60,6 +61,7 @@ private slots:
     void digitarNumero_data();
     void digitarNumero();
     void valorArredondadoNaEscrita();
+    void valorSegueOTexto();
     void inteiroComMilhares();
     void textoIlegivel();
     void cliques();
@@ -401,6 +403,32 @@ void TstForm::valorArredondadoNaEscrita()
     QVERIFY(p.valor() == 1234.56);
     p.setValor(-12.75);
     QCOMPARE(p.inteiro(), -12);
+}
+
+void TstForm::valorSegueOTexto()
+{
+    // A field reads its text's value however the text last changed, and writing a value
+    // again over a typed text shows it again.
+    Janela j;
+    auto &p = j.numero(QStringLiteral("p"), 2, true);
+    int mudancas = 0;
+    p.onChange = [&mudancas] { ++mudancas; };
+    p.setValor(1234.5);
+    QVERIFY(p.valor() == 1234.5);
+    p.setTexto(QStringLiteral("7,25"));
+    QVERIFY(p.valor() == 7.25);
+    mudancas = 0;
+    p.setValor(1234.5);
+    QCOMPARE(p.texto(), QStringLiteral("1.234,50"));
+    QCOMPARE(mudancas, 1);
+    QVERIFY(p.valor() == 1234.5);
+    p.setValor(1234.5);
+    QCOMPARE(mudancas, 1);
+    p.setTexto(QStringLiteral("abc"));
+    QVERIFY_THROWS_EXCEPTION(EConvertError, p.valor());
+    p.setValor(-0.004);
+    QCOMPARE(p.texto(), QStringLiteral("0,00"));
+    QVERIFY(p.valor() == 0.0 && !std::signbit(p.valor()));
 }
 
 void TstForm::inteiroComMilhares()

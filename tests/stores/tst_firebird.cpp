@@ -1,6 +1,7 @@
 // The client layer under the connection: a write that meets a row another attachment
 // holds waits for the lock timeout and fails by itself, a read of its own is read-only,
-// values keep their types both ways, and failures say their kind by their ISC codes.
+// values keep their types both ways, failures say their kind by their ISC codes, and a row
+// finds a column by its name in any case.
 #include "bancosteste.h"
 #include "common/erros.h"
 #include "stores/conexao.h"
@@ -19,6 +20,8 @@ private slots:
     void valoresIdaEVolta();
     void tipoDaFalha_data();
     void tipoDaFalha();
+    void colunaPeloNome_data();
+    void colunaPeloNome();
 };
 
 void TstFirebird::linhaTravadaEsgotaAEspera()
@@ -142,6 +145,42 @@ void TstFirebird::tipoDaFalha()
         QVERIFY(!e.mensagem().isEmpty());
     }
     QVERIFY(c.falhouAgora(local));
+}
+
+void TstFirebird::colunaPeloNome_data()
+{
+    QTest::addColumn<QStringList>("colunas");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("posicao");
+    QStringList muitas;
+    for (int i = 0; i < 90; ++i)
+        muitas << QStringLiteral("COLUNA_%1").arg(i);
+    const QStringList produto{QStringLiteral("CODIGO"), QStringLiteral("DESPESA"), QStringLiteral("DESP_NORMAL")};
+    QTest::newRow("another case") << produto << QStringLiteral("despesa") << 1;
+    QTest::newRow("unknown") << produto << QStringLiteral("desp") << -1;
+    QTest::newRow("the first of two alike") << QStringList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")}
+                                            << QStringLiteral("a") << 1;
+    QTest::newRow("ninety columns") << muitas << QStringLiteral("coluna_87") << 87;
+    QTest::newRow("accented name") << QStringList{QStringLiteral("X"), QStringLiteral("PREÇO")} << QStringLiteral("preço") << 1;
+    // The Kelvin sign folds to "k": a name outside ASCII can match one inside it.
+    QTest::newRow("folding into ASCII") << QStringList{QStringLiteral("X"), QStringLiteral("K")} << QStringLiteral("\u212A")
+                                        << 1;
+}
+
+void TstFirebird::colunaPeloNome()
+{
+    QFETCH(QStringList, colunas);
+    QFETCH(QString, nome);
+    QFETCH(int, posicao);
+    auto c = std::make_shared<Registro::Colunas>();
+    QList<QVariant> valores;
+    for (const QString &n : colunas) {
+        c->push_back({n, QMetaType::fromType<int>()});
+        valores << int(valores.size());
+    }
+    const Registro r(c, valores);
+    QCOMPARE(r.indexOf(nome), posicao);
+    QCOMPARE(r.value(nome), posicao < 0 ? QVariant() : QVariant(posicao));
 }
 
 QTEST_GUILESS_MAIN(TstFirebird)
