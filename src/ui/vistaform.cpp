@@ -435,7 +435,9 @@ void VistaForm::espelhar(Controle &c)
         if (l->text() != c.caption())
             l->setText(c.caption());
         const auto &r = static_cast<const Rotulo &>(c);
-        l->setWordWrap(r.quebrarLinhas);
+        // Set only when it changes: QLabel lays its text out again on every call.
+        if (l->wordWrap() != r.quebrarLinhas)
+            l->setWordWrap(r.quebrarLinhas);
         QFont f = font();
         f.setBold(r.negrito);
         f.setItalic(r.italico);
