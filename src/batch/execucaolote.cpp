@@ -269,15 +269,19 @@ bool ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
     return resultado.gravarSimulacao;
 }
 
-void ExecucaoLote::mostrarAndamento(int linha)
+void ExecucaoLote::mostrarAndamento(int linha, bool planilhaInteira)
 {
     if (!andamento_->avancar(linha + 1, lista_.total()))
         return;
-    f_.progresso(::Campo::eProgressBar).setPosicao(linha + 1);
-    f_.rotulo(::Campo::lblAndamentoLote)
-        .setCaption(andamento_->texto(QStringLiteral("Item"), linha + 1, lista_.total(),
-                                      u("(código %1)").arg(lista_.inteiro(linha, Codigo))));
-    andamento_->mostrar();
+    BarraProgresso &barra = f_.progresso(::Campo::eProgressBar);
+    Rotulo &rotulo = f_.rotulo(::Campo::lblAndamentoLote);
+    barra.setPosicao(linha + 1);
+    rotulo.setCaption(andamento_->texto(QStringLiteral("Item"), linha + 1, lista_.total(),
+                                        u("(código %1)").arg(lista_.inteiro(linha, Codigo))));
+    if (planilhaInteira)
+        andamento_->mostrar();
+    else
+        andamento_->mostrar({&barra, &rotulo, &f_.rotulo(::Campo::Label8)});
 }
 
 bool ExecucaoLote::executarItens(const Opcoes &o, int &parouEm)
@@ -293,7 +297,11 @@ bool ExecucaoLote::executarItens(const Opcoes &o, int &parouEm)
         }
         try {
             executarItem(linha, o);
-            mostrarAndamento(linha);
+            // An item the worksheet showed whole has had its update; after any other the
+            // worksheet holds what came before it, or what its save left (the fields
+            // cleared for the next code): only the progress shows.
+            if (!naPlanilha_)
+                mostrarAndamento(linha, false);
         } catch (const std::exception &e) {
             Conexao &c = f_.AIBZEK;
             if (!dynamic_cast<const EDatabaseError *>(&e) || c.conferirAnexo())
@@ -376,6 +384,7 @@ int ExecucaoLote::precoSemValor(int linha, const Opcoes &o) const
 void ExecucaoLote::executarItem(int linha, const Opcoes &o)
 {
     motivo_.clear();
+    naPlanilha_ = false;
     const int codigo = lista_.inteiro(linha, Codigo);
     // A price of 0 or below is never saved: such an item ends "NÃO" before anything of it
     // is written, and the run goes on.
@@ -516,7 +525,8 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
     }
 
     // The worksheet as the item's values left it, before its save clears it.
-    mostrarAndamento(linha);
+    naPlanilha_ = true;
+    mostrarAndamento(linha, true);
     const double lucro = f_.num(::Campo::eLucro).valor();
     lista_.definir(linha, Lucro, lucro);
     lista_.definir(linha, CustoSaida, f_.num(::Campo::eCusto).valor());

@@ -388,11 +388,13 @@ void VistaForm::ligarSinais(Controle &c, QWidget *w)
 
 // --- model to widgets ----------------------------------------------------------
 
+bool VistaForm::soNasAtualizacoes() const { return bloqueada_ || form_.aplicacao().entradaRestrita(); }
+
 void VistaForm::controleMudou(Controle &c)
 {
     // While a long operation runs the widgets catch up at its next update, not at every
     // change of the model.
-    if (bloqueada_)
+    if (soNasAtualizacoes())
         pendentes_.insert(&c);
     else
         espelhar(c);
@@ -406,8 +408,7 @@ void VistaForm::espelhar(Controle &c)
     ++espelhando_;
     const QSignalBlocker bloqueio(w);
 
-    if (const bool habilitado = c.enabled() && !bloqueado(c); w->isEnabled() != habilitado)
-        w->setEnabled(habilitado);
+    espelharHabilitado(c, w);
     if (w->toolTip() != c.hint())
         w->setToolTip(c.hint());
 
@@ -618,7 +619,7 @@ void VistaForm::espelharSelecao(Controle &c)
 
 void VistaForm::focoMudou(Controle *novo)
 {
-    if (bloqueada_) {
+    if (soNasAtualizacoes()) {
         focoPendente_ = true;
         return;
     }
@@ -691,18 +692,19 @@ bool entradaDoUsuario(const QEvent *e)
 }
 
 // While a long operation runs: user input reaches only its "Parar" button, Esc anywhere
-// presses it, and everything else is dropped, never kept for after the operation.
+// presses it, and everything else is dropped, never kept for after the operation. Without
+// a button (the operation has just ended) all of it is dropped.
 class SomenteParar : public QObject {
 public:
-    SomenteParar(Controle &parar, QWidget *botao) : parar_(parar), botao_(botao) {}
+    SomenteParar(Controle *parar, QWidget *botao) : parar_(parar), botao_(botao) {}
 
     bool eventFilter(QObject *obj, QEvent *e) override
     {
         if (!entradaDoUsuario(e))
             return false;
         auto *w = qobject_cast<QWidget *>(obj);
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-            parar_.form().clicar(parar_);
+        if (parar_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+            parar_->form().clicar(*parar_);
             return true;
         }
         if (botao_ && w && (w == botao_ || botao_->isAncestorOf(w)) && e->type() != QEvent::Close)
@@ -712,11 +714,20 @@ public:
     }
 
 private:
-    Controle &parar_;
+    Controle *parar_;
     QWidget *botao_;
 };
 
 } // namespace
+
+void VistaForm::espelharHabilitado(const Controle &c, QWidget *w)
+{
+    // The widget's own setting, not what it takes from its panel: panels and their controls
+    // come in any order, and a control the model disables stays so when its panel returns.
+    const bool habilitado = c.enabled() && !(bloqueada_ && bloqueado(c));
+    if (w->testAttribute(Qt::WA_ForceDisabled) == habilitado)
+        w->setEnabled(habilitado);
+}
 
 bool VistaForm::bloqueado(const Controle &c) const
 {
@@ -730,27 +741,40 @@ bool VistaForm::bloqueado(const Controle &c) const
     return true;
 }
 
-void VistaForm::processarMensagens()
+void VistaForm::processarMensagens() { processar(false, {}); }
+
+void VistaForm::atualizar(const std::vector<Controle *> &apenas) { processar(true, apenas); }
+
+void VistaForm::processar(bool atualizacao, const std::vector<Controle *> &apenas)
 {
-    Controle *parar = form_.aplicacao().entradaRestrita();
-    if (bloqueada_ != (parar != nullptr)) {
-        bloqueada_ = parar != nullptr;
-        pendentes_.clear();
-        for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it)
-            espelhar(*const_cast<Controle *>(it.key()));
-        if (!bloqueada_ && std::exchange(focoPendente_, false))
-            focoMudou(form_.foco());
-    } else if (bloqueada_) {
-        for (Controle *c : std::exchange(pendentes_, {}))
-            espelhar(*c);
+    Aplicacao &app = form_.aplicacao();
+    Controle *parar = app.entradaRestrita();
+    const bool restrita = parar != nullptr;
+    const bool transicao = bloqueada_ != restrita;
+    bloqueada_ = restrita;
+    // While an operation restricts the input, the model shows only at its updates.
+    if (!restrita || atualizacao) {
+        if (restrita && !apenas.empty()) {
+            for (Controle *c : apenas)
+                if (pendentes_.remove(c))
+                    espelhar(*c);
+        } else {
+            for (Controle *c : std::exchange(pendentes_, {}))
+                espelhar(*c);
+        }
     }
-    if (!parar) {
+    if (transicao)
+        for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it)
+            espelharHabilitado(*it.key(), it.value());
+    if (!restrita && std::exchange(focoPendente_, false))
+        focoMudou(form_.foco());
+    if (!restrita && !app.descartandoEntrada) {
         // Paints and timers only: a key typed meanwhile waits until the running handler ends.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
-    auto *vista = dynamic_cast<VistaForm *>(parar->form().observador());
-    SomenteParar filtro(*parar, vista ? vista->widget(*parar) : nullptr);
+    auto *vista = parar ? dynamic_cast<VistaForm *>(parar->form().observador()) : nullptr;
+    SomenteParar filtro(parar, vista ? vista->widget(*parar) : nullptr);
     qApp->installEventFilter(&filtro);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&filtro);

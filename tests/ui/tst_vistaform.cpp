@@ -558,27 +558,45 @@ void TstVistaForm::trabalhoLongoSoAceitaParar()
 {
     mostrarComFoco(b->nome);
     auto *nome = w<QLineEdit>(QStringLiteral("eNome"));
+    auto *info = w<QLabel>(QStringLiteral("lblInfo"));
     bool parou = false;
     {
         // btOk stands for the operation's "Parar".
         Andamento a(b->ok, {&b->form});
+        // Until its first update the windows show what they showed: an operation shorter
+        // than that paints once, at its end.
+        b->info.setCaption(QStringLiteral("item 1"));
+        QCoreApplication::processEvents();
+        QVERIFY(nome->isEnabled());
+        QCOMPARE(info->text(), QStringLiteral("informação"));
+        a.mostrar();
         // Everything else shows disabled, the model's own state untouched.
         QVERIFY(!nome->isEnabled() && !w<QCheckBox>(QStringLiteral("chAtivo"))->isEnabled());
         QVERIFY(w<QPushButton>(QStringLiteral("btOk"))->isEnabled());
         QVERIFY(b->nome.enabled());
+        QCOMPARE(info->text(), QStringLiteral("item 1"));
         // What arrives while the operation works is dropped, not kept for afterwards.
         QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
         QCoreApplication::postEvent(w<QCheckBox>(QStringLiteral("chAtivo")),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
-        // A model change shows at the next update.
+        // A model change shows at the next update, and not at a paint the work asks for.
         b->info.setCaption(QStringLiteral("item 2"));
+        b->form.processarMensagens();
+        QCOMPARE(info->text(), QStringLiteral("item 1"));
         a.mostrar();
-        QCOMPARE(w<QLabel>(QStringLiteral("lblInfo"))->text(), QStringLiteral("item 2"));
+        QCOMPARE(info->text(), QStringLiteral("item 2"));
         QVERIFY(!a.parado());
+        // An update of the progress alone leaves the rest as the last whole update showed it.
+        b->info.setCaption(QStringLiteral("meio carregado"));
+        b->barra.setPosicao(7);
+        a.mostrar({&b->barra});
+        QCOMPARE(w<QProgressBar>(QStringLiteral("eBarra"))->value(), 7);
+        QCOMPARE(info->text(), QStringLiteral("item 2"));
         // Esc anywhere is "Parar".
         QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         a.mostrar();
         parou = a.parado();
+        QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
     }
     QVERIFY(parou);
     QCoreApplication::processEvents();
@@ -586,13 +604,24 @@ void TstVistaForm::trabalhoLongoSoAceitaParar()
     QVERIFY(!b->ativo.checked());
     QVERIFY(!b->log.contains(QStringLiteral("clique chAtivo")));
     QVERIFY(nome->isEnabled());
+    QCOMPARE(info->text(), QStringLiteral("meio carregado"));
     // The click on the button itself is taken.
     {
         Andamento a(b->ok, {&b->form});
+        a.mostrar();
         QTest::mouseClick(w<QPushButton>(QStringLiteral("btOk")), Qt::LeftButton);
         a.mostrar();
         QVERIFY(a.parado());
     }
+    // A control the model disables during the work stays disabled when its panel comes back.
+    {
+        Andamento a(b->ok, {&b->form});
+        a.mostrar();
+        b->ativo.setEnabled(false);
+    }
+    QVERIFY(w<QGroupBox>(QStringLiteral("pnDados"))->isEnabled());
+    QVERIFY(!w<QCheckBox>(QStringLiteral("chAtivo"))->isEnabled());
+    QVERIFY(nome->isEnabled());
 }
 
 QTEST_MAIN(TstVistaForm)
