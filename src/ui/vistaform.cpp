@@ -179,7 +179,7 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     QPalette p = palette();
     pintar(p, QPalette::Window, corQt(form.cor), true);
     // Disabled texts in a darker grey than the style's: the locked fields of the worksheet
-    // must stay readable.
+    // must stay readable (buttons and boxes keep the style's, espelhar).
     for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, papel, QColor(0x6D, 0x6D, 0x6D));
     setPalette(p);
@@ -426,6 +426,13 @@ void VistaForm::espelhar(Controle &c)
         pintar(p, QPalette::ButtonText, texto, false);
         // The form's own colour is the parent's: such a control lets its panel show through.
         w->setAutoFillBackground(c.tipo() != TipoControle::Botao && c.cor() != Cor::FundoForm);
+    }
+    // What one clicks shows disabled the style's own way: the form's darker grey is for the
+    // values a person still reads in disabled fields and labels.
+    if (c.tipo() == TipoControle::Botao || c.tipo() == TipoControle::Caixa || c.tipo() == TipoControle::Opcao) {
+        const QPalette estilo = QApplication::palette(w);
+        for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, papel, estilo.color(QPalette::Disabled, papel));
     }
     if (p != w->palette())
         w->setPalette(p);

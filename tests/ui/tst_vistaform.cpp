@@ -170,6 +170,7 @@ private slots:
     void erroDoHandlerChegaAoTratador();
     void capturaSalvaAImagem();
     void trabalhoLongoSoAceitaParar();
+    void desabilitadoComoOEstiloMostra();
 };
 
 void TstVistaForm::cadaControleTemSeuWidget_data()
@@ -622,6 +623,52 @@ void TstVistaForm::trabalhoLongoSoAceitaParar()
     QVERIFY(w<QGroupBox>(QStringLiteral("pnDados"))->isEnabled());
     QVERIFY(!w<QCheckBox>(QStringLiteral("chAtivo"))->isEnabled());
     QVERIFY(nome->isEnabled());
+}
+
+namespace {
+
+// The darkest colour a widget is painted with, inside its frame.
+int maisEscuro(QWidget *w)
+{
+    const QImage imagem = w->grab().toImage();
+    int r = 255;
+    for (int y = 4; y < imagem.height() - 4; ++y)
+        for (int x = 4; x < imagem.width() - 4; ++x)
+            r = std::min(r, qGray(imagem.pixel(x, y)));
+    return r;
+}
+
+} // namespace
+
+void TstVistaForm::desabilitadoComoOEstiloMostra()
+{
+    // Buttons and boxes disabled look it, in the style's light grey, whether the model or a
+    // long operation disables them; a disabled field's value stays readable, darker.
+    b->nome.setTexto(QStringLiteral("1010101"));
+    vista->show();
+    QVERIFY(QTest::qWaitForWindowExposed(vista.get()));
+    auto *botao = w<QPushButton>(QStringLiteral("btOk"));
+    auto *caixa = w<QCheckBox>(QStringLiteral("chAtivo"));
+    auto *campo = w<QLineEdit>(QStringLiteral("eNome"));
+    QVERIFY(maisEscuro(botao) < 64 && maisEscuro(caixa) < 64 && maisEscuro(campo) < 64);
+    const auto conferir = [&](bool comBotao) {
+        if (comBotao)
+            QVERIFY2(maisEscuro(botao) > 160, qPrintable(QString::number(maisEscuro(botao))));
+        QVERIFY2(maisEscuro(caixa) > 160, qPrintable(QString::number(maisEscuro(caixa))));
+        QVERIFY2(maisEscuro(campo) < 128, qPrintable(QString::number(maisEscuro(campo))));
+    };
+    b->ok.setEnabled(false);
+    b->ativo.setEnabled(false);
+    b->nome.setEnabled(false);
+    conferir(true);
+    b->ok.setEnabled(true);
+    b->ativo.setEnabled(true);
+    b->nome.setEnabled(true);
+    // btOk stands for the operation's "Parar", the one control left enabled.
+    Andamento a(b->ok, {&b->form});
+    a.mostrar();
+    conferir(false);
+    QVERIFY(maisEscuro(botao) < 64);
 }
 
 QTEST_MAIN(TstVistaForm)
