@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -98,6 +99,42 @@ public:
         if (fundo.isValid())
             o->backgroundBrush = corQt(fundo.toInt());
     }
+    // The style paints the cell without its text; the text is drawn from a layout kept per
+    // text and font. A grid shows the same prices, codes and marks over and over, and
+    // laying each out again at every paint was most of the cost of painting the list.
+    void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &i) const override
+    {
+        QStyleOptionViewItem o = opcao;
+        initStyleOption(&o, i);
+        const QString texto = std::exchange(o.text, QString());
+        const QWidget *w = o.widget;
+        QStyle *estilo = w ? w->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        if (texto.isEmpty())
+            return;
+        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect r = o.rect.adjusted(margem, 0, -margem, 0);
+        const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (o.state & QStyle::State_Active) ? QPalette::Active
+                                                                              : QPalette::Inactive;
+        p->save();
+        p->setPen(o.palette.color(grupo, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(o.font);
+        const QStaticText &pronto = textoPronto(texto, o.font, p->transform());
+        const QSizeF t = pronto.size();
+        if (t.width() > r.width() || texto.contains(QLatin1Char('\n'))) {
+            p->drawText(r, int(o.displayAlignment) | Qt::TextSingleLine,
+                        o.fontMetrics.elidedText(texto, o.textElideMode, r.width()));
+        } else {
+            qreal x = r.left();
+            if (o.displayAlignment & Qt::AlignRight)
+                x = r.left() + r.width() - t.width();
+            else if (o.displayAlignment & Qt::AlignHCenter)
+                x = r.left() + (r.width() - t.width()) / 2;
+            p->drawStaticText(QPointF(x, r.top() + (r.height() - t.height()) / 2), pronto);
+        }
+        p->restore();
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
@@ -113,8 +150,27 @@ protected:
     }
 
 private:
+    const QStaticText &textoPronto(const QString &texto, const QFont &fonte, const QTransform &t) const
+    {
+        // Bounded: a list of thousands of names must not keep a layout of each.
+        if (fonte != fontePronta_ || prontos_.size() > 4096) {
+            prontos_.clear();
+            fontePronta_ = fonte;
+        }
+        auto it = prontos_.find(texto);
+        if (it == prontos_.end()) {
+            QStaticText s(texto);
+            s.setTextFormat(Qt::PlainText);
+            s.prepare(t, fonte);
+            it = prontos_.insert(texto, s);
+        }
+        return *it;
+    }
+
     Gravar gravar_;
     std::function<void()> descer_;
+    mutable QHash<QString, QStaticText> prontos_;
+    mutable QFont fontePronta_;
 };
 
 // The caption with its shortcut letter marked for Qt. A caption that marks its own
