@@ -44,9 +44,11 @@ bool Andamento::avancar(int feitos, int total)
         parado_ = true;
     }
     const qint64 agora = relogio_();
-    if (feitos < total && agora - ultima_ < Intervalo)
+    // The last step shows too once the progress has shown: a shorter operation shows at its end.
+    if (agora - ultima_ < Intervalo && !(feitos >= total && mostrou_))
         return false;
     ultima_ = agora;
+    mostrou_ = true;
     return true;
 }
 

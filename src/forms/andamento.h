@@ -5,7 +5,8 @@
 // and take Esc as "Parar"; the cursor shows work. The operation asks avancar() at each
 // row or item and shows its progress only when told to, at most ten times a second
 // whatever the number of steps (and at the last one), the first time a tenth of a second
-// after it started: an operation shorter than that paints its windows once, at its end.
+// after it started: an operation shorter than that shows no progress and paints its
+// windows once, at its end.
 // The windows are painted whole at each update, so nothing closed stays on the screen;
 // between updates they show the model as it was at the last one.
 #include <QElapsedTimer>
@@ -51,6 +52,7 @@ private:
     Relogio relogio_;
     QElapsedTimer cronometro_;
     qint64 ultima_ = 0;
+    bool mostrou_ = false;
     int feitos_ = 0;
     bool parado_ = false;
     std::function<void()> cliqueAntes_;

@@ -8,6 +8,7 @@
 #include "batch/arquivolista.h"
 #include "batch/diariolote.h"
 #include "batch/execucaolote.h"
+#include "forms/andamento.h"
 #include "batch/tfrmlote.h"
 #include "stores/parconsulta.h"
 #include "common/erros.h"
@@ -15,6 +16,7 @@
 #include "worksheet/formprincipal.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cmath>
 
@@ -677,8 +679,8 @@ void TstExecucaoLote::andamentoSoComItemInteiro_data()
 {
     QTest::addColumn<bool>("ultimoCalculado");
     QTest::addColumn<QString>("ultima");
-    // The last item always shows: loaded and calculated, before its save clears the fields
-    // for the next code; an item that never reaches the worksheet shows its progress alone.
+    // The last item shows: loaded and calculated, before its save clears the fields for the
+    // next code; an item that never reaches the worksheet shows its progress alone.
     QTest::newRow("calculado") << true << QStringLiteral("1000002 90,00");
     QTest::newRow("sem preço") << false << QStringLiteral("Label8 eProgressBar lblAndamentoLote");
 }
@@ -692,6 +694,12 @@ void TstExecucaoLote::andamentoSoComItemInteiro()
     b.inserirFamilia(1000002, {});
     Execucao e(b);
     Atualizacoes a(b.f());
+    // A save slower than an update's interval: the progress of the item after it is due.
+    const auto gravar = b.f().acoes.GravarCalculo;
+    b.f().acoes.GravarCalculo = [gravar] {
+        QThread::msleep(Andamento::Intervalo + 20);
+        gravar();
+    };
     e.executar({item(1000001, 1000001, {{NovoPreco1, 80.0}}),
                 item(1000002, 1000002, {{NovoPreco1, ultimoCalculado ? 90.0 : 0.0}})});
     QCOMPARE(e.calculado(), (QStringList{"SIM", ultimoCalculado ? "SIM" : Nao}));
