@@ -218,10 +218,12 @@ bool ExecucaoLote::mudouDesdeSimulacao(int linha, const ImagemProduto &agora) co
 {
     if (alteradas_.count(linha))
         return true;
-    const auto p = std::find_if(previa_.begin(), previa_.end(), [&](const ResultadoLote::Linha &l) { return l.item == linha; });
+    // The preview's rows are in list order, one per item it ran.
+    const auto p = std::lower_bound(previa_.begin(), previa_.end(), linha,
+                                    [](const ResultadoLote::Linha &l, int item) { return l.item < item; });
     // An earlier item of this run may have written this family (a save writes the derived
     // prices of its promotion products): the check before the run stands for it.
-    if (p == previa_.end() || familiasGravadas_.count(agora.referencia))
+    if (p == previa_.end() || p->item != linha || familiasGravadas_.count(agora.referencia))
         return false;
     return agora != p->antes;
 }

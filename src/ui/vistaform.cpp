@@ -36,6 +36,8 @@ namespace {
 
 // Height of the label an input carries above itself, and the gap to the input.
 constexpr int AlturaRotulo = 14;
+// The characters of a caption a label shows at most.
+constexpr int MaximoRotulo = 2000;
 constexpr int AcimaDoCampo = 15;
 
 // The model's colour values are 0x00BBGGRR: red in the low byte, blue in the high one.
@@ -496,8 +498,11 @@ void VistaForm::espelhar(Controle &c)
     switch (c.tipo()) {
     case TipoControle::Rotulo: {
         auto *l = static_cast<QLabel *>(w);
-        if (l->text() != c.caption())
-            l->setText(c.caption());
+        // A caption longer than any screen shows (the outcome of each item of a long undo)
+        // is shown cut: laying all of it out took megabytes. The model keeps it whole.
+        const QString texto = c.caption().size() > MaximoRotulo ? c.caption().left(MaximoRotulo) + QChar(0x2026) : c.caption();
+        if (l->text() != texto)
+            l->setText(texto);
         const auto &r = static_cast<const Rotulo &>(c);
         // Set only when it changes: QLabel lays its text out again on every call.
         if (l->wordWrap() != r.quebrarLinhas)

@@ -259,6 +259,14 @@ void TstVistaForm::mudancaNoModeloApareceNoWidget()
 
     b->info.setCaption(QStringLiteral("Último Cálculo: ANA"));
     QCOMPARE(w<QLabel>(QStringLiteral("lblInfo"))->text(), QStringLiteral("Último Cálculo: ANA"));
+    // A caption longer than a screen shows (an outcome per item of 20 000) is shown cut;
+    // the model keeps it whole.
+    const QString longo = QStringLiteral("1010101: DESFEITO; ").repeated(20000);
+    b->info.setCaption(longo);
+    QCOMPARE(w<QLabel>(QStringLiteral("lblInfo"))->text().size(), 2001);
+    QVERIFY(w<QLabel>(QStringLiteral("lblInfo"))->text().startsWith(QStringLiteral("1010101: DESFEITO; 1010101")));
+    QCOMPARE(b->info.caption(), longo);
+    b->info.setCaption(QStringLiteral("Último Cálculo: ANA"));
     b->ok.setCaption(QStringLiteral("&Fechar"));
     QCOMPARE(w<QPushButton>(QStringLiteral("btOk"))->text(), QStringLiteral("&Fechar"));
     b->status.setCaption(QStringLiteral("Gravando"));
