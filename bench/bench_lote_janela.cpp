@@ -138,6 +138,8 @@ public:
             ExecucaoLote(f, estado).executar(janela);
             f.FlagLote = false;
         };
+        // A run takes the closed window's items over: each run here gets the list again.
+        const std::vector<ListaLote::Item> itens = janela.csDados.itens();
         {
             // The same list with the worksheet shown: the window's own part of the run.
             VistaForm planilha(f);
@@ -145,6 +147,7 @@ public:
             QCoreApplication::processEvents();
             execucaoJanelaSemDiario_ = medir(executar);
         }
+        janela.csDados.substituir(itens);
         execucaoPiso_ = medir(executar);
         conferir();
     }

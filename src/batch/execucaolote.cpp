@@ -96,8 +96,9 @@ void ExecucaoLote::executar(TFrmLote &janela)
     Dialogs &dialogos = f_.dialogs();
     EditTexto &eCodigo = f_.edit(::Campo::eCodigo);
 
-    // Step 3: the working list and the values of the closed window.
-    lista_.substituir(janela.csDados.itens());
+    // Step 3: the working list and the values of the closed window, whose list is in its
+    // file and is not shown again: the run takes its items over.
+    lista_.substituir(janela.csDados.tomarItens());
     restaurarAntesDaSimulacao(lista_, janela.parametrosLista);
     Opcoes o;
     o.naoCalcular = janela.caixa(QStringLiteral("eNaoCalcular")).checked();
@@ -183,8 +184,9 @@ void ExecucaoLote::executar(TFrmLote &janela)
         const QMap<QString, QString> parametros =
             o.simular ? parametrosSimulacao(calculadoAntes, lista_) : QMap<QString, QString>{};
         ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
-        const bool gravarSimulacao = mostrarResultado(comPrecos, parametros, o);
+        // The result window reads the list from its file.
         lista_.limpar();
+        const bool gravarSimulacao = mostrarResultado(comPrecos, parametros, o);
         if (!gravarSimulacao || !dialogos.pergunta(pergunta, u("Confirmação"), true))
             break;
         // "Gravar esta simulação": a run like any other, of the list the preview ran.
@@ -264,7 +266,13 @@ bool ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
     if (!parametros.isEmpty())
         resultado.setCaption(resultado.caption() + u(" — Simulação: nada foi gravado"));
     resultado.botao(QStringLiteral("btCalcular")).setEnabled(false);
-    resultado.exibirResultado(resultado_, o.limiteAviso, !parametros.isEmpty());
+    // A preview's rows are read again by "Gravar esta simulação"; a run's go to the window.
+    std::vector<ResultadoLote::Linha> linhas;
+    if (o.simular)
+        linhas = resultado_;
+    else
+        linhas.swap(resultado_);
+    resultado.exibirResultado(std::move(linhas), o.limiteAviso, !parametros.isEmpty());
     if (aoCriarJanela)
         aoCriarJanela(resultado);
     f_.dialogs().executarModal(resultado);
