@@ -8,7 +8,8 @@
 //
 // import: "Importar Excel" of the batch window (its rows from a workbook of demo product
 // codes, repeated: the demo has few products) with the window shown; floor: the same
-// import of a window without a view. batch: "Executar" of that window, the run with its
+// import of a window without a view. An import without a view runs first, unmeasured, so
+// that both measured ones find the statements prepared and the pages read. batch: "Executar" of that window, the run with its
 // journal and the worksheet shown; floor: the same list run without widgets and without
 // the journal (a '#' line: the same run with the worksheet shown). undo: "Desfazer lote"
 // of that run from its result window, shown; floor: the run that made it. Peak: the growth of the resident memory over the work's start.
@@ -102,6 +103,26 @@ public:
         d().limpar();
     }
 
+    // The import of a window without a view: its time and peak.
+    std::pair<double, double> importarSemJanela(TFrmLote &janela)
+    {
+        janela.LojaLote = Loja;
+        janela.LerConfiguracaoColunas();
+        d().responderArquivo(planilha_);
+        const auto r = medir([&] { janela.importarPlanilha(); });
+        conferirLista(janela);
+        return r;
+    }
+
+    // The first import of the session, not measured.
+    void aquecer()
+    {
+        EstadoLote estado;
+        TFrmLote janela(modulo_->form().aplicacao(), estado, modulo_->form().AIBZEK, pasta_.path());
+        importarSemJanela(janela);
+        conferir();
+    }
+
     // The import of a window without a view, then the run of its list without widgets
     // and without the journal.
     void semJanela()
@@ -109,11 +130,7 @@ public:
         TFormPrincipal &f = modulo_->form();
         EstadoLote estado;
         TFrmLote janela(f.aplicacao(), estado, f.AIBZEK, pasta_.path());
-        janela.LojaLote = Loja;
-        janela.LerConfiguracaoColunas();
-        d().responderArquivo(planilha_);
-        importacaoPiso_ = medir([&] { janela.importarPlanilha(); });
-        conferirLista(janela);
+        importacaoPiso_ = importarSemJanela(janela);
         estado.ExecucaoSolicitada = true;
         const auto executar = [&] {
             d().responderPergunta(true);
@@ -121,6 +138,8 @@ public:
             ExecucaoLote(f, estado).executar(janela);
             f.sessao.encerrarItensLote();
         };
+        // A run takes the closed window's items over: each run here gets the list again.
+        const std::vector<ListaLote::Item> itens = janela.csDados.itens();
         {
             // The same list with the worksheet shown: the window's own part of the run.
             VistaForm planilha(f);
@@ -128,6 +147,7 @@ public:
             QCoreApplication::processEvents();
             execucaoJanelaSemDiario_ = medir(executar);
         }
+        janela.csDados.substituir(itens);
         execucaoPiso_ = medir(executar);
         conferir();
     }
@@ -287,6 +307,7 @@ int main(int argc, char **argv)
     const int itens = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20000;
     try {
         Bancada b(itens);
+        b.aquecer();
         // The clerk's path first: the undo puts the store back for the floor's run.
         b.comJanela();
         b.semJanela();

@@ -105,6 +105,10 @@ bool igual(const Imagem &atual, const Imagem &imagem)
     return true;
 }
 
+// The item's rows let go, their room too (an emptied vector keeps its room): the undo
+// holds the rows of one item at a time, whatever the length of the run.
+void soltarRegistros(Item &item) { std::vector<DiarioLote::Registro>().swap(item.registros); }
+
 Estado estadoAtual(ParConsulta &q, const Item &item)
 {
     Estado e;
@@ -174,7 +178,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
         for (Item &item : d.itens) {
             lerRegistros(q, d, item);
             conferencia->conferir(item);
-            item.registros = {};
+            soltarRegistros(item);
         }
     } catch (const EDiarioLote &e) {
         recusar(e.mensagem());
@@ -237,7 +241,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
                 r.texto = r.antes ? Desfeito : e.comoAntes ? naoGravado() : Alterado;
                 if (!e.comoAntes)
                     r.diferencas = e.diferencas;
-                item.registros = {};
+                soltarRegistros(item);
                 continue;
             }
             for (const DiarioLote::Registro &reg : item.registros)
@@ -250,7 +254,7 @@ std::vector<DesfazerLote::Desfecho> DesfazerLote::executar()
         } catch (const EDiarioLote &e) {
             throw EDiarioLote(parou(item, e.mensagem(), feitos));
         }
-        item.registros = {};
+        soltarRegistros(item);
         r.texto = Desfeito;
         ++feitos;
     }

@@ -96,8 +96,9 @@ void ExecucaoLote::executar(TFrmLote &janela)
     Dialogs &dialogos = f_.dialogs();
     EditTexto &eCodigo = f_.edit(::Campo::eCodigo);
 
-    // Step 3: the working list and the values of the closed window.
-    lista_.substituir(janela.csDados.itens());
+    // Step 3: the working list and the values of the closed window, whose list is in its
+    // file and is not shown again: the run takes its items over.
+    lista_.substituir(janela.csDados.tomarItens());
     restaurarAntesDaSimulacao(lista_, janela.parametrosLista);
     Opcoes o;
     o.naoCalcular = janela.caixa(QStringLiteral("eNaoCalcular")).checked();
@@ -181,8 +182,9 @@ void ExecucaoLote::executar(TFrmLote &janela)
         const QMap<QString, QString> parametros =
             o.simular ? parametrosSimulacao(calculadoAntes, lista_) : QMap<QString, QString>{};
         ArquivoLista::gravar(lista_, ArquivoLista::arquivoPadrao(), parametros);
-        const bool gravarSimulacao = mostrarResultado(comPrecos, parametros, o);
+        // The result window reads the list from its file.
         lista_.limpar();
+        const bool gravarSimulacao = mostrarResultado(comPrecos, parametros, o);
         if (!gravarSimulacao || !dialogos.pergunta(pergunta, u("Confirmação"), true))
             break;
         // "Gravar esta simulação": a run like any other, of the list the preview ran.
@@ -213,10 +215,12 @@ bool ExecucaoLote::mudouDesdeSimulacao(int linha, const ImagemProduto &agora) co
 {
     if (alteradas_.count(linha))
         return true;
-    const auto p = std::find_if(previa_.begin(), previa_.end(), [&](const ResultadoLote::Linha &l) { return l.item == linha; });
+    // The preview's rows are in list order, one per item it ran.
+    const auto p = std::lower_bound(previa_.begin(), previa_.end(), linha,
+                                    [](const ResultadoLote::Linha &l, int item) { return l.item < item; });
     // An earlier item of this run may have written this family (a save writes the derived
     // prices of its promotion products): the check before the run stands for it.
-    if (p == previa_.end() || familiasGravadas_.count(agora.referencia))
+    if (p == previa_.end() || p->item != linha || familiasGravadas_.count(agora.referencia))
         return false;
     return agora != p->antes;
 }
@@ -257,22 +261,32 @@ bool ExecucaoLote::mostrarResultado(bool comPrecos, const QMap<QString, QString>
     if (!parametros.isEmpty())
         resultado.setCaption(resultado.caption() + u(" — Simulação: nada foi gravado"));
     resultado.botao(QStringLiteral("btCalcular")).setEnabled(false);
-    resultado.exibirResultado(resultado_, o.limiteAviso, !parametros.isEmpty());
+    // A preview's rows are read again by "Gravar esta simulação"; a run's go to the window.
+    std::vector<ResultadoLote::Linha> linhas;
+    if (o.simular)
+        linhas = resultado_;
+    else
+        linhas.swap(resultado_);
+    resultado.exibirResultado(std::move(linhas), o.limiteAviso, !parametros.isEmpty());
     if (aoCriarJanela)
         aoCriarJanela(resultado);
     f_.dialogs().executarModal(resultado);
     return resultado.gravarSimulacao;
 }
 
-void ExecucaoLote::mostrarAndamento(int linha)
+void ExecucaoLote::mostrarAndamento(int linha, bool planilhaInteira)
 {
     if (!andamento_->avancar(linha + 1, lista_.total()))
         return;
-    f_.progresso(::Campo::eProgressBar).setPosicao(linha + 1);
-    f_.rotulo(::Campo::lblAndamentoLote)
-        .setCaption(andamento_->texto(QStringLiteral("Item"), linha + 1, lista_.total(),
-                                      u("(código %1)").arg(lista_.inteiro(linha, Codigo))));
-    andamento_->mostrar();
+    BarraProgresso &barra = f_.progresso(::Campo::eProgressBar);
+    Rotulo &rotulo = f_.rotulo(::Campo::lblAndamentoLote);
+    barra.setPosicao(linha + 1);
+    rotulo.setCaption(andamento_->texto(QStringLiteral("Item"), linha + 1, lista_.total(),
+                                        u("(código %1)").arg(lista_.inteiro(linha, Codigo))));
+    if (planilhaInteira)
+        andamento_->mostrar();
+    else
+        andamento_->mostrar({&barra, &rotulo, &f_.rotulo(::Campo::Label8)});
 }
 
 bool ExecucaoLote::executarItens(const Opcoes &o, int &parouEm)
@@ -288,7 +302,11 @@ bool ExecucaoLote::executarItens(const Opcoes &o, int &parouEm)
         }
         try {
             executarItem(linha, o);
-            mostrarAndamento(linha);
+            // An item the worksheet showed whole has had its update; after any other the
+            // worksheet holds what came before it, or what its save left (the fields
+            // cleared for the next code): only the progress shows.
+            if (!naPlanilha_)
+                mostrarAndamento(linha, false);
         } catch (const std::exception &e) {
             Conexao &c = f_.AIBZEK;
             if (!dynamic_cast<const EDatabaseError *>(&e) || c.conferirAnexo())
@@ -371,6 +389,7 @@ int ExecucaoLote::precoSemValor(int linha, const Opcoes &o) const
 void ExecucaoLote::executarItem(int linha, const Opcoes &o)
 {
     motivo_.clear();
+    naPlanilha_ = false;
     const int codigo = lista_.inteiro(linha, Codigo);
     // A price of 0 or below is never saved: such an item ends "NÃO" before anything of it
     // is written, and the run goes on.
@@ -511,7 +530,8 @@ bool ExecucaoLote::passosCalculo(int linha, const Opcoes &o, bool &feito)
     }
 
     // The worksheet as the item's values left it, before its save clears it.
-    mostrarAndamento(linha);
+    naPlanilha_ = true;
+    mostrarAndamento(linha, true);
     const double lucro = f_.num(::Campo::eLucro).valor();
     lista_.definir(linha, Lucro, lucro);
     lista_.definir(linha, CustoSaida, f_.num(::Campo::eCusto).valor());

@@ -113,9 +113,9 @@ private:
     // Runs the items; false when the connection to the store was lost (the run has said so).
     // `parouEm`: the items done when "Parar" stopped the run after one (0: it ran to the end).
     bool executarItens(const Opcoes &o, int &parouEm);
-    // Shows the progress at item `linha` (its values on the worksheet, or done) when it is
-    // time to.
-    void mostrarAndamento(int linha);
+    // Shows the progress at item `linha` when it is time to; the worksheet's fields too when
+    // it holds the item whole (loaded and calculated, before its save).
+    void mostrarAndamento(int linha, bool planilhaInteira);
     // What the run says of a failure at an item: the item, then what was saved before it.
     QString ondeParou(int linha, const Opcoes &o) const;
     void executarItem(int linha, const Opcoes &o);
@@ -153,4 +153,6 @@ private:
     std::set<int> alteradas_, familiasGravadas_;
     // The run's progress on the worksheet and its "Parar", while the items run.
     Andamento *andamento_ = nullptr;
+    // The item in progress reached the worksheet whole (loaded and calculated).
+    bool naPlanilha_ = false;
 };

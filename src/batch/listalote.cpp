@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 using namespace Lote;
 
@@ -168,6 +169,17 @@ void ListaLote::substituir(std::vector<Item> itens)
     if (avisadas_ >= 0)
         avisadas_ = quantidade();
     endResetModel();
+}
+
+std::vector<ListaLote::Item> ListaLote::tomarItens()
+{
+    beginResetModel();
+    std::vector<Item> r = std::exchange(itens_, {});
+    refiltrar();
+    if (avisadas_ >= 0)
+        avisadas_ = 0;
+    endResetModel();
+    return r;
 }
 
 QString ListaLote::impressaoDigital() const

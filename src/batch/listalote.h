@@ -53,6 +53,9 @@ public:
     void limpar();
     // Replaces every item (a list file read back).
     void substituir(std::vector<Item> itens);
+    // Every item, whatever the filter, taken out: the list is left empty (a closed batch
+    // window's list, which the run takes over instead of holding a second copy).
+    std::vector<Item> tomarItens();
 
     // A fingerprint of every item (whatever the filter) and of each value in field order:
     // equal for two lists only when they hold the same items, values and order. Values

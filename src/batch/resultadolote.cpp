@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -261,21 +262,24 @@ QString ResultadoLote::resumo() const
 void ResultadoLote::registrarDesfazer(const std::vector<DesfazerLote::Desfecho> &desfechos)
 {
     beginResetModel();
+    // Each outcome finds its row by item and code in an index: a search through the rows
+    // for each one grew with the square of the run's length.
+    std::map<std::pair<int, int>, size_t> porItem;
+    for (size_t i = 0; i < linhas_.size(); ++i)
+        porItem.emplace(std::make_pair(linhas_[i].item, linhas_[i].codigo), i);
     for (const DesfazerLote::Desfecho &d : desfechos) {
         QString texto = d.texto;
         if (!d.diferencas.isEmpty())
             texto += QStringLiteral(": ") + d.diferencas.join(QStringLiteral(", "));
-        auto l = std::find_if(linhas_.begin(), linhas_.end(),
-                              [&](const Linha &x) { return x.item == d.linha && x.codigo == d.codigo; });
-        if (l == linhas_.end()) {
-            Linha nova;
-            nova.item = d.linha;
-            nova.codigo = d.codigo;
-            nova.gravado = true; // the journal keeps items that wrote
-            linhas_.push_back(nova);
-            l = linhas_.end() - 1;
+        const auto [l, nova] = porItem.emplace(std::make_pair(d.linha, d.codigo), linhas_.size());
+        if (nova) {
+            Linha n;
+            n.item = d.linha;
+            n.codigo = d.codigo;
+            n.gravado = true; // the journal keeps items that wrote
+            linhas_.push_back(n);
         }
-        l->desfazer = texto;
+        linhas_[l->second].desfazer = texto;
     }
     ordenar();
     endResetModel();

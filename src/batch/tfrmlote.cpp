@@ -138,8 +138,9 @@ void TFrmLote::criarComponentes()
     for (Campo c : ColunasPrimeiro)
         grade.camposPrimeiro << Lote::nome(c);
 
-    // The result window's table above the list, with its count line and tools.
-    Painel &painelResultado = m.painel(QStringLiteral("panResultado"), nullptr, 0, 62, 1100, 30);
+    // The result window's table above the list, with its count line and tools, below the
+    // top panel (whose last row shows the progress of an undo).
+    Painel &painelResultado = m.painel(QStringLiteral("panResultado"), nullptr, 0, AlturaTopo, 1100, 30);
     painelResultado.setCor(Cor::FundoForm);
     m.rotulo(QStringLiteral("lblResultado"), &painelResultado, 8, 8, 620).setCor(Cor::FundoForm);
     m.caixa(QStringLiteral("chSoAviso"), &painelResultado, 636, 6, 104, u("só com aviso"), false).setCor(Cor::FundoForm);
@@ -150,7 +151,8 @@ void TFrmLote::criarComponentes()
     for (int c = 0; c < ResultadoLote::NumeroColunas; ++c)
         colunasResultado.push_back({ResultadoLote::nomeColuna(c), ResultadoLote::tituloColuna(c), true, true,
                                     ResultadoLote::coluna(c).largura});
-    Grade &gradeResultado = m.grade(QStringLiteral("gradeResultado"), nullptr, 0, 92, 1100, 300, std::move(colunasResultado));
+    Grade &gradeResultado = m.grade(QStringLiteral("gradeResultado"), nullptr, 0, AlturaTopo + 30, 1100, 274,
+                                    std::move(colunasResultado));
     gradeResultado.setModelo(&tabelaResultado);
     gradeResultado.setVisible(false);
 

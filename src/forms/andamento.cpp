@@ -9,6 +9,7 @@ Andamento::Andamento(Botao &parar, std::vector<Form *> janelas, Relogio relogio)
     cronometro_.start();
     if (!relogio_)
         relogio_ = [this] { return cronometro_.elapsed(); };
+    ultima_ = relogio_();
     cliqueAntes_ = parar_.onClick;
     parar_.onClick = [this] { this->parar(); };
     visivelAntes_ = parar_.visible();
@@ -16,21 +17,22 @@ Andamento::Andamento(Botao &parar, std::vector<Form *> janelas, Relogio relogio)
     Aplicacao &app = parar_.form().aplicacao();
     app.setEntradaRestrita(&parar_);
     app.dialogs().cursorEspera(true);
-    mostrar();
 }
 
 Andamento::~Andamento()
 {
     Aplicacao &app = parar_.form().aplicacao();
-    // What was clicked or typed since the last update goes, not to the windows afterwards.
-    mostrar();
     app.setEntradaRestrita(nullptr);
     app.pararApos = 0;
     parar_.setVisible(visivelAntes_);
     parar_.onClick = cliqueAntes_;
     app.dialogs().cursorEspera(false);
+    // One paint of the windows as the operation left them; what was clicked or typed since
+    // the last update goes, not to the windows afterwards.
+    app.descartandoEntrada = true;
     for (Form *f : janelas_)
         f->processarMensagens();
+    app.descartandoEntrada = false;
 }
 
 bool Andamento::avancar(int feitos, int total)
@@ -42,18 +44,20 @@ bool Andamento::avancar(int feitos, int total)
         parado_ = true;
     }
     const qint64 agora = relogio_();
-    if (feitos < total && agora - ultima_ < Intervalo)
+    // The last step shows too once the progress has shown: a shorter operation shows at its end.
+    if (agora - ultima_ < Intervalo && !(feitos >= total && mostrou_))
         return false;
     ultima_ = agora;
+    mostrou_ = true;
     return true;
 }
 
-void Andamento::mostrar()
+void Andamento::mostrar(const std::vector<Controle *> &apenas)
 {
     // A save the operation drives puts the ordinary cursor back.
     parar_.form().aplicacao().dialogs().cursorEspera(true);
     for (Form *f : janelas_)
-        f->processarMensagens();
+        f->atualizar(apenas);
 }
 
 QString Andamento::duracao(qint64 ms)

@@ -4,14 +4,18 @@
 // every other control disabled, drop clicks and keys instead of keeping them for later,
 // and take Esc as "Parar"; the cursor shows work. The operation asks avancar() at each
 // row or item and shows its progress only when told to, at most ten times a second
-// whatever the number of steps (and at the last one); the windows are then painted
-// whole, so nothing closed stays on the screen.
+// whatever the number of steps (and at the last one), the first time a tenth of a second
+// after it started: an operation shorter than that shows no progress and paints its
+// windows once, at its end.
+// The windows are painted whole at each update, so nothing closed stays on the screen;
+// between updates they show the model as it was at the last one.
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <vector>
 
 class Botao;
+class Controle;
 class Form;
 
 class Andamento {
@@ -29,8 +33,10 @@ public:
     // Step `feitos` of `total` is done: true when the progress is to be shown now. A stop
     // armed by a scripted session (Aplicacao::pararApos) takes effect here.
     bool avancar(int feitos, int total);
-    // Paints the windows and takes in a press of "Parar" (or Esc).
-    void mostrar();
+    // Paints the windows and takes in a press of "Parar" (or Esc). With `apenas`, of what
+    // changed only these controls show (the progress of a step whose window is half-way
+    // through a change); the others wait for the next whole update.
+    void mostrar(const std::vector<Controle *> &apenas = {});
     // "Parar" (or Esc): the operation stops at its next stopping point.
     void parar() { parado_ = true; }
     bool parado() const { return parado_; }
@@ -45,7 +51,8 @@ private:
     std::vector<Form *> janelas_;
     Relogio relogio_;
     QElapsedTimer cronometro_;
-    qint64 ultima_ = -Intervalo;
+    qint64 ultima_ = 0;
+    bool mostrou_ = false;
     int feitos_ = 0;
     bool parado_ = false;
     std::function<void()> cliqueAntes_;

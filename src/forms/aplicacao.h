@@ -42,6 +42,9 @@ public:
     // "Parar" button. Null: every control takes input.
     Controle *entradaRestrita() const { return entradaRestrita_; }
     void setEntradaRestrita(Controle *c) { entradaRestrita_ = c; }
+    // Set while the windows of an operation that just ended are painted: the input that came
+    // during it is dropped there, not handed to the windows afterwards.
+    bool descartandoEntrada = false;
     // Scripted sessions: the next long operation stops as "Parar" would once this many of
     // its rows or items are done (0: none armed).
     int pararApos = 0;

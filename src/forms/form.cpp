@@ -316,6 +316,12 @@ void Form::processarMensagens()
         observador_->processarMensagens();
 }
 
+void Form::atualizar(const std::vector<Controle *> &apenas)
+{
+    if (observador_)
+        observador_->atualizar(apenas);
+}
+
 void Form::pintarAgora(Controle &c)
 {
     if (observador_)

@@ -23,6 +23,15 @@ public:
     virtual void focoMudou(Controle *novo) = 0;
     virtual void formMudou() = 0;           // caption, visibility, geometry of the form
     virtual void processarMensagens() = 0;  // paint what changed, keep the window alive
+    // An update of a long operation (Andamento): what changed since the last one is shown,
+    // or only the changes of `apenas` when it is not empty (the window's other contents are
+    // half-way through a change and keep showing their last whole state); then as
+    // processarMensagens.
+    virtual void atualizar(const std::vector<Controle *> &apenas)
+    {
+        (void)apenas;
+        processarMensagens();
+    }
     // Paint this control now (a progress text during a long handler).
     virtual void pintarAgora(Controle &) {}
 };
@@ -141,6 +150,8 @@ public:
     void setObservador(ObservadorForm *o) { observador_ = o; }
     ObservadorForm *observador() const { return observador_; }
     void processarMensagens();
+    // A long operation's update (ObservadorForm::atualizar).
+    void atualizar(const std::vector<Controle *> &apenas = {});
     // Paints one control at once, without letting any user input in.
     void pintarAgora(Controle &c);
 

@@ -14,6 +14,7 @@ Grade::~Grade() = default;
 void Grade::setColunas(std::vector<ColunaGrade> colunas)
 {
     colunas_ = std::move(colunas);
+    colunasDoModeloValidas_ = false;
     colunasModelo_->colunasMudaram();
     mudou();
 }
@@ -46,6 +47,7 @@ void Grade::setColunaVisivel(const QString &campo, bool visivel)
 void Grade::setModelo(QAbstractItemModel *modelo)
 {
     modelo_ = modelo;
+    colunasDoModeloValidas_ = false;
     colunasModelo_->ligar(modelo);
     mudou();
 }
@@ -84,11 +86,18 @@ int Grade::colunaModelo(int coluna) const
 {
     if (!modelo_ || coluna < 0 || coluna >= static_cast<int>(colunas_.size()))
         return -1;
-    const QString &campo = colunas_[static_cast<size_t>(coluna)].campo;
-    for (int i = 0; i < modelo_->columnCount(); ++i)
-        if (modelo_->headerData(i, Qt::Horizontal, Qt::UserRole).toString().compare(campo, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    if (!colunasDoModeloValidas_) {
+        colunasDoModelo_.assign(colunas_.size(), -1);
+        for (size_t c = 0; c < colunas_.size(); ++c)
+            for (int i = 0; i < modelo_->columnCount(); ++i)
+                if (modelo_->headerData(i, Qt::Horizontal, Qt::UserRole).toString().compare(colunas_[c].campo, Qt::CaseInsensitive)
+                    == 0) {
+                    colunasDoModelo_[c] = i;
+                    break;
+                }
+        colunasDoModeloValidas_ = true;
+    }
+    return colunasDoModelo_[static_cast<size_t>(coluna)];
 }
 
 QString Grade::texto(int linha, int coluna) const
@@ -160,13 +169,21 @@ void ModeloColunasGrade::ligar(QAbstractItemModel *fonte)
     ligacoes_.clear();
     if (fonte) {
         const auto reiniciar = [this] {
+            grade_.colunasDoModeloValidas_ = false;
             beginResetModel();
             endResetModel();
         };
         ligacoes_ << connect(fonte, &QAbstractItemModel::modelReset, this, reiniciar);
         ligacoes_ << connect(fonte, &QAbstractItemModel::layoutChanged, this, reiniciar);
-        ligacoes_ << connect(fonte, &QAbstractItemModel::rowsInserted, this, reiniciar);
-        ligacoes_ << connect(fonte, &QAbstractItemModel::rowsRemoved, this, reiniciar);
+        ligacoes_ << connect(fonte, &QAbstractItemModel::headerDataChanged, this, reiniciar);
+        ligacoes_ << connect(fonte, &QAbstractItemModel::columnsInserted, this, reiniciar);
+        ligacoes_ << connect(fonte, &QAbstractItemModel::columnsRemoved, this, reiniciar);
+        ligacoes_ << connect(fonte, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                             [this](const QModelIndex &, int de, int ate) { beginInsertRows({}, de, ate); });
+        ligacoes_ << connect(fonte, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+        ligacoes_ << connect(fonte, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                             [this](const QModelIndex &, int de, int ate) { beginRemoveRows({}, de, ate); });
+        ligacoes_ << connect(fonte, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
         ligacoes_ << connect(fonte, &QAbstractItemModel::dataChanged, this,
                              [this](const QModelIndex &a, const QModelIndex &b) {
                                  emit dataChanged(index(a.row(), 0), index(b.row(), std::max(0, columnCount() - 1)));

@@ -73,6 +73,10 @@ private:
 
     std::vector<ColunaGrade> colunas_;
     QPointer<QAbstractItemModel> modelo_;
+    // The table's column of each grid column (-1: none), worked out once per set of
+    // columns and headers: every cell painted asks for it.
+    mutable std::vector<int> colunasDoModelo_;
+    mutable bool colunasDoModeloValidas_ = false;
     std::unique_ptr<ModeloColunasGrade> colunasModelo_;
     int linhaAtual_ = 0;
     int colunaAtual_ = 0;
@@ -80,7 +84,9 @@ private:
     QString textoEdicao_;
 };
 
-// The grid's columns over the table's rows; row changes of the table come through whole.
+// The grid's columns over the table's rows: rows inserted or removed in the table are
+// inserted or removed here (a view repaints only what they move), other row changes come
+// through whole.
 class ModeloColunasGrade : public QAbstractTableModel {
     Q_OBJECT
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -35,6 +36,8 @@ namespace {
 
 // Height of the label an input carries above itself, and the gap to the input.
 constexpr int AlturaRotulo = 14;
+// The characters of a caption a label shows at most.
+constexpr int MaximoRotulo = 2000;
 constexpr int AcimaDoCampo = 15;
 
 // The model's colour values are 0x00BBGGRR: red in the low byte, blue in the high one.
@@ -98,6 +101,42 @@ public:
         if (fundo.isValid())
             o->backgroundBrush = corQt(fundo.toInt());
     }
+    // The style paints the cell without its text; the text is drawn from a layout kept per
+    // text and font. A grid shows the same prices, codes and marks over and over, and
+    // laying each out again at every paint was most of the cost of painting the list.
+    void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &i) const override
+    {
+        QStyleOptionViewItem o = opcao;
+        initStyleOption(&o, i);
+        const QString texto = std::exchange(o.text, QString());
+        const QWidget *w = o.widget;
+        QStyle *estilo = w ? w->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        if (texto.isEmpty())
+            return;
+        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect r = o.rect.adjusted(margem, 0, -margem, 0);
+        const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (o.state & QStyle::State_Active) ? QPalette::Active
+                                                                              : QPalette::Inactive;
+        p->save();
+        p->setPen(o.palette.color(grupo, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(o.font);
+        const QStaticText &pronto = textoPronto(texto, o.font, p->transform());
+        const QSizeF t = pronto.size();
+        if (t.width() > r.width() || texto.contains(QLatin1Char('\n'))) {
+            p->drawText(r, int(o.displayAlignment) | Qt::TextSingleLine,
+                        o.fontMetrics.elidedText(texto, o.textElideMode, r.width()));
+        } else {
+            qreal x = r.left();
+            if (o.displayAlignment & Qt::AlignRight)
+                x = r.left() + r.width() - t.width();
+            else if (o.displayAlignment & Qt::AlignHCenter)
+                x = r.left() + (r.width() - t.width()) / 2;
+            p->drawStaticText(QPointF(x, r.top() + (r.height() - t.height()) / 2), pronto);
+        }
+        p->restore();
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
@@ -113,8 +152,27 @@ protected:
     }
 
 private:
+    const QStaticText &textoPronto(const QString &texto, const QFont &fonte, const QTransform &t) const
+    {
+        // Bounded: a list of thousands of names must not keep a layout of each.
+        if (fonte != fontePronta_ || prontos_.size() > 4096) {
+            prontos_.clear();
+            fontePronta_ = fonte;
+        }
+        auto it = prontos_.find(texto);
+        if (it == prontos_.end()) {
+            QStaticText s(texto);
+            s.setTextFormat(Qt::PlainText);
+            s.prepare(t, fonte);
+            it = prontos_.insert(texto, s);
+        }
+        return *it;
+    }
+
     Gravar gravar_;
     std::function<void()> descer_;
+    mutable QHash<QString, QStaticText> prontos_;
+    mutable QFont fontePronta_;
 };
 
 // The caption with its shortcut letter marked for Qt. A caption that marks its own
@@ -179,7 +237,7 @@ VistaForm::VistaForm(Form &form, QWidget *parent)
     QPalette p = palette();
     pintar(p, QPalette::Window, corQt(form.cor), true);
     // Disabled texts in a darker grey than the style's: the locked fields of the worksheet
-    // must stay readable.
+    // must stay readable (buttons and boxes keep the style's, espelhar).
     for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, papel, QColor(0x6D, 0x6D, 0x6D));
     setPalette(p);
@@ -388,11 +446,13 @@ void VistaForm::ligarSinais(Controle &c, QWidget *w)
 
 // --- model to widgets ----------------------------------------------------------
 
+bool VistaForm::soNasAtualizacoes() const { return bloqueada_ || form_.aplicacao().entradaRestrita(); }
+
 void VistaForm::controleMudou(Controle &c)
 {
     // While a long operation runs the widgets catch up at its next update, not at every
     // change of the model.
-    if (bloqueada_)
+    if (soNasAtualizacoes())
         pendentes_.insert(&c);
     else
         espelhar(c);
@@ -406,8 +466,7 @@ void VistaForm::espelhar(Controle &c)
     ++espelhando_;
     const QSignalBlocker bloqueio(w);
 
-    if (const bool habilitado = c.enabled() && !bloqueado(c); w->isEnabled() != habilitado)
-        w->setEnabled(habilitado);
+    espelharHabilitado(c, w);
     if (w->toolTip() != c.hint())
         w->setToolTip(c.hint());
 
@@ -426,16 +485,28 @@ void VistaForm::espelhar(Controle &c)
         // The form's own colour is the parent's: such a control lets its panel show through.
         w->setAutoFillBackground(c.tipo() != TipoControle::Botao && c.cor() != Cor::FundoForm);
     }
+    // What one clicks shows disabled the style's own way: the form's darker grey is for the
+    // values a person still reads in disabled fields and labels.
+    if (c.tipo() == TipoControle::Botao || c.tipo() == TipoControle::Caixa || c.tipo() == TipoControle::Opcao) {
+        const QPalette estilo = QApplication::palette(w);
+        for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, papel, estilo.color(QPalette::Disabled, papel));
+    }
     if (p != w->palette())
         w->setPalette(p);
 
     switch (c.tipo()) {
     case TipoControle::Rotulo: {
         auto *l = static_cast<QLabel *>(w);
-        if (l->text() != c.caption())
-            l->setText(c.caption());
+        // A caption longer than any screen shows (the outcome of each item of a long undo)
+        // is shown cut: laying all of it out took megabytes. The model keeps it whole.
+        const QString texto = c.caption().size() > MaximoRotulo ? c.caption().left(MaximoRotulo) + QChar(0x2026) : c.caption();
+        if (l->text() != texto)
+            l->setText(texto);
         const auto &r = static_cast<const Rotulo &>(c);
-        l->setWordWrap(r.quebrarLinhas);
+        // Set only when it changes: QLabel lays its text out again on every call.
+        if (l->wordWrap() != r.quebrarLinhas)
+            l->setWordWrap(r.quebrarLinhas);
         QFont f = font();
         f.setBold(r.negrito);
         f.setItalic(r.italico);
@@ -616,7 +687,7 @@ void VistaForm::espelharSelecao(Controle &c)
 
 void VistaForm::focoMudou(Controle *novo)
 {
-    if (bloqueada_) {
+    if (soNasAtualizacoes()) {
         focoPendente_ = true;
         return;
     }
@@ -689,18 +760,19 @@ bool entradaDoUsuario(const QEvent *e)
 }
 
 // While a long operation runs: user input reaches only its "Parar" button, Esc anywhere
-// presses it, and everything else is dropped, never kept for after the operation.
+// presses it, and everything else is dropped, never kept for after the operation. Without
+// a button (the operation has just ended) all of it is dropped.
 class SomenteParar : public QObject {
 public:
-    SomenteParar(Controle &parar, QWidget *botao) : parar_(parar), botao_(botao) {}
+    SomenteParar(Controle *parar, QWidget *botao) : parar_(parar), botao_(botao) {}
 
     bool eventFilter(QObject *obj, QEvent *e) override
     {
         if (!entradaDoUsuario(e))
             return false;
         auto *w = qobject_cast<QWidget *>(obj);
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-            parar_.form().clicar(parar_);
+        if (parar_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+            parar_->form().clicar(*parar_);
             return true;
         }
         if (botao_ && w && (w == botao_ || botao_->isAncestorOf(w)) && e->type() != QEvent::Close)
@@ -710,11 +782,20 @@ public:
     }
 
 private:
-    Controle &parar_;
+    Controle *parar_;
     QWidget *botao_;
 };
 
 } // namespace
+
+void VistaForm::espelharHabilitado(const Controle &c, QWidget *w)
+{
+    // The widget's own setting, not what it takes from its panel: panels and their controls
+    // come in any order, and a control the model disables stays so when its panel returns.
+    const bool habilitado = c.enabled() && !(bloqueada_ && bloqueado(c));
+    if (w->testAttribute(Qt::WA_ForceDisabled) == habilitado)
+        w->setEnabled(habilitado);
+}
 
 bool VistaForm::bloqueado(const Controle &c) const
 {
@@ -728,27 +809,40 @@ bool VistaForm::bloqueado(const Controle &c) const
     return true;
 }
 
-void VistaForm::processarMensagens()
+void VistaForm::processarMensagens() { processar(false, {}); }
+
+void VistaForm::atualizar(const std::vector<Controle *> &apenas) { processar(true, apenas); }
+
+void VistaForm::processar(bool atualizacao, const std::vector<Controle *> &apenas)
 {
-    Controle *parar = form_.aplicacao().entradaRestrita();
-    if (bloqueada_ != (parar != nullptr)) {
-        bloqueada_ = parar != nullptr;
-        pendentes_.clear();
-        for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it)
-            espelhar(*const_cast<Controle *>(it.key()));
-        if (!bloqueada_ && std::exchange(focoPendente_, false))
-            focoMudou(form_.foco());
-    } else if (bloqueada_) {
-        for (Controle *c : std::exchange(pendentes_, {}))
-            espelhar(*c);
+    Aplicacao &app = form_.aplicacao();
+    Controle *parar = app.entradaRestrita();
+    const bool restrita = parar != nullptr;
+    const bool transicao = bloqueada_ != restrita;
+    bloqueada_ = restrita;
+    // While an operation restricts the input, the model shows only at its updates.
+    if (!restrita || atualizacao) {
+        if (restrita && !apenas.empty()) {
+            for (Controle *c : apenas)
+                if (pendentes_.remove(c))
+                    espelhar(*c);
+        } else {
+            for (Controle *c : std::exchange(pendentes_, {}))
+                espelhar(*c);
+        }
     }
-    if (!parar) {
+    if (transicao)
+        for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it)
+            espelharHabilitado(*it.key(), it.value());
+    if (!restrita && std::exchange(focoPendente_, false))
+        focoMudou(form_.foco());
+    if (!restrita && !app.descartandoEntrada) {
         // Paints and timers only: a key typed meanwhile waits until the running handler ends.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
-    auto *vista = dynamic_cast<VistaForm *>(parar->form().observador());
-    SomenteParar filtro(*parar, vista ? vista->widget(*parar) : nullptr);
+    auto *vista = parar ? dynamic_cast<VistaForm *>(parar->form().observador()) : nullptr;
+    SomenteParar filtro(parar, vista ? vista->widget(*parar) : nullptr);
     qApp->installEventFilter(&filtro);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&filtro);

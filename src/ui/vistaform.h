@@ -34,6 +34,7 @@ public:
     void focoMudou(Controle *novo) override;
     void formMudou() override;
     void processarMensagens() override;
+    void atualizar(const std::vector<Controle *> &apenas) override;
     void pintarAgora(Controle &c) override;
 
 signals:
@@ -56,6 +57,11 @@ private:
     void sincronizarFoco();
     // A control shown disabled because a long operation takes input only at its "Parar".
     bool bloqueado(const Controle &c) const;
+    void espelharHabilitado(const Controle &c, QWidget *w);
+    // While a long operation runs, the widgets show the model at its updates only.
+    bool soNasAtualizacoes() const;
+    // processarMensagens, or an operation's update (atualizar).
+    void processar(bool atualizacao, const std::vector<Controle *> &apenas);
 
     bool tecla(Controle *c, QKeyEvent *ev);
     bool focoEntrou(Controle &c, QFocusEvent *ev);
@@ -85,7 +91,8 @@ private:
     // Drawn around the control that has the focus, whatever its style shows of it.
     QWidget *moldura_ = nullptr;
     // Whether the widgets show the restriction of a long operation; the controls changed
-    // since its last update, and whether the focus moved.
+    // since its last update (or, until the view shows the restriction, since it began), and
+    // whether the focus moved.
     bool bloqueada_ = false;
     QSet<Controle *> pendentes_;
     bool focoPendente_ = false;

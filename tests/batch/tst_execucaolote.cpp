@@ -8,6 +8,7 @@
 #include "batch/arquivolista.h"
 #include "batch/diariolote.h"
 #include "batch/execucaolote.h"
+#include "forms/andamento.h"
 #include "batch/tfrmlote.h"
 #include "stores/parconsulta.h"
 #include "common/erros.h"
@@ -15,6 +16,7 @@
 #include "worksheet/formprincipal.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cmath>
 
@@ -36,6 +38,30 @@ struct Opcoes {
     QString abrir; // a list file "Abrir" reads instead of the items
     std::function<void(TFrmLote &)> aposAbrir; // what the user does to the list opened
     std::function<int(TFrmLote &)> noResultado; // what the user does in the result window
+};
+
+// What the worksheet's view would show at each update of the run's progress: the model's
+// code and cash price at that moment, or only the controls the update names.
+struct Atualizacoes : ObservadorForm {
+    TFormPrincipal &f;
+    ObservadorForm *antes;
+    QStringList vistas;
+    explicit Atualizacoes(TFormPrincipal &form) : f(form), antes(form.observador()) { f.setObservador(this); }
+    ~Atualizacoes() override { f.setObservador(antes); }
+    void controleMudou(Controle &) override {}
+    void focoMudou(Controle *) override {}
+    void formMudou() override {}
+    void processarMensagens() override {}
+    void atualizar(const std::vector<Controle *> &apenas) override
+    {
+        QStringList nomes;
+        for (const Controle *c : apenas)
+            nomes << c->nome();
+        nomes.sort();
+        vistas << (apenas.empty() ? f.edit(QStringLiteral("eCodigo")).texto() + QLatin1Char(' ')
+                                        + f.num(QStringLiteral("VlCalculado1")).texto()
+                                  : nomes.join(QLatin1Char(' ')));
+    }
 };
 
 // One batch operation: the window is filled with the items, closed with "Executar", the
@@ -149,6 +175,8 @@ private slots:
     void gravarSimulacao();
     void execucaoRealAposSimulacao_data();
     void execucaoRealAposSimulacao();
+    void andamentoSoComItemInteiro_data();
+    void andamentoSoComItemInteiro();
 };
 
 void TstExecucaoLote::modoCalculo()
@@ -673,6 +701,42 @@ void TstExecucaoLote::execucaoRealAposSimulacao()
     // The list file of a real run carries no preview marks.
     ListaLote l;
     QVERIFY(ArquivoLista::ler(l, ArquivoLista::arquivoPadrao()).isEmpty());
+}
+
+void TstExecucaoLote::andamentoSoComItemInteiro_data()
+{
+    QTest::addColumn<bool>("ultimoCalculado");
+    QTest::addColumn<QString>("ultima");
+    // The last item shows: loaded and calculated, before its save clears the fields for the
+    // next code; an item that never reaches the worksheet shows its progress alone.
+    QTest::newRow("calculado") << true << QStringLiteral("1000002 90,00");
+    QTest::newRow("sem preço") << false << QStringLiteral("Label8 eProgressBar lblAndamentoLote");
+}
+
+void TstExecucaoLote::andamentoSoComItemInteiro()
+{
+    QFETCH(bool, ultimoCalculado);
+    QFETCH(QString, ultima);
+    BancadaGravacao b;
+    b.inserirFamilia(1000001, {});
+    b.inserirFamilia(1000002, {});
+    Execucao e(b);
+    Atualizacoes a(b.f());
+    // A save slower than an update's interval: the progress of the item after it is due.
+    const auto gravar = b.f().acoes.GravarCalculo;
+    b.f().acoes.GravarCalculo = [gravar] {
+        QThread::msleep(Andamento::Intervalo + 20);
+        gravar();
+    };
+    e.executar({item(1000001, 1000001, {{NovoPreco1, 80.0}}),
+                item(1000002, 1000002, {{NovoPreco1, ultimoCalculado ? 90.0 : 0.0}})});
+    QCOMPARE(e.calculado(), (QStringList{"SIM", ultimoCalculado ? "SIM" : Nao}));
+    QVERIFY(!a.vistas.isEmpty());
+    QCOMPARE(a.vistas.last(), ultima);
+    // An earlier update, on a slow machine, shows an item whole or its progress alone too.
+    const QStringList possiveis{QStringLiteral("1000001 80,00"), QStringLiteral("Label8 eProgressBar lblAndamentoLote"), ultima};
+    for (const QString &v : a.vistas)
+        QVERIFY2(possiveis.contains(v), qPrintable(a.vistas.join(QStringLiteral(" | "))));
 }
 
 QTEST_GUILESS_MAIN(TstExecucaoLote)

@@ -171,6 +171,15 @@ void TstListaLote::filtroMostraSoOsItensQueDeixaPassar()
     l.setFiltro({});
     QCOMPARE(l.quantidade(), 2);
     QCOMPARE(l.inteiro(0, Codigo), 1);
+    // A run takes every item over, whatever the filter shows, and the views see none left.
+    l.setFiltro([](const ListaLote::Item &it) { return it[Codigo].toInt() == 3; });
+    QSignalSpy reinicio(&l, &QAbstractItemModel::modelReset);
+    const std::vector<ListaLote::Item> tomados = l.tomarItens();
+    QCOMPARE(int(tomados.size()), 2);
+    QCOMPARE(tomados[0][Codigo].toInt(), 1);
+    QCOMPARE(l.total(), 0);
+    QCOMPARE(l.rowCount(), 0);
+    QCOMPARE(reinicio.size(), 1);
 }
 
 namespace {

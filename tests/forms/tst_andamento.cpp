@@ -41,6 +41,8 @@ void TstAndamento::atualizacoesPorSegundo_data()
     QTest::newRow("20000 linhas em 1 s") << 20000 << 1000 << 11;
     QTest::newRow("20000 itens em 60 s") << 20000 << 60000 << 601;
     QTest::newRow("3 passos lentos") << 3 << 3000 << 3;
+    // Done before the first update is due: nothing to show but the end.
+    QTest::newRow("300 linhas em 15 ms") << 300 << 15 << 0;
 }
 
 void TstAndamento::atualizacoesPorSegundo()
@@ -58,9 +60,9 @@ void TstAndamento::atualizacoesPorSegundo()
         atualizacoes += ultima;
     }
     QVERIFY2(atualizacoes <= maximo, qPrintable(QString::number(atualizacoes)));
-    // At least once a second, and always at the last step.
+    // At least once a second, and always at the last step of an operation that showed.
     QVERIFY(atualizacoes >= milissegundos / 1000);
-    QVERIFY(ultima);
+    QCOMPARE(ultima, milissegundos >= Andamento::Intervalo);
 }
 
 void TstAndamento::textoComDecorridoERestante()

@@ -108,10 +108,15 @@ void TstGrade::modeloDaVista()
     QVERIFY(!m.setData(m.index(0, 1), QStringLiteral("9"), Qt::EditRole));
     QVERIFY(m.setData(m.index(0, 0), QStringLiteral("11"), Qt::EditRole));
     QCOMPARE(j.tabela.linhas[0][1], QStringLiteral("11"));
+    // A row appended to the table is that row inserted, not the whole grid laid out again.
     QSignalSpy reinicio(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy insercao(&m, &QAbstractItemModel::rowsInserted);
     j.tabela.acrescentar({QStringLiteral("3"), QStringLiteral("30")});
-    QCOMPARE(reinicio.size(), 1);
+    QCOMPARE(reinicio.size(), 0);
+    QCOMPARE(insercao.size(), 1);
+    QCOMPARE(insercao[0][1].toInt(), 2);
     QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.data(m.index(2, 0), Qt::DisplayRole).toString(), QStringLiteral("30"));
 }
 
 void TstGrade::edicaoNoLugar()

@@ -170,6 +170,7 @@ private slots:
     void erroDoHandlerChegaAoTratador();
     void capturaSalvaAImagem();
     void trabalhoLongoSoAceitaParar();
+    void desabilitadoComoOEstiloMostra();
 };
 
 void TstVistaForm::cadaControleTemSeuWidget_data()
@@ -258,6 +259,14 @@ void TstVistaForm::mudancaNoModeloApareceNoWidget()
 
     b->info.setCaption(QStringLiteral("Último Cálculo: ANA"));
     QCOMPARE(w<QLabel>(QStringLiteral("lblInfo"))->text(), QStringLiteral("Último Cálculo: ANA"));
+    // A caption longer than a screen shows (an outcome per item of 20 000) is shown cut;
+    // the model keeps it whole.
+    const QString longo = QStringLiteral("1010101: DESFEITO; ").repeated(20000);
+    b->info.setCaption(longo);
+    QCOMPARE(w<QLabel>(QStringLiteral("lblInfo"))->text().size(), 2001);
+    QVERIFY(w<QLabel>(QStringLiteral("lblInfo"))->text().startsWith(QStringLiteral("1010101: DESFEITO; 1010101")));
+    QCOMPARE(b->info.caption(), longo);
+    b->info.setCaption(QStringLiteral("Último Cálculo: ANA"));
     b->ok.setCaption(QStringLiteral("&Fechar"));
     QCOMPARE(w<QPushButton>(QStringLiteral("btOk"))->text(), QStringLiteral("&Fechar"));
     b->status.setCaption(QStringLiteral("Gravando"));
@@ -558,27 +567,45 @@ void TstVistaForm::trabalhoLongoSoAceitaParar()
 {
     mostrarComFoco(b->nome);
     auto *nome = w<QLineEdit>(QStringLiteral("eNome"));
+    auto *info = w<QLabel>(QStringLiteral("lblInfo"));
     bool parou = false;
     {
         // btOk stands for the operation's "Parar".
         Andamento a(b->ok, {&b->form});
+        // Until its first update the windows show what they showed: an operation shorter
+        // than that paints once, at its end.
+        b->info.setCaption(QStringLiteral("item 1"));
+        QCoreApplication::processEvents();
+        QVERIFY(nome->isEnabled());
+        QCOMPARE(info->text(), QStringLiteral("informação"));
+        a.mostrar();
         // Everything else shows disabled, the model's own state untouched.
         QVERIFY(!nome->isEnabled() && !w<QCheckBox>(QStringLiteral("chAtivo"))->isEnabled());
         QVERIFY(w<QPushButton>(QStringLiteral("btOk"))->isEnabled());
         QVERIFY(b->nome.enabled());
+        QCOMPARE(info->text(), QStringLiteral("item 1"));
         // What arrives while the operation works is dropped, not kept for afterwards.
         QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
         QCoreApplication::postEvent(w<QCheckBox>(QStringLiteral("chAtivo")),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
-        // A model change shows at the next update.
+        // A model change shows at the next update, and not at a paint the work asks for.
         b->info.setCaption(QStringLiteral("item 2"));
+        b->form.processarMensagens();
+        QCOMPARE(info->text(), QStringLiteral("item 1"));
         a.mostrar();
-        QCOMPARE(w<QLabel>(QStringLiteral("lblInfo"))->text(), QStringLiteral("item 2"));
+        QCOMPARE(info->text(), QStringLiteral("item 2"));
         QVERIFY(!a.parado());
+        // An update of the progress alone leaves the rest as the last whole update showed it.
+        b->info.setCaption(QStringLiteral("meio carregado"));
+        b->barra.setPosicao(7);
+        a.mostrar({&b->barra});
+        QCOMPARE(w<QProgressBar>(QStringLiteral("eBarra"))->value(), 7);
+        QCOMPARE(info->text(), QStringLiteral("item 2"));
         // Esc anywhere is "Parar".
         QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         a.mostrar();
         parou = a.parado();
+        QCoreApplication::postEvent(nome, new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
     }
     QVERIFY(parou);
     QCoreApplication::processEvents();
@@ -586,13 +613,70 @@ void TstVistaForm::trabalhoLongoSoAceitaParar()
     QVERIFY(!b->ativo.checked());
     QVERIFY(!b->log.contains(QStringLiteral("clique chAtivo")));
     QVERIFY(nome->isEnabled());
+    QCOMPARE(info->text(), QStringLiteral("meio carregado"));
     // The click on the button itself is taken.
     {
         Andamento a(b->ok, {&b->form});
+        a.mostrar();
         QTest::mouseClick(w<QPushButton>(QStringLiteral("btOk")), Qt::LeftButton);
         a.mostrar();
         QVERIFY(a.parado());
     }
+    // A control the model disables during the work stays disabled when its panel comes back.
+    {
+        Andamento a(b->ok, {&b->form});
+        a.mostrar();
+        b->ativo.setEnabled(false);
+    }
+    QVERIFY(w<QGroupBox>(QStringLiteral("pnDados"))->isEnabled());
+    QVERIFY(!w<QCheckBox>(QStringLiteral("chAtivo"))->isEnabled());
+    QVERIFY(nome->isEnabled());
+}
+
+namespace {
+
+// The darkest colour a widget is painted with, inside its frame.
+int maisEscuro(QWidget *w)
+{
+    const QImage imagem = w->grab().toImage();
+    int r = 255;
+    for (int y = 4; y < imagem.height() - 4; ++y)
+        for (int x = 4; x < imagem.width() - 4; ++x)
+            r = std::min(r, qGray(imagem.pixel(x, y)));
+    return r;
+}
+
+} // namespace
+
+void TstVistaForm::desabilitadoComoOEstiloMostra()
+{
+    // Buttons and boxes disabled look it, in the style's light grey, whether the model or a
+    // long operation disables them; a disabled field's value stays readable, darker.
+    b->nome.setTexto(QStringLiteral("1010101"));
+    vista->show();
+    QVERIFY(QTest::qWaitForWindowExposed(vista.get()));
+    auto *botao = w<QPushButton>(QStringLiteral("btOk"));
+    auto *caixa = w<QCheckBox>(QStringLiteral("chAtivo"));
+    auto *campo = w<QLineEdit>(QStringLiteral("eNome"));
+    QVERIFY(maisEscuro(botao) < 64 && maisEscuro(caixa) < 64 && maisEscuro(campo) < 64);
+    const auto conferir = [&](bool comBotao) {
+        if (comBotao)
+            QVERIFY2(maisEscuro(botao) > 160, qPrintable(QString::number(maisEscuro(botao))));
+        QVERIFY2(maisEscuro(caixa) > 160, qPrintable(QString::number(maisEscuro(caixa))));
+        QVERIFY2(maisEscuro(campo) < 128, qPrintable(QString::number(maisEscuro(campo))));
+    };
+    b->ok.setEnabled(false);
+    b->ativo.setEnabled(false);
+    b->nome.setEnabled(false);
+    conferir(true);
+    b->ok.setEnabled(true);
+    b->ativo.setEnabled(true);
+    b->nome.setEnabled(true);
+    // btOk stands for the operation's "Parar", the one control left enabled.
+    Andamento a(b->ok, {&b->form});
+    a.mostrar();
+    conferir(false);
+    QVERIFY(maisEscuro(botao) < 64);
 }
 
 QTEST_MAIN(TstVistaForm)
