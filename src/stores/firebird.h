@@ -69,6 +69,8 @@ public:
     enum class Modo { Leitura, Escrita };
     void iniciar(Modo modo, std::chrono::milliseconds espera = std::chrono::milliseconds(0));
     bool emTransacao() const { return transacao_ != nullptr; }
+    // Whether the open transaction is the read-only one.
+    bool emLeitura() const { return transacao_ && transacao_ == leitura_; }
     // A commit that fails rolls back and throws; the transaction is over either way.
     void confirmar();
     void desfazer();
