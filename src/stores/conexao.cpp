@@ -51,10 +51,13 @@ std::unique_ptr<AnexoFirebird> Conexao::ceder(const QString &local)
     return a;
 }
 
-void Conexao::guardar(const QString &local, std::unique_ptr<AnexoFirebird> anexo)
+void Conexao::guardar(const QString &local, std::unique_ptr<AnexoFirebird> anexo, bool retomado)
 {
-    if (anexo && !anexos_.count(local))
-        anexos_[local] = std::move(anexo);
+    if (!anexo || anexos_.count(local))
+        return;
+    anexos_[local] = std::move(anexo);
+    if (local == local_)
+        retomado_ = retomado;
 }
 
 bool Conexao::conectado() const { return anexo() != nullptr; }
@@ -69,6 +72,7 @@ void Conexao::conectar()
         // No location is a database that cannot be had, told as the client tells one.
         throw explicar(EDatabaseError(QStringLiteral("Unavailable database"), {isc_unavailable}), local_);
     }
+    retomado_ = false;
     try {
         anexos_[local_] = std::make_unique<AnexoFirebird>(local_, usuario(), parametro(QStringLiteral("password")));
     } catch (const EDatabaseError &e) {
@@ -83,10 +87,26 @@ void Conexao::conectar()
 
 void Conexao::trocarPara(const QString &local)
 {
+    const bool mesmo = local == local_;
     local_ = local;
-    if (conectado() && !emTransacao(local_) && !anexo()->responde())
-        fechar(local_);
+    if (!mesmo)
+        retomado_ = conectado() && !emTransacao(local_);
     conectar();
+}
+
+bool Conexao::refazerRetomado(const EDatabaseError &e)
+{
+    if (!std::exchange(retomado_, false) || tipoFalha(e) != FalhaBanco::ConexaoPerdida)
+        return false;
+    AnexoFirebird *a = anexo();
+    if (a && a->emTransacao() && !a->emLeitura())
+        return false;
+    const bool lendo = a && a->emTransacao();
+    fechar(local_);
+    conectar();
+    if (lendo)
+        iniciarTransacao(local_, AnexoFirebird::Modo::Leitura);
+    return true;
 }
 
 bool Conexao::conferirAnexo()
@@ -103,9 +123,15 @@ void Conexao::fechar(const QString &local)
 {
     // An open transaction is rolled back with its attachment.
     anexos_.erase(local);
+    if (local == local_)
+        retomado_ = false;
 }
 
-void Conexao::desconectar() { anexos_.clear(); }
+void Conexao::desconectar()
+{
+    anexos_.clear();
+    retomado_ = false;
+}
 
 void Conexao::reconectar()
 {
@@ -134,8 +160,13 @@ void Conexao::iniciarTransacao(const QString &local, AnexoFirebird::Modo modo)
         throw EDatabaseError(QStringLiteral("Database not assigned"));
     try {
         it->second->iniciar(modo, esperaMaxima_);
-    } catch (const EDatabaseError &) {
-        // An attachment that broke fails here first: it must not pass for open after.
+    } catch (const EDatabaseError &e) {
+        // A kept attachment that broke meanwhile may fail here first, before anything ran.
+        if (local == local_ && refazerRetomado(e)) {
+            iniciarTransacao(local, modo);
+            return;
+        }
+        // An attachment that broke must not pass for open after.
         if (!it->second->responde())
             fechar(local);
         throw;

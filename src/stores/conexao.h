@@ -6,8 +6,9 @@
 // The connection keeps one attachment per location it has been on in the session (the
 // selected store, the head store, the support database), so pointing it somewhere else
 // and back costs no new attachment. The connection is always on exactly one location;
-// the attachments of the others wait, open, for the next time. An attachment found
-// broken when the connection comes back to it is closed and made anew.
+// the attachments of the others wait, open, for the next time. Coming back to one asks the
+// server nothing: a kept attachment that broke meanwhile fails its first statement with a
+// lost connection, and is then made anew and the statement run again (see refazerRetomado).
 #include "stores/firebird.h"
 
 #include <QString>
@@ -47,7 +48,8 @@ public:
     // Attaches to local(), or takes up the attachment kept open for it.
     void conectar();
     // Points the connection at another location and connects, keeping the attachment it
-    // leaves for a later return. A kept attachment that broke meanwhile is made anew.
+    // leaves for a later return. The kept attachment taken up is not asked first (that
+    // costs a round trip per switch); its first statement tells.
     void trocarPara(const QString &local);
     // Closes every attachment: the connection is on no database any more.
     void desconectar();
@@ -59,14 +61,27 @@ public:
     AnexoFirebird *anexo() const;
     // Hands over the attachment kept for a location (null when there is none) and forgets
     // it, so that another connection can use it on another thread; guardar() takes one
-    // back, unless the location has one again by then (that one stays).
+    // back, unless the location has one again by then (that one stays). `retomado`: on
+    // local(), the attachment comes from keeping and is not known to answer (retomado()).
     std::unique_ptr<AnexoFirebird> ceder(const QString &local);
-    void guardar(const QString &local, std::unique_ptr<AnexoFirebird> anexo);
+    void guardar(const QString &local, std::unique_ptr<AnexoFirebird> anexo, bool retomado = false);
     const QString &nomeConexao() const { return nome_; }
 
     // Whether the attachment of local() still answers the server; one that does not is
     // closed, so it never passes for open. Called after a statement failed.
     bool conferirAnexo();
+
+    // Whether the attachment of local() was taken up from keeping (a switch back to it, or
+    // lent by another connection) and has run no statement since.
+    bool retomado() const { return retomado_; }
+    // A statement on local() went through: its attachment answers.
+    void anexoRespondeu() { retomado_ = false; }
+    // After a statement on local() failed with `e`. When the attachment was taken up from
+    // keeping, the failure is a lost connection and the attachment's transaction (if one is
+    // open) is read-only, nothing has been done on it that a second run could repeat: it is
+    // made anew, its read transaction with it, and true says the statement may run again. A
+    // failure to attach anew is thrown as conectar() throws it. False otherwise.
+    bool refazerRetomado(const EDatabaseError &e);
 
     // Whether the last attempt to attach, to that location, failed and nobody has looked
     // since: the window's activation that follows the error dialog does not try again.
@@ -121,4 +136,5 @@ private:
     std::function<QString(const QString &)> nomeBanco_;
     bool falhaPendente_ = false;
     QString localFalho_;
+    bool retomado_ = false;
 };

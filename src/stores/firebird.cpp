@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 #include <cmath>
 #include <cstring>
@@ -187,6 +188,12 @@ struct AnexoFirebird::Comando {
     IMessageMetadata *saida = nullptr;
     unsigned tipo = 0;
     std::vector<QString> nomes;
+    // Each name (without its ':', a view into nomes) at its first input position, and for
+    // every position the next one of the same name (-1: none), so a value finds its
+    // positions without a scan of the others.
+    QHash<QStringView, int> primeira;
+    std::vector<int> seguinte;
+    std::vector<bool> vinculada; // per position, while one statement is bound
     std::vector<Campo> camposEntrada, camposSaida;
     std::vector<unsigned char> bufEntrada, bufSaida;
     std::shared_ptr<const Registro::Colunas> colunas;
@@ -492,6 +499,18 @@ AnexoFirebird::Comando &AnexoFirebird::preparado(const QString &sql)
     c->saida = c->comando->getOutputMetadata(&s);
     s.verificar();
     c->camposEntrada = campos(c->entrada, c->bufEntrada);
+    const int posicoes = int(std::min(c->nomes.size(), c->camposEntrada.size()));
+    c->seguinte.assign(c->camposEntrada.size(), -1);
+    for (int i = posicoes - 1; i >= 0; --i) {
+        const QStringView nome = QStringView(c->nomes[size_t(i)]).mid(1);
+        const auto it = c->primeira.find(nome);
+        if (it == c->primeira.end()) {
+            c->primeira.insert(nome, i);
+        } else {
+            c->seguinte[size_t(i)] = *it;
+            *it = i;
+        }
+    }
     c->camposSaida = campos(c->saida, c->bufSaida);
     auto colunas = std::make_shared<Registro::Colunas>();
     for (unsigned i = 0; i < c->camposSaida.size(); ++i)
@@ -504,16 +523,22 @@ AnexoFirebird::Comando &AnexoFirebird::preparado(const QString &sql)
 
 void AnexoFirebird::vincular(Comando &c, const Parametros &parametros)
 {
-    for (size_t i = 0; i < c.camposEntrada.size(); ++i) {
-        QVariant valor;
-        for (const auto &[nome, v] : parametros)
-            if (i < c.nomes.size()
-                && (nome.startsWith(QLatin1Char(':')) ? nome == c.nomes[i] : QStringView(c.nomes[i]).mid(1) == nome)) {
-                valor = v;
-                break;
+    // The first value given under a name goes to every position of that name; a value under
+    // a name the text does not use is ignored, and a position no value names is NULL.
+    c.vinculada.assign(c.camposEntrada.size(), false);
+    for (const auto &[nome, v] : parametros) {
+        const auto it = c.primeira.constFind(QStringView(nome).mid(nome.startsWith(QLatin1Char(':')) ? 1 : 0));
+        if (it == c.primeira.cend())
+            continue;
+        for (int i = *it; i >= 0; i = c.seguinte[size_t(i)])
+            if (!c.vinculada[size_t(i)]) {
+                c.vinculada[size_t(i)] = true;
+                escrever(anexo_, transacao_, c.camposEntrada[size_t(i)], c.bufEntrada.data(), v);
             }
-        escrever(anexo_, transacao_, c.camposEntrada[i], c.bufEntrada.data(), valor);
     }
+    for (size_t i = 0; i < c.camposEntrada.size(); ++i)
+        if (!c.vinculada[i])
+            escrever(anexo_, transacao_, c.camposEntrada[i], c.bufEntrada.data(), QVariant());
 }
 
 int AnexoFirebird::executar(const QString &sql, const Parametros &parametros)

@@ -8,7 +8,8 @@
 // null QVariant of that type.
 //
 // Statements name their values ":nome"; a value given under a name the text does not use
-// is ignored, and a name the text uses without a value is NULL. A schema statement (CREATE,
+// is ignored, a name the text uses without a value is NULL, and the first value under a
+// name (with or without its ':', case counting) goes to every place of that name. A schema statement (CREATE,
 // ALTER, RECREATE) and an EXECUTE BLOCK go as they stand: their :names are a body's own. Every failure is an
 // EDatabaseError holding the client's messages (joined by " - ") and its ISC codes.
 #include "common/erros.h"
@@ -69,6 +70,8 @@ public:
     enum class Modo { Leitura, Escrita };
     void iniciar(Modo modo, std::chrono::milliseconds espera = std::chrono::milliseconds(0));
     bool emTransacao() const { return transacao_ != nullptr; }
+    // Whether the open transaction is the read-only one.
+    bool emLeitura() const { return transacao_ && transacao_ == leitura_; }
     // A commit that fails rolls back and throws; the transaction is over either way.
     void confirmar();
     void desfazer();

@@ -8,8 +8,8 @@
 // connection's parameters, when there is none or it broke); the shared connection stays on
 // its location and is not used while the threads run. The location it is on is read in
 // place, in the transaction open there if there is one; at any other location a kept
-// attachment that broke meanwhile fails the first statement, and is then made anew and the
-// work run again from the start, as a switch to it would have found. The shared
+// attachment that broke meanwhile fails its first statement, and is then made anew and the
+// statement run again (Conexao::refazerRetomado), as a switch to it does. The shared
 // connection's observer sees every statement, one at a time.
 #include <QString>
 
@@ -22,8 +22,7 @@ class Conexao;
 namespace LeituraParalela {
 
 // Runs ler(i, conexão, emLugar) for every locais[i] on a thread of its own, the connection
-// already on that location (emLugar: the location the shared connection is on; ler may run
-// twice, see above, so it starts its results afresh), and waits
+// already on that location (emLugar: the location the shared connection is on), and waits
 // for all of them. Returns, per location, the error its work ended with (null when none);
 // a location that does not open ends with the error of the attempt, before ler runs.
 std::vector<std::exception_ptr> executar(Conexao &conexao, const std::vector<QString> &locais,

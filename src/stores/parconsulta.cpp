@@ -4,7 +4,9 @@
 
 namespace {
 
-// Runs the statement in the open transaction, or in one of its own. A failure also checks
+// Runs the statement in the open transaction, or in one of its own. A kept attachment taken
+// up again that turns out lost is made anew and the statement run again on it, where
+// nothing can have been done twice (Conexao::refazerRetomado). Any other failure also checks
 // the attachment, so a broken one is closed instead of lingering as open; a row another
 // attachment held past the wait (or changed under it) says the data is in use.
 template <class Trabalho>
@@ -13,14 +15,19 @@ auto executarComTransacao(Conexao &conexao, const QString &sql, const Parametros
 {
     if (conexao.observador())
         conexao.observador()(conexao.local(), sql, parametros);
-    try {
-        Transacao t(conexao, modo);
-        auto r = trabalho(*conexao.anexo());
-        t.commit();
-        return r;
-    } catch (const EDatabaseError &e) {
-        conexao.conferirAnexo();
-        throw conexao.explicar(e, conexao.local());
+    for (;;) {
+        try {
+            Transacao t(conexao, modo);
+            auto r = trabalho(*conexao.anexo());
+            conexao.anexoRespondeu();
+            t.commit();
+            return r;
+        } catch (const EDatabaseError &e) {
+            if (conexao.refazerRetomado(e))
+                continue;
+            conexao.conferirAnexo();
+            throw conexao.explicar(e, conexao.local());
+        }
     }
 }
 

@@ -21,6 +21,8 @@
 #include "worksheet/selecaoloja.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <optional>
 #include <QFile>
 #include <QtTest>
 #include <chrono>
@@ -113,6 +115,8 @@ class TstFalhasBanco : public QObject {
 private slots:
     void servidorCaiEVolta_data();
     void servidorCaiEVolta();
+    void matrizCortadaEntreCargas_data();
+    void matrizCortadaEntreCargas();
     void linhaTravadaNaGravacao_data();
     void linhaTravadaNaGravacao();
     void arquivoQueNaoEBanco();
@@ -214,6 +218,89 @@ void TstFalhasBanco::servidorCaiEVolta()
     QVERIFY(depois.calculos >= 2);
     c.desconectar();
     BancosTeste::fechar(direto);
+}
+
+void TstFalhasBanco::matrizCortadaEntreCargas_data()
+{
+    QTest::addColumn<bool>("servidorFora");
+    QTest::newRow("anexo cortado, servidor no ar") << false;
+    QTest::newRow("servidor fora do ar") << true;
+}
+
+// The head store's database across the relay, its attachment kept between two loads and
+// cut in between. With the server still there the second load makes a new attachment and
+// shows the head store's prices with no message; with the server gone it shows the one
+// message of a head store that does not open, and the connection is back on the store.
+void TstFalhasBanco::matrizCortadaEntreCargas()
+{
+    if (!BancosTeste::servidorDisponivel())
+        QSKIP("FIREBIRD_TEST_HOST, FIREBIRD_TEST_USER e FIREBIRD_TEST_PASSWORD não definidos");
+    QFETCH(bool, servidorFora);
+    BancadaGravacao b;
+    TFormPrincipal &f = b.f();
+    b.inserirFamilia(Ref, {7000001});
+    QString &matriz = f.locais.BancoLoja[Lojas::nomes().indexOf(QLatin1String(Lojas::Matriz))];
+    {
+        BancoTeste db = BancosTeste::abrir(matriz);
+        BancosTeste::inserirProduto(db, Ref, Ref, {{"Dunmir1", 41.5}, {"Dunmir6", 46.5}});
+        BancosTeste::inserir(db, QStringLiteral("Calculo"), {{QStringLiteral("CODIGO"), Ref}, {QStringLiteral("LUCRO"), 12.0}});
+        BancosTeste::fechar(db);
+    }
+    std::optional<ProxyTcp> proxy(std::in_place);
+    matriz = QStringLiteral("127.0.0.1/%1:").arg(proxy->porta()) + matriz;
+    Conexao &c = f.AIBZEK;
+    c.limparParametros();
+    c.adicionarParametro(QStringLiteral("user_name=") + qEnvironmentVariable("FIREBIRD_TEST_USER"));
+    c.adicionarParametro(QStringLiteral("password=") + qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+    const QString loja = c.local();
+
+    std::vector<QString> locais;
+    c.observar([&](const QString &local, const QString &, const auto &) { locais.push_back(local); });
+    const auto cargaMostra = [&](double preco1, double preco6) {
+        b.carregar(Ref);
+        QCOMPARE(f.num(CamposPlanilha::Escada[0].matriz).valor(), preco1);
+        QCOMPARE(f.num(CamposPlanilha::Escada[5].matriz).valor(), preco6);
+        QCOMPARE(c.local(), loja);
+        QVERIFY(c.conectado());
+    };
+    cargaMostra(41.5, 46.5);
+    QVERIFY2(b.d().textos().isEmpty(), qPrintable(textosDe(b.d())));
+    QVERIFY(std::count(locais.begin(), locais.end(), matriz) == 1);
+    for (const CamposPlanilha::LinhaPreco &l : CamposPlanilha::Escada)
+        f.num(l.matriz).setValor(0);
+
+    // The relay gone is a server whose port no longer answers; what the client says of the
+    // head store then, as the message tells it.
+    QString frase, textoCliente;
+    if (servidorFora) {
+        proxy.reset();
+        try {
+            AnexoFirebird(matriz, qEnvironmentVariable("FIREBIRD_TEST_USER"), qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"));
+            QFAIL("o anexo abriu com o servidor fora do ar");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(tipoFalha(e), FalhaBanco::ConexaoPerdida);
+            frase = mensagemFalha(tipoFalha(e), f.locais.nomeBanco(matriz), matriz);
+            textoCliente = e.mensagem();
+        }
+    }
+    else
+        proxy->cortar();
+    locais.clear();
+    b.d().limpar();
+    if (!servidorFora) {
+        cargaMostra(41.5, 46.5);
+        QVERIFY2(b.d().textos().isEmpty(), qPrintable(textosDe(b.d())));
+        // One statement on the head store: the new attachment runs it again, unseen.
+        QCOMPARE(std::count(locais.begin(), locais.end(), matriz), 1);
+        return;
+    }
+    f.setFocus(f.edit(Campo::eCodigo));
+    f.digitar(QString::number(Ref));
+    f.teclar(Qt::Key_Return);
+    c.observar({});
+    conferirUmaMensagem(b, frase, textoCliente);
+    QCOMPARE(c.local(), loja);
+    QVERIFY(c.conectado());
 }
 
 void TstFalhasBanco::linhaTravadaNaGravacao_data()

@@ -1,7 +1,7 @@
 // The client layer under the connection: a write that meets a row another attachment
 // holds waits for the lock timeout and fails by itself, a read of its own is read-only,
 // values keep their types both ways, failures say their kind by their ISC codes, and a row
-// finds a column by its name in any case.
+// finds a column by its name in any case, a value its place by its name.
 #include "bancosteste.h"
 #include "common/erros.h"
 #include "stores/conexao.h"
@@ -10,6 +10,8 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(Parametros)
 
 class TstFirebird : public QObject {
     Q_OBJECT
@@ -22,6 +24,8 @@ private slots:
     void tipoDaFalha();
     void colunaPeloNome_data();
     void colunaPeloNome();
+    void valorPeloNome_data();
+    void valorPeloNome();
 };
 
 void TstFirebird::linhaTravadaEsgotaAEspera()
@@ -181,6 +185,61 @@ void TstFirebird::colunaPeloNome()
     const Registro r(c, valores);
     QCOMPARE(r.indexOf(nome), posicao);
     QCOMPARE(r.value(nome), posicao < 0 ? QVariant() : QVariant(posicao));
+}
+
+void TstFirebird::valorPeloNome_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<Parametros>("parametros");
+    QTest::addColumn<QVariantList>("esperado");
+    const QString dois = QStringLiteral("select cast(:a as integer) a, cast(:b as integer) b from rdb$database");
+    QTest::newRow("missing: NULL") << dois << Parametros{{"a", 1}} << QVariantList{1, QVariant()};
+    QTest::newRow("extra: ignored") << dois << Parametros{{"z", 9}, {"b", 2}, {"a", 1}} << QVariantList{1, 2};
+    QTest::newRow("with or without the colon") << dois << Parametros{{":b", 2}, {"a", 1}} << QVariantList{1, 2};
+    QTest::newRow("the first of two alike") << dois << Parametros{{"a", 1}, {":a", 7}, {"a", 8}, {"b", 2}}
+                                            << QVariantList{1, 2};
+    QTest::newRow("another case: not the name") << dois << Parametros{{"A", 1}, {"b", 2}} << QVariantList{QVariant(), 2};
+    QTest::newRow("one name, three places")
+        << QStringLiteral("select cast(:a as integer) x, cast(:b as integer) y, cast(:a as integer) z, "
+                          "cast(:a as integer) w from rdb$database")
+        << Parametros{{"b", 2}, {"a", 1}} << QVariantList{1, 2, 1, 1};
+    QTest::newRow("a name that starts another") << QStringLiteral("select cast(:ab as integer) x, cast(:a as integer) y from rdb$database")
+                                                << Parametros{{"a", 1}, {"ab", 2}} << QVariantList{2, 1};
+    // As many as the history's insert, given in the reverse of their order.
+    QStringList colunas;
+    Parametros muitos;
+    QVariantList esperado;
+    for (int i = 0; i < 90; ++i) {
+        colunas << QStringLiteral("cast(:p%1 as integer) c%1").arg(i);
+        esperado << (i == 45 ? QVariant() : QVariant(i));
+    }
+    for (int i = 89; i >= 0; --i)
+        if (i != 45)
+            muitos.push_back({QStringLiteral("p%1").arg(i), i});
+    QTest::newRow("ninety, one missing") << QStringLiteral("select %1 from rdb$database").arg(colunas.join(QStringLiteral(", ")))
+                                         << muitos << esperado;
+}
+
+// Each value goes to every place its name has in the text; a name no place has is ignored,
+// a place no value names is NULL, the first value under a name wins, and names are exact.
+void TstFirebird::valorPeloNome()
+{
+    QFETCH(QString, sql);
+    QFETCH(Parametros, parametros);
+    QFETCH(QVariantList, esperado);
+    Conexao c(QStringLiteral("valores"));
+    BancosTeste::conectar(c, BancosTeste::novaLoja());
+    ParConsulta q(c, QStringLiteral("q"));
+    // Twice: the second run binds a statement prepared by the first.
+    for (int vez = 0; vez < 2; ++vez) {
+        const Registro r = q.primeira(sql, parametros);
+        QCOMPARE(r.count(), int(esperado.size()));
+        for (int i = 0; i < r.count(); ++i) {
+            QCOMPARE(r.isNull(i), esperado[i].isNull());
+            if (!esperado[i].isNull())
+                QCOMPARE(r.value(i).toInt(), esperado[i].toInt());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TstFirebird)
