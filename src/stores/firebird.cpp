@@ -95,7 +95,7 @@ QString posicional(const QString &sql, std::vector<QString> &nomes)
     for (const char *comoEsta : {"create ", "alter ", "recreate ", "execute block"})
         if ((inicio + QLatin1Char(' ')).startsWith(QLatin1String(comoEsta)))
             return sql;
-    const auto alnum = [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128 || c == QLatin1Char('_'); };
+    const auto alnum = [](QChar c) { return (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('_'); };
     QString r;
     r.reserve(sql.size());
     QChar aspas;
