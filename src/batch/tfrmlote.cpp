@@ -199,9 +199,10 @@ void TFrmLote::criarComponentes()
     auto &barra = criar<BarraProgresso>(QStringLiteral("pbImportacao"), &topo);
     barra.setBounds(8, 62, 230, 18);
     barra.setVisible(false);
-    m.rotulo(QStringLiteral("lblImportacao"), &topo, 246, 63, 300).setVisible(false);
+    // Wide enough for "Item 12345 de 20000 (código 1234567) — 12:34, faltam 12:34".
+    m.rotulo(QStringLiteral("lblImportacao"), &topo, 246, 63, 440).setVisible(false);
     // "Parar" of the import and the undo, in the row of their progress.
-    m.botao(QStringLiteral("btParar"), &topo, 556, 60, 80, QStringLiteral("Parar"), 22).setVisible(false);
+    m.botao(QStringLiteral("btParar"), &topo, 696, 60, 80, QStringLiteral("Parar"), 22).setVisible(false);
 
     // The menus of "Filtrar" (above the button, at the window's bottom edge) and of
     // "Tirar Tabela" (below it): hidden panels of items, closed by choosing one.

@@ -108,11 +108,15 @@ void TstVistaLote::janelaCresce()
     QVERIFY2(g->columnWidth(produto) > g->fontMetrics().horizontalAdvance(t.lote.csDados.texto(0, Produto)) + 8,
              qPrintable(QString::number(g->fontMetrics().horizontalAdvance(t.lote.csDados.texto(0, Produto)))));
 
-    // The import's progress shows where nothing else of the top panel is.
-    t.lote.controle(QStringLiteral("pbImportacao"))->setVisible(true);
-    t.lote.controle(QStringLiteral("lblImportacao"))->setVisible(true);
-    t.lote.obter<Rotulo>(QStringLiteral("lblImportacao")).setCaption(QStringLiteral("Linha 120 de 4000"));
-    for (const char *progresso : {"pbImportacao", "lblImportacao"})
+    // The progress of an import or an undo shows where nothing else of the top panel is,
+    // and its longest line (an undo of 20 000 items) is not cut off.
+    for (const char *progresso : {"pbImportacao", "lblImportacao", "btParar"})
+        t.lote.controle(QString::fromLatin1(progresso))->setVisible(true);
+    const QString longa = QString::fromUtf8("Item 20000 de 20000 (código 1234567) — 59:59, faltam 59:59");
+    t.lote.obter<Rotulo>(QStringLiteral("lblImportacao")).setCaption(longa);
+    QVERIFY2(t.w("lblImportacao")->fontMetrics().horizontalAdvance(longa) <= t.w("lblImportacao")->width(),
+             qPrintable(QString::number(t.w("lblImportacao")->fontMetrics().horizontalAdvance(longa))));
+    for (const char *progresso : {"pbImportacao", "lblImportacao", "btParar"})
         for (QWidget *outro : t.w("Panel1")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (outro != t.w(progresso) && outro->isVisible() && !outro->objectName().startsWith(QLatin1String("rotulo:"))
                 && outro->objectName() != QLatin1String("molduraFoco"))
