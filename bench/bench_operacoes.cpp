@@ -181,7 +181,11 @@ public:
     std::pair<double, double> medir(const char *operacao, const std::function<void()> &preparar,
                                     const std::function<void()> &trabalho)
     {
-        // The warm-up run records what the floor replays.
+        // The warm-up run records what the floor replays. A run before it does what only a
+        // first one does (the history table looked up once per location), so the recorded
+        // statements are those of every measured run.
+        preparar();
+        trabalho();
         std::vector<Instrucao> gravadas;
         preparar();
         f().AIBZEK.observar([&gravadas](const QString &l, const QString &sql, const auto &p) {
@@ -251,9 +255,11 @@ public:
             throw std::runtime_error("Enter não saiu de eData");
     }
 
-    // What the user leaves on the worksheet before F5.
+    // What the user leaves on the worksheet before F5: the product loaded (a save ends on
+    // eCodigo, which clears the worksheet), its prices typed.
     void prepararGravacao()
     {
+        carregar(Referencia, false);
         TFormPrincipal &f = this->f();
         const char *const campos[] = {Campo::VlCalculado1, Campo::VlCalculado2, Campo::VlCalculado3, Campo::VlCalculado4, Campo::VlBalcao5, Campo::VlBalcao6};
         const double precos[] = {200, 206, 210, 216, 220, 230};
@@ -289,7 +295,6 @@ void medirModo(const Modo &m, int n)
     const auto nada = [] {};
     b.medir("interactive load", nada, [&] { b.carregar(Referencia, false); });
     b.medir("activation", nada, [&] { f.ativar(); });
-    b.carregar(Referencia, false);
     b.medir("save with five linked codes", [&] { b.prepararGravacao(); }, [&] { f.teclar(Qt::Key_F5); });
     const auto lote = b.medir("batch-style load", nada, [&] { b.carregar(Referencia, true); });
     const auto grande = b.medir("family load, 1000 members", nada, [&] { b.carregar(ReferenciaGrande, true); });
@@ -303,8 +308,6 @@ void medirModo(const Modo &m, int n)
 void medirHistorico(const Modo &m, int n)
 {
     Bancada com(m, n), sem(m, n, false, true);
-    com.carregar(Referencia, false);
-    sem.carregar(Referencia, false);
     std::vector<double> comH, semH;
     for (int i = -1; i < n; ++i) {
         com.prepararGravacao();
