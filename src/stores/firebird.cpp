@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QTime>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <firebird/Interface.h>
@@ -279,6 +280,26 @@ T de(const unsigned char *p)
     return v;
 }
 
+// A timestamp as a local date and time. Making one asks the C library for the local time
+// zone, which looks at the zone's file on disk every time; rows are read again and again
+// with the same few timestamps (a product's dates, a journal's family read twice), so each
+// thread keeps the last ones it made, by their raw value.
+QDateTime dataHora(const ISC_TIMESTAMP &ts)
+{
+    struct Feita {
+        quint64 bruto = ~quint64(0);
+        QDateTime valor;
+    };
+    thread_local std::array<Feita, 256> feitas;
+    const quint64 bruto = (quint64(quint32(ts.timestamp_date)) << 32) | ts.timestamp_time;
+    Feita &f = feitas[size_t(((bruto ^ (bruto >> 31)) * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (f.bruto != bruto) {
+        f.valor = QDateTime(DataBase.addDays(ts.timestamp_date), QTime(0, 0).addMSecs(int(ts.timestamp_time / 10)));
+        f.bruto = bruto;
+    }
+    return f.valor;
+}
+
 // A value read from the row's buffer, as the column's type gives it.
 QVariant ler(IAttachment *a, ITransaction *t, const AnexoFirebird::Comando::Campo &c, unsigned char *buf)
 {
@@ -300,8 +321,7 @@ QVariant ler(IAttachment *a, ITransaction *t, const AnexoFirebird::Comando::Camp
     case SQL_FLOAT: return double(de<float>(p));
     case SQL_DOUBLE: return de<double>(p);
     case SQL_TIMESTAMP: {
-        const auto ts = de<ISC_TIMESTAMP>(p);
-        return QDateTime(DataBase.addDays(ts.timestamp_date), QTime(0, 0).addMSecs(int(ts.timestamp_time / 10)));
+        return dataHora(de<ISC_TIMESTAMP>(p));
     }
     case SQL_TYPE_TIME: return QTime(0, 0).addMSecs(int(de<ISC_TIME>(p) / 10));
     case SQL_TYPE_DATE: return DataBase.addDays(de<ISC_DATE>(p));

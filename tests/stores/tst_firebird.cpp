@@ -20,6 +20,7 @@ private slots:
     void linhaTravadaEsgotaAEspera();
     void leituraSomenteLeitura();
     void valoresIdaEVolta();
+    void muitasDatasEHoras();
     void tipoDaFalha_data();
     void tipoDaFalha();
     void colunaPeloNome_data();
@@ -113,6 +114,27 @@ void TstFirebird::valoresIdaEVolta()
     QCOMPARE(r.indexOf(QStringLiteral("dt")), 7);
     QVERIFY(!r.contains(QStringLiteral("nenhuma")));
     QVERIFY(!r.value(QStringLiteral("nenhuma")).isValid());
+}
+
+// Many timestamps, some alike, read twice: each comes back as its own local date and time
+// (timestamps made once are kept by their raw value, and two values must never share one).
+void TstFirebird::muitasDatasEHoras()
+{
+    Conexao c(QStringLiteral("datas"));
+    BancosTeste::conectar(c, BancosTeste::novaLoja());
+    ParConsulta q(c, QStringLiteral("q"));
+    const QString sql = QStringLiteral(
+        "with recursive n (i) as (select 0 from rdb$database union all select i + 1 from n where i < 999) "
+        "select i, dateadd(mod(i, 700) * 7919 second to timestamp '2026-02-27 23:00:00.0001') h from n");
+    const QDateTime base(QDate(2026, 2, 27), QTime(23, 0));
+    for (int vez = 0; vez < 2; ++vez) {
+        const std::vector<Registro> linhas = q.selecionar(sql);
+        QCOMPARE(int(linhas.size()), 1000);
+        for (const Registro &r : linhas) {
+            const int i = r.value(0).toInt();
+            QCOMPARE(r.value(1).toDateTime(), base.addSecs(qint64(i % 700) * 7919));
+        }
+    }
 }
 
 void TstFirebird::tipoDaFalha_data()
