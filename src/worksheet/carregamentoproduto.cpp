@@ -10,8 +10,10 @@
 #include "worksheet/formprincipal.h"
 
 #include "stores/registro.h"
+#include <QStringBuilder>
 #include <QtCore/qnamespace.h>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -143,6 +145,11 @@ const char *const ConsultaUltimoCalculo =
     " vlr_fgts, coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
     " from Calculo where Codigo = :codigo";
 
+// The numbered columns of the product row.
+const char *const ColunasDunmir[] = {"Dunmir1", "Dunmir2", "Dunmir3", "Dunmir4", "Dunmir5", "Dunmir6"};
+const char *const ColunasFlag[] = {"flag1", "flag2", "flag3", "flag4", "flag5", "flag6"};
+const char *const ColunasPradolino[] = {"Pradolino1", "Pradolino2", "Pradolino3", "Pradolino4"};
+
 double numero(const Registro &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
 // NULL reads as an empty text, also in a number column (a family without that member).
 QString texto(const Registro &r, const char *coluna)
@@ -156,7 +163,11 @@ QString texto(const Registro &r, const char *coluna)
 int inteiro(const Registro &r, const char *coluna)
 {
     const double v = numero(r, coluna);
-    return FormatoNumero::parteInteira(std::nearbyint(v), QString::number(v, 'g', 15));
+    const double n = std::nearbyint(v);
+    // The text is only for the error; the load reads a whole number without making it.
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+        return static_cast<int>(n);
+    return FormatoNumero::parteInteira(n, QString::number(v, 'g', 15));
 }
 
 // Stock as "#,###,###,###": thousands points, and nothing at all for zero.
@@ -235,14 +246,14 @@ void CarregamentoProduto::PrepararCodigo()
     for (NomeCampo r : {Campo::eBikeUsada, Campo::Label61, Campo::Label57, Campo::Label30, Campo::LabelLucroDunmir})
         f_.rotulo(r).setCaption(QString());
     f_.lista(Campo::eAutomatico).setItemIndex(-1);
-    LimparPlanilha();
+    LimparPlanilha(QDate::currentDate());
     f_.LojaSelecionada = f_.lista(Campo::eLojas).texto();
     f_.sessao.limparAlteracao();
 }
 
-void CarregamentoProduto::LimparPlanilha()
+void CarregamentoProduto::LimparPlanilha(const QDate &hoje)
 {
-    f_.data(Campo::eData).setData(QDate::currentDate());
+    f_.data(Campo::eData).setData(hoje);
     // The prices first: the counter margins that follow a change of eCusto divide by them.
     for (const CamposPlanilha::LinhaPreco &l : Escada)
         f_.num(l.calculado).setValor(0.01);
@@ -324,13 +335,16 @@ void CarregamentoProduto::Carregar()
     f_.DesabilitarAreaPromocao();
     f_.painel(Campo::Panel1).setVisible(false);
     f_.painel(Campo::eDolar).setVisible(false);
-    LimparPlanilha();
+    // One reading of the clock for every date the load writes: asking for the local date
+    // reads the time zone again each time.
+    const QDate hoje = QDate::currentDate();
+    LimparPlanilha(hoje);
     // The header goes with the worksheet: a code not found shows no earlier product.
     for (NomeCampo r : {Campo::lblCodigo, Campo::lblProduto, Campo::lblItens, Campo::Label15})
         f_.rotulo(r).setCaption(QString());
     f_.atributos.IpiSaidaProduto = 0;
     for (const LinhaDolar &d : Dolares)
-        f_.data(d.data).setData(QDate::currentDate());
+        f_.data(d.data).setData(hoje);
     f_.botao(Campo::btFlags).setEnabled(true);
     f_.num(Campo::eDolarEntrada).setEnabled(false);
     f_.num(Campo::eDolarEntradaCalculado).setEnabled(false);
@@ -357,7 +371,7 @@ void CarregamentoProduto::Carregar()
     }
     if (!f_.sessao.emLote())
         AvisarOrigem();
-    LerUltimoCalculo();
+    LerUltimoCalculo(hoje);
 
     if (f_.caixa(Campo::eRodape).checked()) {
         if (const Loja *l = Lojas::porNome(lojas.texto()))
@@ -506,7 +520,7 @@ bool CarregamentoProduto::LerProduto()
     p.Preco_Minimo = numero(r, "preco_minimo");
     p.Preco_Minimo2 = numero(r, "preco_minimo2");
     for (int i = 0; i < 6; ++i)
-        p.Dunmir[i] = r.value(QStringLiteral("Dunmir%1").arg(i + 1)).toDouble();
+        p.Dunmir[i] = numero(r, ColunasDunmir[i]);
     p.cfop_fora_uf = r.value(QStringLiteral("cfop_fora_uf")).toInt();
     p.icms_fuf_cpf = numero(r, "icms_fuf_cpf");
     p.icms_fuf_cnpj = numero(r, "icms_fuf_cnpj");
@@ -556,7 +570,7 @@ bool CarregamentoProduto::LerProduto()
     }
 
     for (int i = 0; i < 6; ++i)
-        p.Flag[i] = r.value(QStringLiteral("flag%1").arg(i + 1)).toInt();
+        p.Flag[i] = r.value(QLatin1String(ColunasFlag[i])).toInt();
     p.FlagAbc = texto(r, "flagAbc");
     f_.atributos.IpiSaidaProduto = p.Ipi_saida;
     p.Custo_Filial = numero(r, "Custo_Filial");
@@ -579,7 +593,7 @@ bool CarregamentoProduto::LerProduto()
                               && FaixasCodigo::regular(p.Codigo);
     for (int i = 0; i < 4; ++i) {
         EditNumero &e = f_.num(Escada[i].fora);
-        e.setValor(r.value(QStringLiteral("Pradolino%1").arg(i + 1)).toDouble());
+        e.setValor(numero(r, ColunasPradolino[i]));
         // Opened for editing, they take their place in the tab order, after the ladder.
         if (foraEditavel) {
             e.setReadOnly(false);
@@ -603,13 +617,12 @@ bool CarregamentoProduto::LerProduto()
     f_.rotulo(Campo::lblCodigo).setCaption(QString::number(p.Codigo_Referencia) + QLatin1Char(' '));
     Rotulo &lblProduto = f_.rotulo(Campo::lblProduto);
     lblProduto.setCaption(p.Nome + QLatin1Char(' ') + p.Fabricante);
+    // Built in one allocation.
     f_.rotulo(Campo::lblItens)
-        .setCaption(QStringLiteral("ESTOQUE: ") + QString::number(p.Estoque) + sep
-                    + QStringLiteral("EMBALAGEM: ") + QString::number(p.Embalagem) + sep
-                    + QStringLiteral("COR: ") + p.Cor + sep + QStringLiteral("FILO: ") + p.Filo + sep
-                    + QStringLiteral("TIPO: ") + p.Tipo + sep + QStringLiteral("ORIGEM: ")
-                    + QString::number(p.Origem) + sep + QStringLiteral("CST ICMS: ") + p.cst_icms + sep
-                    + QStringLiteral("CST PIS/COFINS: ") + p.cst_pis + QStringLiteral("  "));
+        .setCaption(QString(u"ESTOQUE: " % QString::number(p.Estoque) % sep % u"EMBALAGEM: "
+                            % QString::number(p.Embalagem) % sep % u"COR: " % p.Cor % sep % u"FILO: " % p.Filo
+                            % sep % u"TIPO: " % p.Tipo % sep % u"ORIGEM: " % QString::number(p.Origem) % sep
+                            % u"CST ICMS: " % p.cst_icms % sep % u"CST PIS/COFINS: " % p.cst_pis % u"  "));
 
     ListaSuspensa &automatico = f_.lista(Campo::eAutomatico);
     automatico.setItemIndex(automatico.itens().indexOf(texto(r, "Calc_Auto")));
@@ -648,7 +661,7 @@ void CarregamentoProduto::AplicarRestricaoPromocao()
         f_.num(c).setEnabled(liberado);
 }
 
-void CarregamentoProduto::LerUltimoCalculo()
+void CarregamentoProduto::LerUltimoCalculo(const QDate &hoje)
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
@@ -662,7 +675,7 @@ void CarregamentoProduto::LerUltimoCalculo()
 
     if (r.isEmpty()) {
         f_.num(Campo::eICMS_Entrada).setValor(f_.sessao.icmsEntradaPadrao());
-        f_.data(Campo::eDataEntrada).setData(QDate::currentDate());
+        f_.data(Campo::eDataEntrada).setData(hoje);
     } else {
         QStringList textos;
         if (texto(r, "novo_calculo") == QLatin1String("S"))
