@@ -3,7 +3,9 @@
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
     : form_(form), tipo_(tipo), nome_(std::move(nome)), pai_(pai)
@@ -202,17 +204,21 @@ int EditNumero::inteiro() const { return FormatoNumero::parteInteira(valor(), te
 void EditNumero::setValor(double v)
 {
     // The same bits, so that -0 and 0 are told apart as the text tells them apart.
-    if (!escrito_ || std::memcmp(&v, &valorEscrito_, sizeof v) != 0) {
+    const auto mesmo = [&v](const Escrita &e) { return std::memcmp(&v, &e.valor, sizeof v) == 0; };
+    if (quantasEscritas_ > 1 && mesmo(escritas_[1])) {
+        std::swap(escritas_[0], escritas_[1]);
+    } else if (quantasEscritas_ == 0 || !mesmo(escritas_[0])) {
         FormatoNumero::Escrito e = FormatoNumero::escrever(v, decimais_, milhares_);
-        textoEscrito_ = std::move(e.texto);
-        valorEscrito_ = v;
-        escrito_ = true;
-        // The text's value is known without reading it back.
-        lido_ = e.valor.has_value();
-        textoLido_ = textoEscrito_;
-        valorLido_ = e.valor.value_or(0);
+        escritas_[1] = std::move(escritas_[0]);
+        escritas_[0] = {v, std::move(e.texto), e.valor};
+        quantasEscritas_ = std::min(quantasEscritas_ + 1, 2);
     }
-    setTexto(textoEscrito_);
+    const Escrita &e = escritas_[0];
+    // The text's value is known without reading it back.
+    lido_ = e.lido.has_value();
+    textoLido_ = e.texto;
+    valorLido_ = e.lido.value_or(0);
+    setTexto(e.texto);
 }
 
 void EditNumero::reformatar()
