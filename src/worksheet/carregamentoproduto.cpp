@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const char *const SqlUltimoUsuario =
@@ -146,21 +148,30 @@ const char *const ConsultaUltimoCalculo =
     " from Calculo where Codigo = :codigo";
 
 // The numbered columns of the product row.
-const char *const ColunasDunmir[] = {"Dunmir1", "Dunmir2", "Dunmir3", "Dunmir4", "Dunmir5", "Dunmir6"};
-const char *const ColunasFlag[] = {"flag1", "flag2", "flag3", "flag4", "flag5", "flag6"};
-const char *const ColunasPradolino[] = {"Pradolino1", "Pradolino2", "Pradolino3", "Pradolino4"};
+const QString ColunasDunmir[] = {u"Dunmir1"_s, u"Dunmir2"_s, u"Dunmir3"_s, u"Dunmir4"_s, u"Dunmir5"_s, u"Dunmir6"_s};
+const QString ColunasFlag[] = {u"flag1"_s, u"flag2"_s, u"flag3"_s, u"flag4"_s, u"flag5"_s, u"flag6"_s};
+const QString ColunasPradolino[] = {u"Pradolino1"_s, u"Pradolino2"_s, u"Pradolino3"_s, u"Pradolino4"_s};
 
-double numero(const Registro &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
-// NULL reads as an empty text, also in a number column (a family without that member).
-QString texto(const Registro &r, const char *coluna)
+// A statement's text as the connection takes it, made once.
+template <const char *const &Sql>
+const QString &textoSql()
 {
-    const QVariant v = r.value(QLatin1String(coluna));
+    static const QString t = QLatin1String(Sql);
+    return t;
+}
+
+// Columns are named by QString literals, which a lookup takes as they are.
+double numero(const Registro &r, const QString &coluna) { return r.value(coluna).toDouble(); }
+// NULL reads as an empty text, also in a number column (a family without that member).
+QString texto(const Registro &r, const QString &coluna)
+{
+    const QVariant v = r.value(coluna);
     return v.isNull() ? QString() : v.toString();
 }
 // A float column read as a whole number, rounding as the database layer of the ERP does
 // (halves to the even neighbour). A value beyond the integer range is refused as a typed
 // one would be, never wrapped around.
-int inteiro(const Registro &r, const char *coluna)
+int inteiro(const Registro &r, const QString &coluna)
 {
     const double v = numero(r, coluna);
     const double n = std::nearbyint(v);
@@ -407,11 +418,11 @@ void CarregamentoProduto::LerUltimoUsuario()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const Registro r = f_.Qry_Geral.primeira(
-        QLatin1String(SqlUltimoUsuario),
+        textoSql<SqlUltimoUsuario>(),
         {{QStringLiteral("codigo"), codigoProduto()}});
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
     f_.rotulo(Campo::Label57)
-        .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, "usuario") + QStringLiteral(" em ")
+        .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, u"usuario"_s) + QStringLiteral(" em ")
                     + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString()));
     f_.sessao.limparAlteracao();
 }
@@ -430,7 +441,7 @@ void CarregamentoProduto::LerPrecosMatriz()
         troca->ficar();
 
     const Registro r = f_.Qry_Geral.primeira(
-        QLatin1String(SqlPrecosMatriz),
+        textoSql<SqlPrecosMatriz>(),
         {{QStringLiteral("codigo"), codigoProduto()}});
     Rotulo &lucro = f_.rotulo(Campo::LabelLucroDunmir);
     if (r.isEmpty()) {
@@ -440,7 +451,7 @@ void CarregamentoProduto::LerPrecosMatriz()
     } else {
         for (int i = 0; i < 6; ++i)
             f_.num(Escada[i].matriz).setValor(r.value(i).toDouble());
-        lucro.setCaption(QStringLiteral("Lucro Dunmir: ") + FormatoNumero::formatar(numero(r, "Lucro"), 2, true));
+        lucro.setCaption(QStringLiteral("Lucro Dunmir: ") + FormatoNumero::formatar(numero(r, u"Lucro"_s), 2, true));
     }
     if (troca)
         troca->voltar();
@@ -485,64 +496,65 @@ const char *const CarregamentoProduto::SqlUltimoCalculo = ConsultaUltimoCalculo;
 bool CarregamentoProduto::LerProduto()
 {
     f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));
-    Parametros parametros = FaixasCodigo::limitesPromocao();
+    static const Parametros limites = FaixasCodigo::limitesPromocao();
+    Parametros parametros = limites;
     parametros.emplace_back(QStringLiteral("Codigo"), codigoProduto());
-    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
+    const Registro r = f_.Qry_Geral.primeira(textoSql<ConsultaProduto>(), parametros);
     if (r.isEmpty())
         return false;
     // The whole numbers of float columns first: one beyond the integer range stops the load
     // before anything of the row is kept or shown.
-    const int despesa = inteiro(r, "despesa");
-    const int despesaFamilia = inteiro(r, "Desp_Normal");
-    const int estoque = inteiro(r, "Estoque");
+    const int despesa = inteiro(r, u"despesa"_s);
+    const int despesaFamilia = inteiro(r, u"Desp_Normal"_s);
+    const int estoque = inteiro(r, u"Estoque"_s);
 
     ProdutoCarregado &p = f_.produto;
     p.Codigo = r.value(QStringLiteral("Codigo")).toInt();
     p.Codigo_Referencia = r.value(QStringLiteral("Codigo_Referencia")).toInt();
-    p.Nome = texto(r, "Nome");
-    p.Tipo = texto(r, "Tipo");
-    p.Cor = texto(r, "Cor");
+    p.Nome = texto(r, u"Nome"_s);
+    p.Tipo = texto(r, u"Tipo"_s);
+    p.Cor = texto(r, u"Cor"_s);
     p.Cor_id = r.value(QStringLiteral("Cor_id")).toInt();
-    p.Fabricante = texto(r, "Fabricante");
+    p.Fabricante = texto(r, u"Fabricante"_s);
     p.Fabricante_id = r.value(QStringLiteral("Fabricante_id")).toInt();
-    p.Unidade = texto(r, "Unidade");
-    p.Filo = texto(r, "Filo");
-    p.Classe = texto(r, "Classe");
+    p.Unidade = texto(r, u"Unidade"_s);
+    p.Filo = texto(r, u"Filo"_s);
+    p.Classe = texto(r, u"Classe"_s);
     p.Classe_id = r.value(QStringLiteral("classe_id")).toInt();
-    p.EAN = texto(r, "EAN");
-    p.Cest = texto(r, "Cest");
-    p.NCM = texto(r, "NCM");
-    p.Tabela = texto(r, "Tabela");
+    p.EAN = texto(r, u"EAN"_s);
+    p.Cest = texto(r, u"Cest"_s);
+    p.NCM = texto(r, u"NCM"_s);
+    p.Tabela = texto(r, u"Tabela"_s);
     p.Origem = r.value(QStringLiteral("Origem")).toInt();
     p.Embalagem = r.value(QStringLiteral("Embalagem")).toInt();
-    p.Despesa = numero(r, "despesa");
+    p.Despesa = numero(r, u"despesa"_s);
     p.Quant1 = r.value(QStringLiteral("quant1")).toInt();
-    p.Preco_Minimo = numero(r, "preco_minimo");
-    p.Preco_Minimo2 = numero(r, "preco_minimo2");
+    p.Preco_Minimo = numero(r, u"preco_minimo"_s);
+    p.Preco_Minimo2 = numero(r, u"preco_minimo2"_s);
     for (int i = 0; i < 6; ++i)
         p.Dunmir[i] = numero(r, ColunasDunmir[i]);
     p.cfop_fora_uf = r.value(QStringLiteral("cfop_fora_uf")).toInt();
-    p.icms_fuf_cpf = numero(r, "icms_fuf_cpf");
-    p.icms_fuf_cnpj = numero(r, "icms_fuf_cnpj");
-    p.icms_duf_cpf = numero(r, "icms_duf_cpf");
-    p.icms_duf_cnpj = numero(r, "icms_duf_cnpj");
-    p.cst_icms = texto(r, "cst_icms");
-    p.cst_ipi = texto(r, "cst_ipi");
-    p.cst_pis = texto(r, "cst_pis");
-    p.cst_cofins = texto(r, "cst_cofins");
-    p.Ipi_saida = numero(r, "Ipi_Saida");
-    p.Pis_saida = numero(r, "PIS_Saida");
-    p.Cofins_saida = numero(r, "cofins_Saida");
-    p.Preco1_NR = numero(r, "Preco1_NR");
+    p.icms_fuf_cpf = numero(r, u"icms_fuf_cpf"_s);
+    p.icms_fuf_cnpj = numero(r, u"icms_fuf_cnpj"_s);
+    p.icms_duf_cpf = numero(r, u"icms_duf_cpf"_s);
+    p.icms_duf_cnpj = numero(r, u"icms_duf_cnpj"_s);
+    p.cst_icms = texto(r, u"cst_icms"_s);
+    p.cst_ipi = texto(r, u"cst_ipi"_s);
+    p.cst_pis = texto(r, u"cst_pis"_s);
+    p.cst_cofins = texto(r, u"cst_cofins"_s);
+    p.Ipi_saida = numero(r, u"Ipi_Saida"_s);
+    p.Pis_saida = numero(r, u"PIS_Saida"_s);
+    p.Cofins_saida = numero(r, u"cofins_Saida"_s);
+    p.Preco1_NR = numero(r, u"Preco1_NR"_s);
     p.Desp_Normal = despesaFamilia;
     p.Ultima_Chegada = r.value(QStringLiteral("ultima_chegada")).toDate();
     p.Estoque = estoque;
     // An empty code when the family has no member in that table.
-    p.cod50 = texto(r, "cod50");
-    p.cod60 = texto(r, "cod60");
-    p.cod70 = texto(r, "cod70");
-    p.cod80 = texto(r, "cod80");
-    p.cod90 = texto(r, "cod90");
+    p.cod50 = texto(r, u"cod50"_s);
+    p.cod60 = texto(r, u"cod60"_s);
+    p.cod70 = texto(r, u"cod70"_s);
+    p.cod80 = texto(r, u"cod80"_s);
+    p.cod90 = texto(r, u"cod90"_s);
 
     if (p.Origem == 1) {
         f_.painel(Campo::eDolar).setVisible(true);
@@ -551,10 +563,10 @@ bool CarregamentoProduto::LerProduto()
         // Each rate's mark is the rate loaded, so only a changed rate moves its date.
         for (std::size_t i = 0; i < std::size(Dolares); ++i) {
             EditNumero &taxa = f_.num(Dolares[i].taxa);
-            taxa.setValor(numero(r, Dolares[i].colunaTaxa));
+            taxa.setValor(numero(r, QLatin1String(Dolares[i].colunaTaxa)));
             f_.sessao.marcarDolar(i, taxa.valor());
         }
-        if (numero(r, "dola_negociado") > 0)
+        if (numero(r, u"dola_negociado"_s) > 0)
             for (const LinhaDolar &d : Dolares) {
                 const QDate dia = r.value(QLatin1String(d.colunaData)).toDateTime().date();
                 if (dia.isValid())
@@ -570,10 +582,10 @@ bool CarregamentoProduto::LerProduto()
     }
 
     for (int i = 0; i < 6; ++i)
-        p.Flag[i] = r.value(QLatin1String(ColunasFlag[i])).toInt();
-    p.FlagAbc = texto(r, "flagAbc");
+        p.Flag[i] = r.value(ColunasFlag[i]).toInt();
+    p.FlagAbc = texto(r, u"flagAbc"_s);
     f_.atributos.IpiSaidaProduto = p.Ipi_saida;
-    p.Custo_Filial = numero(r, "Custo_Filial");
+    p.Custo_Filial = numero(r, u"Custo_Filial"_s);
 
     f_.num(Campo::eDespesas).setValor(despesa);
     f_.num(Campo::ePromoNumerica).setValor(p.Flag[1]);
@@ -600,8 +612,8 @@ bool CarregamentoProduto::LerProduto()
             e.setTabStop(true);
         }
     }
-    f_.num(Campo::eDolarEntrada).setValor(numero(r, "Dolar_Entrada"));
-    f_.num(Campo::eDolarEntradaCalculado).setValor(numero(r, "Dolar_Entrada_Calculado"));
+    f_.num(Campo::eDolarEntrada).setValor(numero(r, u"Dolar_Entrada"_s));
+    f_.num(Campo::eDolarEntradaCalculado).setValor(numero(r, u"Dolar_Entrada_Calculado"_s));
     for (int i = 0; i < 6; ++i) {
         f_.num(Escada[i].atual).setValor(p.Dunmir[i]);
         f_.num(Escada[i].calculado).setValor(p.Dunmir[i]);
@@ -625,7 +637,7 @@ bool CarregamentoProduto::LerProduto()
                             % u"CST ICMS: " % p.cst_icms % sep % u"CST PIS/COFINS: " % p.cst_pis % u"  "));
 
     ListaSuspensa &automatico = f_.lista(Campo::eAutomatico);
-    automatico.setItemIndex(automatico.itens().indexOf(texto(r, "Calc_Auto")));
+    automatico.setItemIndex(automatico.itens().indexOf(texto(r, u"Calc_Auto"_s)));
 
     a.derivarDoNome(p.Nome, lblProduto.caption(), p.Classe_id);
     f_.rotulo(Campo::eBikeUsada)
@@ -636,13 +648,13 @@ bool CarregamentoProduto::LerProduto()
 
     f_.num(Campo::ePIS_Saida).setValor(p.Pis_saida);
     f_.num(Campo::eCofins_Saida).setValor(p.Cofins_saida);
-    f_.num(Campo::eCusto).setValor(numero(r, "custo_Saida"));
+    f_.num(Campo::eCusto).setValor(numero(r, u"custo_Saida"_s));
     if (f_.acoes.CalcularMargem)
         f_.num(Campo::eLucro)
             .setValor(f_.acoes.CalcularMargem(f_.num(Campo::VlCalculado1).valor(),
                                               f_.num(Campo::eCusto).valor()));
 
-    p.Cat = numero(r, "Cat");
+    p.Cat = numero(r, u"Cat"_s);
     EditNumero &cat = f_.num(Campo::eCAT);
     cat.setValor(p.Cat);
     // Only MIRTO works with a CAT other than 100.
@@ -665,11 +677,11 @@ void CarregamentoProduto::LerUltimoCalculo(const QDate &hoje)
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
-    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
+    const Registro r = f_.Qry_Geral.primeira(textoSql<ConsultaUltimoCalculo>(),
                                                {{QStringLiteral("codigo"), referencia}});
     EditNumero &cat = f_.num(Campo::eCAT);
     if (cat.valor() < 1)
-        cat.setValor(numero(r, "cat"));
+        cat.setValor(numero(r, u"cat"_s));
     Rotulo &marcas = f_.rotulo(Campo::Label30);
     marcas.setVisible(false);
 
@@ -678,14 +690,20 @@ void CarregamentoProduto::LerUltimoCalculo(const QDate &hoje)
         f_.data(Campo::eDataEntrada).setData(hoje);
     } else {
         QStringList textos;
-        if (texto(r, "novo_calculo") == QLatin1String("S"))
+        if (texto(r, u"novo_calculo"_s) == QLatin1String("S"))
             textos << QStringLiteral("NOVO CÁLCULO");
-        if (texto(r, "calculo_lote") == QLatin1String("S"))
+        if (texto(r, u"calculo_lote"_s) == QLatin1String("S"))
             textos << QStringLiteral("CÁLCULO EM LOTE");
         marcas.setCaption(textos.join(QStringLiteral(" - ")));
         marcas.setVisible(true);
-        for (const CamposPlanilha::CampoCalculo &c : CamposPlanilha::Calculo)
-            f_.num(c.campo).setValor(numero(r, c.coluna));
+        static const std::vector<QString> colunas = [] {
+            std::vector<QString> v;
+            for (const CamposPlanilha::CampoCalculo &c : CamposPlanilha::Calculo)
+                v.push_back(QLatin1String(c.coluna));
+            return v;
+        }();
+        for (std::size_t i = 0; i < CamposPlanilha::Calculo.size(); ++i)
+            f_.num(CamposPlanilha::Calculo[i].campo).setValor(numero(r, colunas[i]));
         EditNumero &filial = f_.num(Campo::eFilial);
         if (filial.valor() != 0)
             f_.produto.Custo_Filial = filial.valor();
@@ -693,8 +711,8 @@ void CarregamentoProduto::LerUltimoCalculo(const QDate &hoje)
             filial.setValor(f_.produto.Custo_Filial);
         CaixaMarcacao &stPago = f_.caixa(Campo::eSTPago);
         CaixaMarcacao &icmsPago = f_.caixa(Campo::eIcmsPago);
-        stPago.setChecked(texto(r, "st_pago") == QLatin1String("S"));
-        icmsPago.setChecked(texto(r, "icms_pago") == QLatin1String("S"));
+        stPago.setChecked(texto(r, u"st_pago"_s) == QLatin1String("S"));
+        icmsPago.setChecked(texto(r, u"icms_pago"_s) == QLatin1String("S"));
         stPago.setEnabled(true);
         icmsPago.setEnabled(true);
         EditNumero &despesas = f_.num(Campo::eDespesas);
