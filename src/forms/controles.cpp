@@ -1,5 +1,6 @@
 #include "forms/controles.h"
 #include "forms/form.h"
+#include "forms/calendario.h"
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
@@ -308,7 +309,7 @@ void ListaSuspensa::escolher(int i)
 // --- SeletorData, Botao, BarraProgresso --------------------------------------
 
 SeletorData::SeletorData(Form &f, QString nome, Controle *pai)
-    : Controle(f, TipoControle::Data, std::move(nome), pai), data_(QDate::currentDate())
+    : Controle(f, TipoControle::Data, std::move(nome), pai), data_(Calendario::hoje())
 {
 }
 

@@ -1,5 +1,6 @@
 #include "worksheet/carregamentoproduto.h"
 #include "worksheet/camposplanilha.h"
+#include "forms/calendario.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "stores/faixascodigo.h"
@@ -257,7 +258,7 @@ void CarregamentoProduto::PrepararCodigo()
     for (NomeCampo r : {Campo::eBikeUsada, Campo::Label61, Campo::Label57, Campo::Label30, Campo::LabelLucroDunmir})
         f_.rotulo(r).setCaption(QString());
     f_.lista(Campo::eAutomatico).setItemIndex(-1);
-    LimparPlanilha(QDate::currentDate());
+    LimparPlanilha(Calendario::hoje());
     f_.LojaSelecionada = f_.lista(Campo::eLojas).texto();
     f_.sessao.limparAlteracao();
 }
@@ -308,7 +309,7 @@ void CarregamentoProduto::TeclaCodigo(Tecla &t)
         t.consumida = true;
         f_.sessao.definirIcmsEntradaPadrao(0);
         SeletorData &data = f_.data(Campo::eData);
-        data.setData(QDate::currentDate());
+        data.setData(Calendario::hoje());
         f_.setFocus(data);
     }
 }
@@ -346,9 +347,8 @@ void CarregamentoProduto::Carregar()
     f_.DesabilitarAreaPromocao();
     f_.painel(Campo::Panel1).setVisible(false);
     f_.painel(Campo::eDolar).setVisible(false);
-    // One reading of the clock for every date the load writes: asking for the local date
-    // reads the time zone again each time.
-    const QDate hoje = QDate::currentDate();
+    // Every date the load writes is the same day, also at midnight.
+    const QDate hoje = Calendario::hoje();
     LimparPlanilha(hoje);
     // The header goes with the worksheet: a code not found shows no earlier product.
     for (NomeCampo r : {Campo::lblCodigo, Campo::lblProduto, Campo::lblItens, Campo::Label15})
