@@ -478,7 +478,7 @@ void CarregamentoProduto::AvisarOrigem()
     for (const AvisoOrigem &aviso : AvisosOrigem) {
         bool daLoja = false;
         for (const char *l : aviso.lojas)
-            daLoja = daLoja || (l && loja == QString::fromUtf8(l));
+            daLoja = daLoja || (l && QAnyStringView::equal(loja, QUtf8StringView(l)));
         if (!daLoja || !vale(aviso.condicao))
             continue;
         QStringList linhas;
@@ -601,7 +601,7 @@ bool CarregamentoProduto::LerProduto()
 
     AplicarRestricaoPromocao();
 
-    const bool foraEditavel = f_.lista(Campo::eLojas).texto() == Lojas::nome(Lojas::Bervinag)
+    const bool foraEditavel = QAnyStringView::equal(f_.lista(Campo::eLojas).texto(), QUtf8StringView(Lojas::Bervinag.nome))
                               && FaixasCodigo::regular(p.Codigo);
     for (int i = 0; i < 4; ++i) {
         EditNumero &e = f_.num(Escada[i].fora);
@@ -658,7 +658,7 @@ bool CarregamentoProduto::LerProduto()
     EditNumero &cat = f_.num(Campo::eCAT);
     cat.setValor(p.Cat);
     // Only MIRTO works with a CAT other than 100.
-    if ((f_.lista(Campo::eLojas).texto() != Lojas::nome(Lojas::Mirto) && p.Cat != 100) || p.Cat == 0)
+    if ((!QAnyStringView::equal(f_.lista(Campo::eLojas).texto(), QUtf8StringView(Lojas::Mirto.nome)) && p.Cat != 100) || p.Cat == 0)
         cat.setValor(100);
     return true;
 }
