@@ -11,6 +11,7 @@
 #include "worksheet/formprincipal.h"
 
 #include "stores/registro.h"
+#include <QHash>
 #include <QStringBuilder>
 #include <QtCore/qnamespace.h>
 #include <cmath>
@@ -161,10 +162,42 @@ const QString &textoSql()
     return t;
 }
 
+// The row of one of the load's statements, read by column name. Each name's position is
+// looked up once, in the first row that has it, and kept for the statement: its columns are
+// those of its text, the same in every row. The product row is read by some ninety names.
+class Linha {
+public:
+    class Colunas {
+    private:
+        friend class Linha;
+        QHash<QString, int> posicoes_;
+    };
+
+    Linha(Registro r, Colunas &colunas) : r_(std::move(r)), colunas_(colunas) {}
+
+    bool isEmpty() const { return r_.isEmpty(); }
+    QVariant value(int i) const { return r_.value(i); }
+    QVariant value(const QString &coluna) const
+    {
+        auto it = colunas_.posicoes_.constFind(coluna);
+        if (it == colunas_.posicoes_.constEnd()) {
+            const int i = r_.indexOf(coluna);
+            if (i < 0)
+                return QVariant();
+            it = colunas_.posicoes_.insert(coluna, i);
+        }
+        return r_.value(*it);
+    }
+
+private:
+    Registro r_;
+    Colunas &colunas_;
+};
+
 // Columns are named by QString literals, which a lookup takes as they are.
-double numero(const Registro &r, const QString &coluna) { return r.value(coluna).toDouble(); }
+double numero(const Linha &r, const QString &coluna) { return r.value(coluna).toDouble(); }
 // NULL reads as an empty text, also in a number column (a family without that member).
-QString texto(const Registro &r, const QString &coluna)
+QString texto(const Linha &r, const QString &coluna)
 {
     const QVariant v = r.value(coluna);
     return v.isNull() ? QString() : v.toString();
@@ -172,7 +205,7 @@ QString texto(const Registro &r, const QString &coluna)
 // A float column read as a whole number, rounding as the database layer of the ERP does
 // (halves to the even neighbour). A value beyond the integer range is refused as a typed
 // one would be, never wrapped around.
-int inteiro(const Registro &r, const QString &coluna)
+int inteiro(const Linha &r, const QString &coluna)
 {
     const double v = numero(r, coluna);
     const double n = std::nearbyint(v);
@@ -417,9 +450,9 @@ void CarregamentoProduto::HabilitarAreaPromocao()
 void CarregamentoProduto::LerUltimoUsuario()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
-    const Registro r = f_.Qry_Geral.primeira(
-        textoSql<SqlUltimoUsuario>(),
-        {{QStringLiteral("codigo"), codigoProduto()}});
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<SqlUltimoUsuario>(), {{QStringLiteral("codigo"), codigoProduto()}}),
+                  colunas);
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
     f_.rotulo(Campo::Label57)
         .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, u"usuario"_s) + QStringLiteral(" em ")
@@ -440,9 +473,9 @@ void CarregamentoProduto::LerPrecosMatriz()
     if (troca && f_.lista(Campo::eLojas).texto() == Matriz)
         troca->ficar();
 
-    const Registro r = f_.Qry_Geral.primeira(
-        textoSql<SqlPrecosMatriz>(),
-        {{QStringLiteral("codigo"), codigoProduto()}});
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<SqlPrecosMatriz>(), {{QStringLiteral("codigo"), codigoProduto()}}),
+                  colunas);
     Rotulo &lucro = f_.rotulo(Campo::LabelLucroDunmir);
     if (r.isEmpty()) {
         for (const CamposPlanilha::LinhaPreco &l : Escada)
@@ -499,7 +532,8 @@ bool CarregamentoProduto::LerProduto()
     static const Parametros limites = FaixasCodigo::limitesPromocao();
     Parametros parametros = limites;
     parametros.emplace_back(QStringLiteral("Codigo"), codigoProduto());
-    const Registro r = f_.Qry_Geral.primeira(textoSql<ConsultaProduto>(), parametros);
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<ConsultaProduto>(), parametros), colunas);
     if (r.isEmpty())
         return false;
     // The whole numbers of float columns first: one beyond the integer range stops the load
@@ -677,8 +711,9 @@ void CarregamentoProduto::LerUltimoCalculo(const QDate &hoje)
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
-    const Registro r = f_.Qry_Geral.primeira(textoSql<ConsultaUltimoCalculo>(),
-                                               {{QStringLiteral("codigo"), referencia}});
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<ConsultaUltimoCalculo>(), {{QStringLiteral("codigo"), referencia}}),
+                  colunas);
     EditNumero &cat = f_.num(Campo::eCAT);
     if (cat.valor() < 1)
         cat.setValor(numero(r, u"cat"_s));
