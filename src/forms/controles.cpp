@@ -13,6 +13,20 @@ Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
 {
 }
 
+namespace {
+
+// The same characters in the same place: a text shared with the one it was set from.
+bool mesmosDados(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Equal texts; a shared one without comparing (a field's text and its written value's, a
+// caption set again).
+bool mesmoTexto(const QString &a, const QString &b) { return mesmosDados(a, b) || a == b; }
+
+} // namespace
+
 void Controle::mudou() { form_.notificar(*this); }
 
 void Controle::setEnabled(bool v)
@@ -85,7 +99,7 @@ void Controle::setCorFonte(int v)
 
 void Controle::setCaption(const QString &v)
 {
-    if (caption_ == v)
+    if (mesmoTexto(caption_, v))
         return;
     caption_ = v;
     mudou();
@@ -135,7 +149,7 @@ EditTexto::EditTexto(Form &f, QString nome, Controle *pai, TipoControle tipo)
 void EditTexto::setTexto(const QString &t)
 {
     tudoSelecionado_ = false;
-    if (texto_ == t)
+    if (mesmoTexto(texto_, t))
         return;
     texto_ = t;
     mudou();
@@ -182,7 +196,7 @@ EditNumero::EditNumero(Form &f, QString nome, int decimais, bool milhares, Contr
 
 double EditNumero::valor() const
 {
-    if (lido_ && textoLido_ == texto_)
+    if (lido_ && mesmoTexto(textoLido_, texto_))
         return valorLido_;
     const double v = ler();
     textoLido_ = texto_;
@@ -217,7 +231,9 @@ void EditNumero::setValor(double v)
     const Escrita &e = escritas_[0];
     // The text's value is known without reading it back.
     lido_ = e.lido.has_value();
-    textoLido_ = e.texto;
+    // Kept as the same shared text, not assigned again: a copy counts references.
+    if (!mesmosDados(textoLido_, e.texto))
+        textoLido_ = e.texto;
     valorLido_ = e.lido.value_or(0);
     setTexto(e.texto);
 }
