@@ -530,7 +530,9 @@ bool CarregamentoProduto::LerProduto()
 {
     f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));
     static const Parametros limites = FaixasCodigo::limitesPromocao();
-    Parametros parametros = limites;
+    Parametros parametros;
+    parametros.reserve(limites.size() + 1);
+    parametros.insert(parametros.end(), limites.begin(), limites.end());
     parametros.emplace_back(QStringLiteral("Codigo"), codigoProduto());
     static Linha::Colunas colunas;
     const Linha r(f_.Qry_Geral.primeira(textoSql<ConsultaProduto>(), parametros), colunas);
