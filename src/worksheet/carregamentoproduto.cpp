@@ -15,6 +15,7 @@
 #include <QStringBuilder>
 #include <QtCore/qnamespace.h>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -213,6 +214,20 @@ int inteiro(const Linha &r, const QString &coluna)
     if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
         return static_cast<int>(n);
     return FormatoNumero::parteInteira(n, QString::number(v, 'g', 15));
+}
+
+// "dd/MM/yyyy HH:mm:ss", written digit by digit for the years a database holds; Qt's
+// formatter parses its pattern on every call.
+QString dataHora(const QDateTime &quando)
+{
+    const QDate d = quando.date();
+    const QTime t = quando.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    char texto[24];
+    const int n = std::snprintf(texto, sizeof texto, "%02d/%02d/%04d %02d:%02d:%02d", d.day(), d.month(), d.year(),
+                                t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(texto, n);
 }
 
 // Stock as "#,###,###,###": thousands points, and nothing at all for zero.
@@ -456,7 +471,7 @@ void CarregamentoProduto::LerUltimoUsuario()
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
     f_.rotulo(Campo::Label57)
         .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, u"usuario"_s) + QStringLiteral(" em ")
-                    + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString()));
+                    + (quando.isValid() ? dataHora(quando) : QString()));
     f_.sessao.limparAlteracao();
 }
 
