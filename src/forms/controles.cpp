@@ -1,14 +1,31 @@
 #include "forms/controles.h"
 #include "forms/form.h"
+#include "forms/calendario.h"
 #include "forms/formatonumero.h"
 #include "common/erros.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 Controle::Controle(Form &form, TipoControle tipo, QString nome, Controle *pai)
     : form_(form), tipo_(tipo), nome_(std::move(nome)), pai_(pai)
 {
 }
+
+namespace {
+
+// The same characters in the same place: a text shared with the one it was set from.
+bool mesmosDados(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Equal texts; a shared one without comparing (a field's text and its written value's, a
+// caption set again).
+bool mesmoTexto(const QString &a, const QString &b) { return mesmosDados(a, b) || a == b; }
+
+} // namespace
 
 void Controle::mudou() { form_.notificar(*this); }
 
@@ -82,7 +99,7 @@ void Controle::setCorFonte(int v)
 
 void Controle::setCaption(const QString &v)
 {
-    if (caption_ == v)
+    if (mesmoTexto(caption_, v))
         return;
     caption_ = v;
     mudou();
@@ -132,7 +149,7 @@ EditTexto::EditTexto(Form &f, QString nome, Controle *pai, TipoControle tipo)
 void EditTexto::setTexto(const QString &t)
 {
     tudoSelecionado_ = false;
-    if (texto_ == t)
+    if (mesmoTexto(texto_, t))
         return;
     texto_ = t;
     mudou();
@@ -179,7 +196,7 @@ EditNumero::EditNumero(Form &f, QString nome, int decimais, bool milhares, Contr
 
 double EditNumero::valor() const
 {
-    if (lido_ && textoLido_ == texto_)
+    if (lido_ && mesmoTexto(textoLido_, texto_))
         return valorLido_;
     const double v = ler();
     textoLido_ = texto_;
@@ -202,17 +219,23 @@ int EditNumero::inteiro() const { return FormatoNumero::parteInteira(valor(), te
 void EditNumero::setValor(double v)
 {
     // The same bits, so that -0 and 0 are told apart as the text tells them apart.
-    if (!escrito_ || std::memcmp(&v, &valorEscrito_, sizeof v) != 0) {
+    const auto mesmo = [&v](const Escrita &e) { return std::memcmp(&v, &e.valor, sizeof v) == 0; };
+    if (quantasEscritas_ > 1 && mesmo(escritas_[1])) {
+        std::swap(escritas_[0], escritas_[1]);
+    } else if (quantasEscritas_ == 0 || !mesmo(escritas_[0])) {
         FormatoNumero::Escrito e = FormatoNumero::escrever(v, decimais_, milhares_);
-        textoEscrito_ = std::move(e.texto);
-        valorEscrito_ = v;
-        escrito_ = true;
-        // The text's value is known without reading it back.
-        lido_ = e.valor.has_value();
-        textoLido_ = textoEscrito_;
-        valorLido_ = e.valor.value_or(0);
+        escritas_[1] = std::move(escritas_[0]);
+        escritas_[0] = {v, std::move(e.texto), e.valor};
+        quantasEscritas_ = std::min(quantasEscritas_ + 1, 2);
     }
-    setTexto(textoEscrito_);
+    const Escrita &e = escritas_[0];
+    // The text's value is known without reading it back.
+    lido_ = e.lido.has_value();
+    // Kept as the same shared text, not assigned again: a copy counts references.
+    if (!mesmosDados(textoLido_, e.texto))
+        textoLido_ = e.texto;
+    valorLido_ = e.lido.value_or(0);
+    setTexto(e.texto);
 }
 
 void EditNumero::reformatar()
@@ -302,7 +325,7 @@ void ListaSuspensa::escolher(int i)
 // --- SeletorData, Botao, BarraProgresso --------------------------------------
 
 SeletorData::SeletorData(Form &f, QString nome, Controle *pai)
-    : Controle(f, TipoControle::Data, std::move(nome), pai), data_(QDate::currentDate())
+    : Controle(f, TipoControle::Data, std::move(nome), pai), data_(Calendario::hoje())
 {
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Form;
@@ -171,11 +172,16 @@ private:
     mutable QString textoLido_;
     mutable double valorLido_ = 0;
     mutable bool lido_ = false;
-    // The value last written and its text: clearing the worksheet writes the same zeros
-    // again and again.
-    QString textoEscrito_;
-    double valorEscrito_ = 0;
-    bool escrito_ = false;
+    // The last two values written, with their texts and what those read back as, the
+    // latest first: clearing the worksheet writes the same zeros again and again, and a
+    // calculation writes many fields twice, a zero and then the result.
+    struct Escrita {
+        double valor = 0;
+        QString texto;
+        std::optional<double> lido;
+    };
+    Escrita escritas_[2];
+    int quantasEscritas_ = 0;
 };
 
 class CaixaMarcacao : public Controle {

@@ -19,15 +19,32 @@ void Form::registrar(std::unique_ptr<Controle> c)
     donos_.push_back(std::move(c));
 }
 
-Form::Achado *Form::achar(NomeCampo nome) const
+Form::Achado *Form::acharPorTexto(NomeCampo nome) const
 {
     if (!nome.c_str())
         return nullptr;
-    const auto it = porEndereco_.find(nome.c_str());
-    if (it != porEndereco_.end())
-        return &it->second;
     Controle *c = controle(nome.texto());
-    return c ? &porEndereco_.emplace(nome.c_str(), Achado{c}).first->second : nullptr;
+    if (!c)
+        return nullptr;
+    if ((achados_ + 1) * 2 > porEndereco_.size()) {
+        std::vector<Achado> antes(std::max<std::size_t>(64, porEndereco_.size() * 2));
+        antes.swap(porEndereco_);
+        for (const Achado &a : antes)
+            if (a.endereco)
+                guardar(a);
+    }
+    ++achados_;
+    return &guardar(Achado{nome.c_str(), c});
+}
+
+Form::Achado &Form::guardar(const Achado &a) const
+{
+    const std::size_t mascara = porEndereco_.size() - 1;
+    std::size_t i = primeiraPosicao(a.endereco, mascara);
+    while (porEndereco_[i].endereco)
+        i = (i + 1) & mascara;
+    porEndereco_[i] = a;
+    return porEndereco_[i];
 }
 
 Controle *Form::controle(NomeCampo nome) const

@@ -7,10 +7,10 @@
 #include "forms/nomecampo.h"
 
 #include <QHash>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 class Aplicacao;
@@ -180,12 +180,40 @@ private:
     // What a declared name found: its control, and the type it was last asked for as
     // with the control seen as that type, so a field read again and again is not cast again.
     struct Achado {
-        Controle *controle;
+        const char *endereco = nullptr; // the name's literal; null: a free slot
+        Controle *controle = nullptr;
         const std::type_info *tipo = nullptr;
         void *comoTipo = nullptr;
     };
-    Achado *achar(NomeCampo nome) const; // null without such a control
-    mutable std::unordered_map<const char *, Achado> porEndereco_;
+    // Null without such a control.
+    Achado *achar(NomeCampo nome) const
+    {
+        const char *endereco = nome.c_str();
+        if (endereco && !porEndereco_.empty()) {
+            const std::size_t mascara = porEndereco_.size() - 1;
+            for (std::size_t i = primeiraPosicao(endereco, mascara);; i = (i + 1) & mascara) {
+                Achado &a = porEndereco_[i];
+                if (a.endereco == endereco)
+                    return &a;
+                if (!a.endereco)
+                    break;
+            }
+        }
+        return acharPorTexto(nome);
+    }
+    // The first lookup of a name: by its text, then kept under its address.
+    Achado *acharPorTexto(NomeCampo nome) const;
+    Achado &guardar(const Achado &a) const;
+    // The first slot of an address: its high bits after a Fibonacci multiplication.
+    static std::size_t primeiraPosicao(const char *endereco, std::size_t mascara)
+    {
+        return std::size_t((std::uintptr_t(endereco) * 0x9E3779B97F4A7C15ull) >> 40) & mascara;
+    }
+    // By the literal's address, open addressing in a power of two of slots kept at most half
+    // full: a worksheet load looks a thousand names up, each a multiplication and a
+    // comparison or two.
+    mutable std::vector<Achado> porEndereco_;
+    mutable std::size_t achados_ = 0;
     Controle *foco_ = nullptr;
     // The target of a focus move whose enter handler has not run yet: if an exit handler
     // sends the focus elsewhere, this control never had it and gets no exit handler.

@@ -513,9 +513,11 @@ void Calculadora::calcularPrazos(Planilha &p)
 
 void Calculadora::CalcularMargemBalcao()
 {
-    Planilha p(form_);
-    p.w(Campo::eDifBalcao1, (1 - Planilha::dividir(p.v(Campo::eCusto), p.v(Campo::VlBalcao5))) * 100);
-    p.w(Campo::eDifBalcao2, (1 - Planilha::dividir(p.v(Campo::eCusto), p.v(Campo::VlBalcao6))) * 100);
+    // Straight on the fields: it runs at every change of the cost and the counter prices,
+    // never in a rehearsal.
+    const auto v = [this](NomeCampo c) { return form_.num(c).valor(); };
+    form_.num(Campo::eDifBalcao1).setValor((1 - Planilha::dividir(v(Campo::eCusto), v(Campo::VlBalcao5))) * 100);
+    form_.num(Campo::eDifBalcao2).setValor((1 - Planilha::dividir(v(Campo::eCusto), v(Campo::VlBalcao6))) * 100);
 }
 
 void Calculadora::DerivarBalcao6()

@@ -1,5 +1,6 @@
 #include "pricing/eventoscalculo.h"
 #include "worksheet/camposplanilha.h"
+#include "forms/calendario.h"
 #include "forms/formatonumero.h"
 #include "pricing/calculadora.h"
 #include "worksheet/formprincipal.h"
@@ -132,7 +133,7 @@ void EventosCalculo::instalar(TFormPrincipal &f)
         depois(taxa.onEnter, [&f, &taxa, i] { f.sessao.marcarDolar(i, taxa.valor()); });
         depois(data.onEnter, [&f, &taxa, &data, i] {
             if (taxa.valor() != f.sessao.marcaDolar(i))
-                data.setData(QDate::currentDate());
+                data.setData(Calendario::hoje());
         });
     }
 

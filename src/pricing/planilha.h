@@ -8,7 +8,9 @@
 #include "worksheet/produto.h"
 
 #include <QHash>
+#include <QAnyStringView>
 #include <QString>
+#include <QUtf8StringView>
 
 class EditNumero;
 class TFormPrincipal;
@@ -30,7 +32,8 @@ public:
     void desbloquear(NomeCampo campo);
 
     const QString &loja() const { return loja_; }
-    bool loja(const Loja &l) const { return loja_ == Lojas::nome(l); }
+    // Compared with the registry's UTF-8 name as it stands, making no text of it.
+    bool loja(const Loja &l) const { return QAnyStringView::equal(loja_, QUtf8StringView(l.nome)); }
     // The product caption (name and manufacturer) that word tests look at, case-sensitive.
     bool legendaContem(const char *palavra) const;
     bool legendaComeca(const char *palavra) const;

@@ -1,13 +1,15 @@
 #include "stores/lojas.h"
 
+#include <QAnyStringView>
 #include <QStringList>
+#include <QUtf8StringView>
 
 namespace Lojas {
 
 const Loja *porNome(const QString &n)
 {
     for (const Loja &l : Tabela)
-        if (n == QString::fromUtf8(l.nome))
+        if (QAnyStringView::equal(n, QUtf8StringView(l.nome)))
             return &l;
     return nullptr;
 }

@@ -19,6 +19,12 @@ const char *const SqlFamilia =
 
 namespace {
 
+// The numbered columns of a member's row, named once.
+const QString ColunasPreco[] = {QStringLiteral("Dunmir1"), QStringLiteral("Dunmir2"), QStringLiteral("Dunmir3"),
+                                QStringLiteral("Dunmir4")};
+const QString ColunasQuantidade[] = {QStringLiteral("Quant1"), QStringLiteral("Quant2"), QStringLiteral("Quant3"),
+                                     QStringLiteral("Quant4")};
+
 // A listed 50000 or 70000 member also enables its code label.
 bool habilitaRotulo(const PainelPromocao &p)
 {
@@ -76,12 +82,12 @@ void AreaPromocao::Preencher(const std::vector<Registro> &familia)
         f_.rotulo(p->rotulo).setCaption(QString::number(codigo));
         for (std::size_t i = 0; i < p->valores.size(); ++i) {
             EditNumero &e = f_.num(p->valores[i]);
-            e.setValor(r.value(QStringLiteral("Dunmir%1").arg(i + 1)).toDouble());
+            e.setValor(r.value(ColunasPreco[i]).toDouble());
             e.setEnabled(listado);
         }
         for (std::size_t i = 0; i < p->quantidades.size(); ++i) {
             EditNumero &e = f_.num(p->quantidades[i]);
-            e.setValor(r.value(QStringLiteral("Quant%1").arg(i + 1)).toInt());
+            e.setValor(r.value(ColunasQuantidade[i]).toInt());
             e.setEnabled(listado);
         }
         if (listado && habilitaRotulo(*p))

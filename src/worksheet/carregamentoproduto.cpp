@@ -1,5 +1,6 @@
 #include "worksheet/carregamentoproduto.h"
 #include "worksheet/camposplanilha.h"
+#include "forms/calendario.h"
 #include "forms/dialogs.h"
 #include "forms/formatonumero.h"
 #include "stores/faixascodigo.h"
@@ -10,10 +11,16 @@
 #include "worksheet/formprincipal.h"
 
 #include "stores/registro.h"
+#include <QHash>
+#include <QStringBuilder>
 #include <QtCore/qnamespace.h>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -143,20 +150,84 @@ const char *const ConsultaUltimoCalculo =
     " vlr_fgts, coalesce(st_pago, 'N') as st_pago, coalesce(icms_pago, 'N') as icms_pago"
     " from Calculo where Codigo = :codigo";
 
-double numero(const Registro &r, const char *coluna) { return r.value(QLatin1String(coluna)).toDouble(); }
-// NULL reads as an empty text, also in a number column (a family without that member).
-QString texto(const Registro &r, const char *coluna)
+// The numbered columns of the product row.
+const QString ColunasDunmir[] = {u"Dunmir1"_s, u"Dunmir2"_s, u"Dunmir3"_s, u"Dunmir4"_s, u"Dunmir5"_s, u"Dunmir6"_s};
+const QString ColunasFlag[] = {u"flag1"_s, u"flag2"_s, u"flag3"_s, u"flag4"_s, u"flag5"_s, u"flag6"_s};
+const QString ColunasPradolino[] = {u"Pradolino1"_s, u"Pradolino2"_s, u"Pradolino3"_s, u"Pradolino4"_s};
+
+// A statement's text as the connection takes it, made once.
+template <const char *const &Sql>
+const QString &textoSql()
 {
-    const QVariant v = r.value(QLatin1String(coluna));
+    static const QString t = QLatin1String(Sql);
+    return t;
+}
+
+// The row of one of the load's statements, read by column name. Each name's position is
+// looked up once, in the first row that has it, and kept for the statement: its columns are
+// those of its text, the same in every row. The product row is read by some ninety names.
+class Linha {
+public:
+    class Colunas {
+    private:
+        friend class Linha;
+        QHash<QString, int> posicoes_;
+    };
+
+    Linha(Registro r, Colunas &colunas) : r_(std::move(r)), colunas_(colunas) {}
+
+    bool isEmpty() const { return r_.isEmpty(); }
+    QVariant value(int i) const { return r_.value(i); }
+    QVariant value(const QString &coluna) const
+    {
+        auto it = colunas_.posicoes_.constFind(coluna);
+        if (it == colunas_.posicoes_.constEnd()) {
+            const int i = r_.indexOf(coluna);
+            if (i < 0)
+                return QVariant();
+            it = colunas_.posicoes_.insert(coluna, i);
+        }
+        return r_.value(*it);
+    }
+
+private:
+    Registro r_;
+    Colunas &colunas_;
+};
+
+// Columns are named by QString literals, which a lookup takes as they are.
+double numero(const Linha &r, const QString &coluna) { return r.value(coluna).toDouble(); }
+// NULL reads as an empty text, also in a number column (a family without that member).
+QString texto(const Linha &r, const QString &coluna)
+{
+    const QVariant v = r.value(coluna);
     return v.isNull() ? QString() : v.toString();
 }
 // A float column read as a whole number, rounding as the database layer of the ERP does
 // (halves to the even neighbour). A value beyond the integer range is refused as a typed
 // one would be, never wrapped around.
-int inteiro(const Registro &r, const char *coluna)
+int inteiro(const Linha &r, const QString &coluna)
 {
     const double v = numero(r, coluna);
-    return FormatoNumero::parteInteira(std::nearbyint(v), QString::number(v, 'g', 15));
+    const double n = std::nearbyint(v);
+    // The text is only for the error; the load reads a whole number without making it.
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+        return static_cast<int>(n);
+    return FormatoNumero::parteInteira(n, QString::number(v, 'g', 15));
+}
+
+// "dd/MM/yyyy HH:mm:ss", written digit by digit for the years a database holds; Qt's
+// formatter parses its pattern on every call.
+QString dataHora(const QDateTime &quando)
+{
+    const QDate d = quando.date();
+    const QTime t = quando.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    char texto[24];
+    const int n = std::snprintf(texto, sizeof texto, "%02d/%02d/%04d %02d:%02d:%02d", d.day(), d.month(), d.year(),
+                                t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(texto, n);
 }
 
 // Stock as "#,###,###,###": thousands points, and nothing at all for zero.
@@ -235,14 +306,14 @@ void CarregamentoProduto::PrepararCodigo()
     for (NomeCampo r : {Campo::eBikeUsada, Campo::Label61, Campo::Label57, Campo::Label30, Campo::LabelLucroDunmir})
         f_.rotulo(r).setCaption(QString());
     f_.lista(Campo::eAutomatico).setItemIndex(-1);
-    LimparPlanilha();
+    LimparPlanilha(Calendario::hoje());
     f_.LojaSelecionada = f_.lista(Campo::eLojas).texto();
     f_.sessao.limparAlteracao();
 }
 
-void CarregamentoProduto::LimparPlanilha()
+void CarregamentoProduto::LimparPlanilha(const QDate &hoje)
 {
-    f_.data(Campo::eData).setData(QDate::currentDate());
+    f_.data(Campo::eData).setData(hoje);
     // The prices first: the counter margins that follow a change of eCusto divide by them.
     for (const CamposPlanilha::LinhaPreco &l : Escada)
         f_.num(l.calculado).setValor(0.01);
@@ -286,7 +357,7 @@ void CarregamentoProduto::TeclaCodigo(Tecla &t)
         t.consumida = true;
         f_.sessao.definirIcmsEntradaPadrao(0);
         SeletorData &data = f_.data(Campo::eData);
-        data.setData(QDate::currentDate());
+        data.setData(Calendario::hoje());
         f_.setFocus(data);
     }
 }
@@ -324,13 +395,15 @@ void CarregamentoProduto::Carregar()
     f_.DesabilitarAreaPromocao();
     f_.painel(Campo::Panel1).setVisible(false);
     f_.painel(Campo::eDolar).setVisible(false);
-    LimparPlanilha();
+    // Every date the load writes is the same day, also at midnight.
+    const QDate hoje = Calendario::hoje();
+    LimparPlanilha(hoje);
     // The header goes with the worksheet: a code not found shows no earlier product.
     for (NomeCampo r : {Campo::lblCodigo, Campo::lblProduto, Campo::lblItens, Campo::Label15})
         f_.rotulo(r).setCaption(QString());
     f_.atributos.IpiSaidaProduto = 0;
     for (const LinhaDolar &d : Dolares)
-        f_.data(d.data).setData(QDate::currentDate());
+        f_.data(d.data).setData(hoje);
     f_.botao(Campo::btFlags).setEnabled(true);
     f_.num(Campo::eDolarEntrada).setEnabled(false);
     f_.num(Campo::eDolarEntradaCalculado).setEnabled(false);
@@ -357,7 +430,7 @@ void CarregamentoProduto::Carregar()
     }
     if (!f_.sessao.emLote())
         AvisarOrigem();
-    LerUltimoCalculo();
+    LerUltimoCalculo(hoje);
 
     if (f_.caixa(Campo::eRodape).checked()) {
         if (const Loja *l = Lojas::porNome(lojas.texto()))
@@ -392,13 +465,13 @@ void CarregamentoProduto::HabilitarAreaPromocao()
 void CarregamentoProduto::LerUltimoUsuario()
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
-    const Registro r = f_.Qry_Geral.primeira(
-        QLatin1String(SqlUltimoUsuario),
-        {{QStringLiteral("codigo"), codigoProduto()}});
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<SqlUltimoUsuario>(), {{QStringLiteral("codigo"), codigoProduto()}}),
+                  colunas);
     const QDateTime quando = r.value(QStringLiteral("data_hora")).toDateTime();
     f_.rotulo(Campo::Label57)
-        .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, "usuario") + QStringLiteral(" em ")
-                    + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString()));
+        .setCaption(QStringLiteral("Último Cálculo: ") + texto(r, u"usuario"_s) + QStringLiteral(" em ")
+                    + (quando.isValid() ? dataHora(quando) : QString()));
     f_.sessao.limparAlteracao();
 }
 
@@ -415,9 +488,9 @@ void CarregamentoProduto::LerPrecosMatriz()
     if (troca && f_.lista(Campo::eLojas).texto() == Matriz)
         troca->ficar();
 
-    const Registro r = f_.Qry_Geral.primeira(
-        QLatin1String(SqlPrecosMatriz),
-        {{QStringLiteral("codigo"), codigoProduto()}});
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<SqlPrecosMatriz>(), {{QStringLiteral("codigo"), codigoProduto()}}),
+                  colunas);
     Rotulo &lucro = f_.rotulo(Campo::LabelLucroDunmir);
     if (r.isEmpty()) {
         for (const CamposPlanilha::LinhaPreco &l : Escada)
@@ -426,7 +499,7 @@ void CarregamentoProduto::LerPrecosMatriz()
     } else {
         for (int i = 0; i < 6; ++i)
             f_.num(Escada[i].matriz).setValor(r.value(i).toDouble());
-        lucro.setCaption(QStringLiteral("Lucro Dunmir: ") + FormatoNumero::formatar(numero(r, "Lucro"), 2, true));
+        lucro.setCaption(QStringLiteral("Lucro Dunmir: ") + FormatoNumero::formatar(numero(r, u"Lucro"_s), 2, true));
     }
     if (troca)
         troca->voltar();
@@ -453,7 +526,7 @@ void CarregamentoProduto::AvisarOrigem()
     for (const AvisoOrigem &aviso : AvisosOrigem) {
         bool daLoja = false;
         for (const char *l : aviso.lojas)
-            daLoja = daLoja || (l && loja == QString::fromUtf8(l));
+            daLoja = daLoja || (l && QAnyStringView::equal(loja, QUtf8StringView(l)));
         if (!daLoja || !vale(aviso.condicao))
             continue;
         QStringList linhas;
@@ -471,64 +544,68 @@ const char *const CarregamentoProduto::SqlUltimoCalculo = ConsultaUltimoCalculo;
 bool CarregamentoProduto::LerProduto()
 {
     f_.MostrarStatus(QStringLiteral("Obtendo informações do produto"));
-    Parametros parametros = FaixasCodigo::limitesPromocao();
+    static const Parametros limites = FaixasCodigo::limitesPromocao();
+    Parametros parametros;
+    parametros.reserve(limites.size() + 1);
+    parametros.insert(parametros.end(), limites.begin(), limites.end());
     parametros.emplace_back(QStringLiteral("Codigo"), codigoProduto());
-    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaProduto), parametros);
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<ConsultaProduto>(), parametros), colunas);
     if (r.isEmpty())
         return false;
     // The whole numbers of float columns first: one beyond the integer range stops the load
     // before anything of the row is kept or shown.
-    const int despesa = inteiro(r, "despesa");
-    const int despesaFamilia = inteiro(r, "Desp_Normal");
-    const int estoque = inteiro(r, "Estoque");
+    const int despesa = inteiro(r, u"despesa"_s);
+    const int despesaFamilia = inteiro(r, u"Desp_Normal"_s);
+    const int estoque = inteiro(r, u"Estoque"_s);
 
     ProdutoCarregado &p = f_.produto;
     p.Codigo = r.value(QStringLiteral("Codigo")).toInt();
     p.Codigo_Referencia = r.value(QStringLiteral("Codigo_Referencia")).toInt();
-    p.Nome = texto(r, "Nome");
-    p.Tipo = texto(r, "Tipo");
-    p.Cor = texto(r, "Cor");
+    p.Nome = texto(r, u"Nome"_s);
+    p.Tipo = texto(r, u"Tipo"_s);
+    p.Cor = texto(r, u"Cor"_s);
     p.Cor_id = r.value(QStringLiteral("Cor_id")).toInt();
-    p.Fabricante = texto(r, "Fabricante");
+    p.Fabricante = texto(r, u"Fabricante"_s);
     p.Fabricante_id = r.value(QStringLiteral("Fabricante_id")).toInt();
-    p.Unidade = texto(r, "Unidade");
-    p.Filo = texto(r, "Filo");
-    p.Classe = texto(r, "Classe");
+    p.Unidade = texto(r, u"Unidade"_s);
+    p.Filo = texto(r, u"Filo"_s);
+    p.Classe = texto(r, u"Classe"_s);
     p.Classe_id = r.value(QStringLiteral("classe_id")).toInt();
-    p.EAN = texto(r, "EAN");
-    p.Cest = texto(r, "Cest");
-    p.NCM = texto(r, "NCM");
-    p.Tabela = texto(r, "Tabela");
+    p.EAN = texto(r, u"EAN"_s);
+    p.Cest = texto(r, u"Cest"_s);
+    p.NCM = texto(r, u"NCM"_s);
+    p.Tabela = texto(r, u"Tabela"_s);
     p.Origem = r.value(QStringLiteral("Origem")).toInt();
     p.Embalagem = r.value(QStringLiteral("Embalagem")).toInt();
-    p.Despesa = numero(r, "despesa");
+    p.Despesa = numero(r, u"despesa"_s);
     p.Quant1 = r.value(QStringLiteral("quant1")).toInt();
-    p.Preco_Minimo = numero(r, "preco_minimo");
-    p.Preco_Minimo2 = numero(r, "preco_minimo2");
+    p.Preco_Minimo = numero(r, u"preco_minimo"_s);
+    p.Preco_Minimo2 = numero(r, u"preco_minimo2"_s);
     for (int i = 0; i < 6; ++i)
-        p.Dunmir[i] = r.value(QStringLiteral("Dunmir%1").arg(i + 1)).toDouble();
+        p.Dunmir[i] = numero(r, ColunasDunmir[i]);
     p.cfop_fora_uf = r.value(QStringLiteral("cfop_fora_uf")).toInt();
-    p.icms_fuf_cpf = numero(r, "icms_fuf_cpf");
-    p.icms_fuf_cnpj = numero(r, "icms_fuf_cnpj");
-    p.icms_duf_cpf = numero(r, "icms_duf_cpf");
-    p.icms_duf_cnpj = numero(r, "icms_duf_cnpj");
-    p.cst_icms = texto(r, "cst_icms");
-    p.cst_ipi = texto(r, "cst_ipi");
-    p.cst_pis = texto(r, "cst_pis");
-    p.cst_cofins = texto(r, "cst_cofins");
-    p.Ipi_saida = numero(r, "Ipi_Saida");
-    p.Pis_saida = numero(r, "PIS_Saida");
-    p.Cofins_saida = numero(r, "cofins_Saida");
-    p.Preco1_NR = numero(r, "Preco1_NR");
+    p.icms_fuf_cpf = numero(r, u"icms_fuf_cpf"_s);
+    p.icms_fuf_cnpj = numero(r, u"icms_fuf_cnpj"_s);
+    p.icms_duf_cpf = numero(r, u"icms_duf_cpf"_s);
+    p.icms_duf_cnpj = numero(r, u"icms_duf_cnpj"_s);
+    p.cst_icms = texto(r, u"cst_icms"_s);
+    p.cst_ipi = texto(r, u"cst_ipi"_s);
+    p.cst_pis = texto(r, u"cst_pis"_s);
+    p.cst_cofins = texto(r, u"cst_cofins"_s);
+    p.Ipi_saida = numero(r, u"Ipi_Saida"_s);
+    p.Pis_saida = numero(r, u"PIS_Saida"_s);
+    p.Cofins_saida = numero(r, u"cofins_Saida"_s);
+    p.Preco1_NR = numero(r, u"Preco1_NR"_s);
     p.Desp_Normal = despesaFamilia;
     p.Ultima_Chegada = r.value(QStringLiteral("ultima_chegada")).toDate();
     p.Estoque = estoque;
     // An empty code when the family has no member in that table.
-    p.cod50 = texto(r, "cod50");
-    p.cod60 = texto(r, "cod60");
-    p.cod70 = texto(r, "cod70");
-    p.cod80 = texto(r, "cod80");
-    p.cod90 = texto(r, "cod90");
+    p.cod50 = texto(r, u"cod50"_s);
+    p.cod60 = texto(r, u"cod60"_s);
+    p.cod70 = texto(r, u"cod70"_s);
+    p.cod80 = texto(r, u"cod80"_s);
+    p.cod90 = texto(r, u"cod90"_s);
 
     if (p.Origem == 1) {
         f_.painel(Campo::eDolar).setVisible(true);
@@ -537,10 +614,10 @@ bool CarregamentoProduto::LerProduto()
         // Each rate's mark is the rate loaded, so only a changed rate moves its date.
         for (std::size_t i = 0; i < std::size(Dolares); ++i) {
             EditNumero &taxa = f_.num(Dolares[i].taxa);
-            taxa.setValor(numero(r, Dolares[i].colunaTaxa));
+            taxa.setValor(numero(r, QLatin1String(Dolares[i].colunaTaxa)));
             f_.sessao.marcarDolar(i, taxa.valor());
         }
-        if (numero(r, "dola_negociado") > 0)
+        if (numero(r, u"dola_negociado"_s) > 0)
             for (const LinhaDolar &d : Dolares) {
                 const QDate dia = r.value(QLatin1String(d.colunaData)).toDateTime().date();
                 if (dia.isValid())
@@ -556,10 +633,10 @@ bool CarregamentoProduto::LerProduto()
     }
 
     for (int i = 0; i < 6; ++i)
-        p.Flag[i] = r.value(QStringLiteral("flag%1").arg(i + 1)).toInt();
-    p.FlagAbc = texto(r, "flagAbc");
+        p.Flag[i] = r.value(ColunasFlag[i]).toInt();
+    p.FlagAbc = texto(r, u"flagAbc"_s);
     f_.atributos.IpiSaidaProduto = p.Ipi_saida;
-    p.Custo_Filial = numero(r, "Custo_Filial");
+    p.Custo_Filial = numero(r, u"Custo_Filial"_s);
 
     f_.num(Campo::eDespesas).setValor(despesa);
     f_.num(Campo::ePromoNumerica).setValor(p.Flag[1]);
@@ -575,19 +652,19 @@ bool CarregamentoProduto::LerProduto()
 
     AplicarRestricaoPromocao();
 
-    const bool foraEditavel = f_.lista(Campo::eLojas).texto() == Lojas::nome(Lojas::Bervinag)
+    const bool foraEditavel = QAnyStringView::equal(f_.lista(Campo::eLojas).texto(), QUtf8StringView(Lojas::Bervinag.nome))
                               && FaixasCodigo::regular(p.Codigo);
     for (int i = 0; i < 4; ++i) {
         EditNumero &e = f_.num(Escada[i].fora);
-        e.setValor(r.value(QStringLiteral("Pradolino%1").arg(i + 1)).toDouble());
+        e.setValor(numero(r, ColunasPradolino[i]));
         // Opened for editing, they take their place in the tab order, after the ladder.
         if (foraEditavel) {
             e.setReadOnly(false);
             e.setTabStop(true);
         }
     }
-    f_.num(Campo::eDolarEntrada).setValor(numero(r, "Dolar_Entrada"));
-    f_.num(Campo::eDolarEntradaCalculado).setValor(numero(r, "Dolar_Entrada_Calculado"));
+    f_.num(Campo::eDolarEntrada).setValor(numero(r, u"Dolar_Entrada"_s));
+    f_.num(Campo::eDolarEntradaCalculado).setValor(numero(r, u"Dolar_Entrada_Calculado"_s));
     for (int i = 0; i < 6; ++i) {
         f_.num(Escada[i].atual).setValor(p.Dunmir[i]);
         f_.num(Escada[i].calculado).setValor(p.Dunmir[i]);
@@ -603,16 +680,15 @@ bool CarregamentoProduto::LerProduto()
     f_.rotulo(Campo::lblCodigo).setCaption(QString::number(p.Codigo_Referencia) + QLatin1Char(' '));
     Rotulo &lblProduto = f_.rotulo(Campo::lblProduto);
     lblProduto.setCaption(p.Nome + QLatin1Char(' ') + p.Fabricante);
+    // Built in one allocation.
     f_.rotulo(Campo::lblItens)
-        .setCaption(QStringLiteral("ESTOQUE: ") + QString::number(p.Estoque) + sep
-                    + QStringLiteral("EMBALAGEM: ") + QString::number(p.Embalagem) + sep
-                    + QStringLiteral("COR: ") + p.Cor + sep + QStringLiteral("FILO: ") + p.Filo + sep
-                    + QStringLiteral("TIPO: ") + p.Tipo + sep + QStringLiteral("ORIGEM: ")
-                    + QString::number(p.Origem) + sep + QStringLiteral("CST ICMS: ") + p.cst_icms + sep
-                    + QStringLiteral("CST PIS/COFINS: ") + p.cst_pis + QStringLiteral("  "));
+        .setCaption(QString(u"ESTOQUE: " % QString::number(p.Estoque) % sep % u"EMBALAGEM: "
+                            % QString::number(p.Embalagem) % sep % u"COR: " % p.Cor % sep % u"FILO: " % p.Filo
+                            % sep % u"TIPO: " % p.Tipo % sep % u"ORIGEM: " % QString::number(p.Origem) % sep
+                            % u"CST ICMS: " % p.cst_icms % sep % u"CST PIS/COFINS: " % p.cst_pis % u"  "));
 
     ListaSuspensa &automatico = f_.lista(Campo::eAutomatico);
-    automatico.setItemIndex(automatico.itens().indexOf(texto(r, "Calc_Auto")));
+    automatico.setItemIndex(automatico.itens().indexOf(texto(r, u"Calc_Auto"_s)));
 
     a.derivarDoNome(p.Nome, lblProduto.caption(), p.Classe_id);
     f_.rotulo(Campo::eBikeUsada)
@@ -623,17 +699,17 @@ bool CarregamentoProduto::LerProduto()
 
     f_.num(Campo::ePIS_Saida).setValor(p.Pis_saida);
     f_.num(Campo::eCofins_Saida).setValor(p.Cofins_saida);
-    f_.num(Campo::eCusto).setValor(numero(r, "custo_Saida"));
+    f_.num(Campo::eCusto).setValor(numero(r, u"custo_Saida"_s));
     if (f_.acoes.CalcularMargem)
         f_.num(Campo::eLucro)
             .setValor(f_.acoes.CalcularMargem(f_.num(Campo::VlCalculado1).valor(),
                                               f_.num(Campo::eCusto).valor()));
 
-    p.Cat = numero(r, "Cat");
+    p.Cat = numero(r, u"Cat"_s);
     EditNumero &cat = f_.num(Campo::eCAT);
     cat.setValor(p.Cat);
     // Only MIRTO works with a CAT other than 100.
-    if ((f_.lista(Campo::eLojas).texto() != Lojas::nome(Lojas::Mirto) && p.Cat != 100) || p.Cat == 0)
+    if ((!QAnyStringView::equal(f_.lista(Campo::eLojas).texto(), QUtf8StringView(Lojas::Mirto.nome)) && p.Cat != 100) || p.Cat == 0)
         cat.setValor(100);
     return true;
 }
@@ -648,31 +724,38 @@ void CarregamentoProduto::AplicarRestricaoPromocao()
         f_.num(c).setEnabled(liberado);
 }
 
-void CarregamentoProduto::LerUltimoCalculo()
+void CarregamentoProduto::LerUltimoCalculo(const QDate &hoje)
 {
     f_.MostrarStatus(QStringLiteral("Verificando último cálculo do produto"));
     const int referencia = FormatoNumero::paraInteiro(f_.rotulo(Campo::lblCodigo).caption().trimmed());
-    const Registro r = f_.Qry_Geral.primeira(QLatin1String(ConsultaUltimoCalculo),
-                                               {{QStringLiteral("codigo"), referencia}});
+    static Linha::Colunas colunas;
+    const Linha r(f_.Qry_Geral.primeira(textoSql<ConsultaUltimoCalculo>(), {{QStringLiteral("codigo"), referencia}}),
+                  colunas);
     EditNumero &cat = f_.num(Campo::eCAT);
     if (cat.valor() < 1)
-        cat.setValor(numero(r, "cat"));
+        cat.setValor(numero(r, u"cat"_s));
     Rotulo &marcas = f_.rotulo(Campo::Label30);
     marcas.setVisible(false);
 
     if (r.isEmpty()) {
         f_.num(Campo::eICMS_Entrada).setValor(f_.sessao.icmsEntradaPadrao());
-        f_.data(Campo::eDataEntrada).setData(QDate::currentDate());
+        f_.data(Campo::eDataEntrada).setData(hoje);
     } else {
         QStringList textos;
-        if (texto(r, "novo_calculo") == QLatin1String("S"))
+        if (texto(r, u"novo_calculo"_s) == QLatin1String("S"))
             textos << QStringLiteral("NOVO CÁLCULO");
-        if (texto(r, "calculo_lote") == QLatin1String("S"))
+        if (texto(r, u"calculo_lote"_s) == QLatin1String("S"))
             textos << QStringLiteral("CÁLCULO EM LOTE");
         marcas.setCaption(textos.join(QStringLiteral(" - ")));
         marcas.setVisible(true);
-        for (const CamposPlanilha::CampoCalculo &c : CamposPlanilha::Calculo)
-            f_.num(c.campo).setValor(numero(r, c.coluna));
+        static const std::vector<QString> colunas = [] {
+            std::vector<QString> v;
+            for (const CamposPlanilha::CampoCalculo &c : CamposPlanilha::Calculo)
+                v.push_back(QLatin1String(c.coluna));
+            return v;
+        }();
+        for (std::size_t i = 0; i < CamposPlanilha::Calculo.size(); ++i)
+            f_.num(CamposPlanilha::Calculo[i].campo).setValor(numero(r, colunas[i]));
         EditNumero &filial = f_.num(Campo::eFilial);
         if (filial.valor() != 0)
             f_.produto.Custo_Filial = filial.valor();
@@ -680,8 +763,8 @@ void CarregamentoProduto::LerUltimoCalculo()
             filial.setValor(f_.produto.Custo_Filial);
         CaixaMarcacao &stPago = f_.caixa(Campo::eSTPago);
         CaixaMarcacao &icmsPago = f_.caixa(Campo::eIcmsPago);
-        stPago.setChecked(texto(r, "st_pago") == QLatin1String("S"));
-        icmsPago.setChecked(texto(r, "icms_pago") == QLatin1String("S"));
+        stPago.setChecked(texto(r, u"st_pago"_s) == QLatin1String("S"));
+        icmsPago.setChecked(texto(r, u"icms_pago"_s) == QLatin1String("S"));
         stPago.setEnabled(true);
         icmsPago.setEnabled(true);
         EditNumero &despesas = f_.num(Campo::eDespesas);

@@ -4,6 +4,7 @@
 // entering eData loads the product of the typed code (CarregarProduto) from the selected
 // store, with the head store's prices, the family, the last calculation and who made it.
 // The batch run drives the same focus moves.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -42,13 +43,14 @@ public:
 private:
     // The steps of CarregarProduto, which hides the status panel when they fail.
     void Carregar();
-    void LimparPlanilha();
+    // Clears the worksheet; `hoje` goes into its dates.
+    void LimparPlanilha(const QDate &hoje);
     void LerUltimoUsuario();
     void LerPrecosMatriz();
     void AvisarOrigem();
     // False when the store has no product of that code.
     bool LerProduto();
-    void LerUltimoCalculo();
+    void LerUltimoCalculo(const QDate &hoje);
     void HabilitarAreaPromocao();
     int codigoProduto() const;
 

@@ -2,8 +2,10 @@
 // preview, typing into text and number fields, clicks, the dispatcher, the scripted dialogs.
 #include "common/erros.h"
 #include "forms/aplicacao.h"
+#include "forms/calendario.h"
 #include "forms/dialogosroteiro.h"
 #include "forms/form.h"
+#include "forms/formatonumero.h"
 
 #include <QtTest>
 #include <cmath>
@@ -62,6 +64,9 @@ private slots:
     void digitarNumero();
     void valorArredondadoNaEscrita();
     void valorSegueOTexto();
+    void escritasAlternadas();
+    void hojeComoOQt_data();
+    void hojeComoOQt();
     void inteiroComMilhares();
     void textoIlegivel();
     void cliques();
@@ -429,6 +434,67 @@ void TstForm::valorSegueOTexto()
     p.setValor(-0.004);
     QCOMPARE(p.texto(), QStringLiteral("0,00"));
     QVERIFY(p.valor() == 0.0 && !std::signbit(p.valor()));
+}
+
+void TstForm::escritasAlternadas()
+{
+    // Writes that come back to a value written shortly before (a zero, then the result, then
+    // the zero again) show that value's text and read its value, and change the text, with
+    // its handler, exactly when the text differs.
+    Janela j;
+    auto &p = j.numero(QStringLiteral("p"), 2, true);
+    int mudancas = 0;
+    p.onChange = [&mudancas] { ++mudancas; };
+    const double valores[] = {0, 1234.005, 0, 1234.005, -0.0, 0, 2.675, 1234.005, 2.675, -0.004, 2.675};
+    QString antes = p.texto();
+    int esperadas = 0;
+    for (double v : valores) {
+        p.setValor(v);
+        const QString texto = FormatoNumero::formatar(v, 2, true);
+        esperadas += texto != antes;
+        antes = texto;
+        QCOMPARE(p.texto(), texto);
+        QVERIFY(p.valor() == FormatoNumero::ler(QString(texto).remove(QLatin1Char('.'))));
+        QCOMPARE(mudancas, esperadas);
+    }
+    // A typed text between two writes of the same value: the write shows the value again.
+    p.setValor(0);
+    p.setValor(2.675);
+    p.setTexto(QStringLiteral("7,25"));
+    QVERIFY(p.valor() == 7.25);
+    p.setValor(0);
+    QCOMPARE(p.texto(), QStringLiteral("0,00"));
+    QVERIFY(p.valor() == 0);
+    p.setValor(2.675);
+    QCOMPARE(p.texto(), QStringLiteral("2,68"));
+    QVERIFY(p.valor() == 2.68);
+}
+
+void TstForm::hojeComoOQt_data()
+{
+    // Zones far enough apart that at any moment two of them are on different days.
+    QTest::addColumn<QByteArray>("zona");
+    QTest::newRow("UTC+14") << QByteArray("Pacific/Kiritimati");
+    QTest::newRow("UTC-12") << QByteArray("Etc/GMT+12");
+    QTest::newRow("São Paulo") << QByteArray("America/Sao_Paulo");
+    QTest::newRow("UTC") << QByteArray("UTC");
+}
+
+void TstForm::hojeComoOQt()
+{
+    QFETCH(QByteArray, zona);
+    const QByteArray antes = qgetenv("TZ");
+    qputenv("TZ", zona);
+    const QDate a = QDate::currentDate();
+    const QDate hoje = Calendario::hoje();
+    const QDate b = QDate::currentDate();
+    if (antes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", antes);
+    QDate::currentDate();
+    // Midnight may pass between the readings.
+    QVERIFY2(hoje == a || hoje == b, qPrintable(hoje.toString(Qt::ISODate) + " / " + a.toString(Qt::ISODate)));
 }
 
 void TstForm::inteiroComMilhares()
