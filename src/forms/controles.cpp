@@ -21,9 +21,15 @@ bool mesmosDados(const QString &a, const QString &b)
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-// Equal texts; a shared one without comparing (a field's text and its written value's, a
-// caption set again).
-bool mesmoTexto(const QString &a, const QString &b) { return mesmosDados(a, b) || a == b; }
+// Equal texts (the same UTF-16 units); a shared one without comparing (a field's text and
+// its written value's, a caption set again). Field texts are short: their units are
+// compared as bytes in place.
+bool mesmoTexto(const QString &a, const QString &b)
+{
+    return a.size() == b.size()
+        && (a.constData() == b.constData()
+            || std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0);
+}
 
 } // namespace
 
