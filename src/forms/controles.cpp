@@ -21,9 +21,15 @@ bool mesmosDados(const QString &a, const QString &b)
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-// Equal texts; a shared one without comparing (a field's text and its written value's, a
-// caption set again).
-bool mesmoTexto(const QString &a, const QString &b) { return mesmosDados(a, b) || a == b; }
+// Equal texts (the same UTF-16 units); a shared one without comparing (a field's text and
+// its written value's, a caption set again). Field texts are short: their units are
+// compared as bytes in place.
+bool mesmoTexto(const QString &a, const QString &b)
+{
+    return a.size() == b.size()
+        && (a.constData() == b.constData()
+            || std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0);
+}
 
 } // namespace
 
@@ -220,13 +226,16 @@ void EditNumero::setValor(double v)
 {
     // The same bits, so that -0 and 0 are told apart as the text tells them apart.
     const auto mesmo = [&v](const Escrita &e) { return std::memcmp(&v, &e.valor, sizeof v) == 0; };
-    if (quantasEscritas_ > 1 && mesmo(escritas_[1])) {
-        std::swap(escritas_[0], escritas_[1]);
-    } else if (quantasEscritas_ == 0 || !mesmo(escritas_[0])) {
+    int achada = 0;
+    while (achada < quantasEscritas_ && !mesmo(escritas_[achada]))
+        ++achada;
+    if (achada == quantasEscritas_) {
         FormatoNumero::Escrito e = FormatoNumero::escrever(v, decimais_, milhares_);
-        escritas_[1] = std::move(escritas_[0]);
+        std::move_backward(std::begin(escritas_), std::end(escritas_) - 1, std::end(escritas_));
         escritas_[0] = {v, std::move(e.texto), e.valor};
-        quantasEscritas_ = std::min(quantasEscritas_ + 1, 2);
+        quantasEscritas_ = std::min(quantasEscritas_ + 1, int(std::size(escritas_)));
+    } else if (achada > 0) {
+        std::rotate(std::begin(escritas_), std::begin(escritas_) + achada, std::begin(escritas_) + achada + 1);
     }
     const Escrita &e = escritas_[0];
     // The text's value is known without reading it back.

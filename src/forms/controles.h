@@ -172,15 +172,17 @@ private:
     mutable QString textoLido_;
     mutable double valorLido_ = 0;
     mutable bool lido_ = false;
-    // The last two values written, with their texts and what those read back as, the
-    // latest first: clearing the worksheet writes the same zeros again and again, and a
-    // calculation writes many fields twice, a zero and then the result.
+    // The last four values written, with their texts and what those read back as, the
+    // latest first: clearing the worksheet writes the same zeros again and again, a
+    // calculation writes many fields twice, a zero and then the result, and the handlers a
+    // load sets off write some fields a value or two between them; a product loaded again
+    // (after its save, say) writes them all again.
     struct Escrita {
         double valor = 0;
         QString texto;
         std::optional<double> lido;
     };
-    Escrita escritas_[2];
+    Escrita escritas_[4];
     int quantasEscritas_ = 0;
 };
 

@@ -68,12 +68,9 @@ public:
     T &obter(NomeCampo nome) const
     {
         Achado *a = achar(nome);
-        if (a && a->tipo == &typeid(T))
+        if (a && a->tipo == &typeid(T)) [[likely]]
             return *static_cast<T *>(a->comoTipo);
-        T &t = comTipo<T>(a ? a->controle : nullptr, nome);
-        a->tipo = &typeid(T);
-        a->comoTipo = &t;
-        return t;
+        return obterComTipo<T>(a, nome);
     }
     const std::vector<Controle *> &controles() const { return ordem_; }
 
@@ -200,6 +197,16 @@ private:
             }
         }
         return acharPorTexto(nome);
+    }
+    // A name seen as another type than last time (or not found): cast, and kept as that
+    // type. Out of line, so that the lookup above stays small enough to inline.
+    template <class T>
+    [[gnu::noinline]] T &obterComTipo(Achado *a, NomeCampo nome) const
+    {
+        T &t = comTipo<T>(a ? a->controle : nullptr, nome);
+        a->tipo = &typeid(T);
+        a->comoTipo = &t;
+        return t;
     }
     // The first lookup of a name: by its text, then kept under its address.
     Achado *acharPorTexto(NomeCampo nome) const;

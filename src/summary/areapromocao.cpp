@@ -68,26 +68,40 @@ void AreaPromocao::Preencher(const std::vector<Registro> &familia)
 {
     // The boxes are set below; while the flag is clear their actions save nothing.
     f_.sessao.desarmarPromocao();
+    // The rows share their statement's columns: each one's position is looked up once.
+    struct Posicoes {
+        int codigo = -1, estoque = -1, listado = -1, precos[4] = {-1, -1, -1, -1}, quantidades[4] = {-1, -1, -1, -1};
+    } c;
+    if (!familia.empty()) {
+        const Registro &r = familia.front();
+        c.codigo = r.indexOf(QStringLiteral("Codigo"));
+        c.estoque = r.indexOf(QStringLiteral("Estoque_Atual"));
+        c.listado = r.indexOf(QStringLiteral("Listado"));
+        for (std::size_t i = 0; i < std::size(ColunasPreco); ++i)
+            c.precos[i] = r.indexOf(ColunasPreco[i]);
+        for (std::size_t i = 0; i < std::size(ColunasQuantidade); ++i)
+            c.quantidades[i] = r.indexOf(ColunasQuantidade[i]);
+    }
     for (const Registro &r : familia) {
-        const int codigo = r.value(QStringLiteral("Codigo")).toInt();
-        f_.MostrarStatus(QStringLiteral("Rodapé... Informações do código ") + QString::number(codigo));
+        const int codigo = r.value(c.codigo).toInt();
+        const QString numero = QString::number(codigo);
+        f_.MostrarStatus(QStringLiteral("Rodapé... Informações do código ") + numero);
         const PainelPromocao *p = painelDoCodigo(codigo);
         if (!p) {
-            f_.rotulo(Campo::Label15)
-                .setCaption(FormatoNumero::formatar(r.value(QStringLiteral("Estoque_Atual")).toDouble(), 0, true));
+            f_.rotulo(Campo::Label15).setCaption(FormatoNumero::formatar(r.value(c.estoque).toDouble(), 0, true));
             continue;
         }
-        const bool listado = r.value(QStringLiteral("Listado")).toInt() != 0;
+        const bool listado = r.value(c.listado).toInt() != 0;
         f_.caixa(p->caixa).setChecked(listado);
-        f_.rotulo(p->rotulo).setCaption(QString::number(codigo));
+        f_.rotulo(p->rotulo).setCaption(numero);
         for (std::size_t i = 0; i < p->valores.size(); ++i) {
             EditNumero &e = f_.num(p->valores[i]);
-            e.setValor(r.value(ColunasPreco[i]).toDouble());
+            e.setValor(r.value(c.precos[i]).toDouble());
             e.setEnabled(listado);
         }
         for (std::size_t i = 0; i < p->quantidades.size(); ++i) {
             EditNumero &e = f_.num(p->quantidades[i]);
-            e.setValor(r.value(ColunasQuantidade[i]).toInt());
+            e.setValor(r.value(c.quantidades[i]).toInt());
             e.setEnabled(listado);
         }
         if (listado && habilitaRotulo(*p))

@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QStringBuilder>
 #include <QtCore/qnamespace.h>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -166,12 +168,37 @@ const QString &textoSql()
 // The row of one of the load's statements, read by column name. Each name's position is
 // looked up once, in the first row that has it, and kept for the statement: its columns are
 // those of its text, the same in every row. The product row is read by some ninety names.
+// A name that is a literal (static text: its address always holds that text) is found by
+// its address, without hashing or comparing its characters; any other name by its text.
 class Linha {
 public:
     class Colunas {
     private:
         friend class Linha;
+        struct Entrada {
+            const QChar *texto = nullptr;
+            qsizetype tamanho = 0;
+            int posicao = -1;
+        };
+        static constexpr std::size_t Tamanho = 256; // a power of two, over twice the names
+        std::array<Entrada, Tamanho> porEndereco_{};
+        std::size_t ocupadas_ = 0;
         QHash<QString, int> posicoes_;
+
+        static bool literal(const QString &nome) { return !nome.data_ptr().isMutable(); }
+        static std::size_t espalhar(const QChar *p)
+        {
+            return std::size_t((reinterpret_cast<std::uintptr_t>(p) >> 1) * 0x9E3779B97F4A7C15ull >> 56);
+        }
+        // The slot of a literal name: its own, or the empty one where it goes.
+        Entrada &entrada(const QString &nome)
+        {
+            for (std::size_t i = espalhar(nome.constData());; i = (i + 1) & (Tamanho - 1)) {
+                Entrada &e = porEndereco_[i];
+                if (!e.texto || (e.texto == nome.constData() && e.tamanho == nome.size()))
+                    return e;
+            }
+        }
     };
 
     Linha(Registro r, Colunas &colunas) : r_(std::move(r)), colunas_(colunas) {}
@@ -180,17 +207,34 @@ public:
     QVariant value(int i) const { return r_.value(i); }
     QVariant value(const QString &coluna) const
     {
+        if (Colunas::literal(coluna) && 2 * colunas_.ocupadas_ < Colunas::Tamanho) {
+            Colunas::Entrada &e = colunas_.entrada(coluna);
+            if (!e.texto) {
+                const int i = posicao(coluna);
+                if (i < 0)
+                    return QVariant();
+                e = {coluna.constData(), coluna.size(), i};
+                ++colunas_.ocupadas_;
+            }
+            return r_.value(e.posicao);
+        }
+        const int i = posicao(coluna);
+        return i < 0 ? QVariant() : r_.value(i);
+    }
+
+private:
+    int posicao(const QString &coluna) const
+    {
         auto it = colunas_.posicoes_.constFind(coluna);
         if (it == colunas_.posicoes_.constEnd()) {
             const int i = r_.indexOf(coluna);
             if (i < 0)
-                return QVariant();
+                return -1;
             it = colunas_.posicoes_.insert(coluna, i);
         }
-        return r_.value(*it);
+        return *it;
     }
 
-private:
     Registro r_;
     Colunas &colunas_;
 };

@@ -65,6 +65,7 @@ private slots:
     void valorArredondadoNaEscrita();
     void valorSegueOTexto();
     void escritasAlternadas();
+    void escritasEmCiclo();
     void hojeComoOQt_data();
     void hojeComoOQt();
     void inteiroComMilhares();
@@ -468,6 +469,21 @@ void TstForm::escritasAlternadas()
     p.setValor(2.675);
     QCOMPARE(p.texto(), QStringLiteral("2,68"));
     QVERIFY(p.valor() == 2.68);
+}
+
+void TstForm::escritasEmCiclo()
+{
+    // Values coming back after one, two, three, four and five others (more than a field
+    // keeps): each write shows its own value's text and reads back that value.
+    Janela j;
+    auto &p = j.numero(QStringLiteral("p"), 2, true);
+    const double valores[] = {1, 2, 1, 3, 2, 1, 4, 3, 2, 1, 5, 4, 3, 2, 1, 6, 5, 4, 3, 2, 1, 6, 1, 6, 2, 5};
+    for (double v : valores) {
+        p.setValor(v * 1000.125);
+        const QString texto = FormatoNumero::formatar(v * 1000.125, 2, true);
+        QCOMPARE(p.texto(), texto);
+        QVERIFY(p.valor() == FormatoNumero::ler(QString(texto).remove(QLatin1Char('.'))));
+    }
 }
 
 void TstForm::hojeComoOQt_data()
