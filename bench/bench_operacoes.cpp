@@ -121,14 +121,31 @@ void preencherSuporte(const QString &arquivo)
 class Bancada {
 public:
     // With a window the worksheet's Qt view is created and shown.
-    // Without the history the store databases are as before migration 004.
-    Bancada(const Modo &m, int repeticoes, bool comJanela = false, bool semHistorico = false) : modo_(m), n_(repeticoes)
+    // Without the history the store databases are as before migration 004; with
+    // historicoAntes rows, their history already holds that many of other codes.
+    Bancada(const Modo &m, int repeticoes, bool comJanela = false, bool semHistorico = false, int historicoAntes = 0)
+        : modo_(m), n_(repeticoes)
     {
         matriz_ = BancosTeste::novaLoja(true);
         loja_ = BancosTeste::novaLoja();
         suporte_ = BancosTeste::novoSuporte();
         preencherLoja(matriz_, true);
         preencherLoja(loja_, false);
+        if (historicoAntes > 0)
+            for (const QString &banco : {matriz_, loja_}) {
+                // Four rows a code over codes 160 apart across the bands, so a family's
+                // codes fall into leaves of the index far apart, as in a store's long history.
+                ConexaoLocal local(banco);
+                BancosTeste::executar(
+                    local.db,
+                    QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                                   "insert into historico_precos (codigo, data_hora, usuario, loja, origem, preco1, "
+                                   "preco2, preco3, preco4, preco5, preco6, custo_saida, lucro) values "
+                                   "(1000003 + mod(:i, %2) * 160, dateadd(:i second to timestamp '2025-01-01 00:00:00'), "
+                                   "'ANA', 'FERVANTO', 'planilha', 10, 11, 12, 13, 14, 15, 8, 20); i = i + 1; end end")
+                        .arg(historicoAntes)
+                        .arg(std::max(1, historicoAntes / 4)));
+            }
         if (semHistorico)
             for (const QString &banco : {matriz_, loja_}) {
                 ConexaoLocal local(banco);
@@ -304,10 +321,10 @@ void medirModo(const Modo &m, int n)
 }
 
 // The save with the price history against the same save on databases without the table,
-// in turns.
-void medirHistorico(const Modo &m, int n)
+// in turns; with `antes`, on a history that already holds that many rows.
+void medirHistorico(const Modo &m, int n, int antes = 0)
 {
-    Bancada com(m, n), sem(m, n, false, true);
+    Bancada com(m, n, false, false, antes), sem(m, n, false, true);
     std::vector<double> comH, semH;
     for (int i = -1; i < n; ++i) {
         com.prepararGravacao();
@@ -320,8 +337,9 @@ void medirHistorico(const Modo &m, int n)
         semH.push_back(s);
     }
     const double c = mediana(comH), s = mediana(semH);
-    std::printf("save with the price history (%s): module %.2f ms, without the history %.2f ms, ratio %.2f\n", m.nome, c, s,
-                c / s);
+    const QByteArray linhas = antes > 0 ? QStringLiteral(", %1 rows in it").arg(antes).toUtf8() : QByteArray();
+    std::printf("save with the price history%s (%s): module %.2f ms, without the history %.2f ms, ratio %.2f\n",
+                linhas.constData(), m.nome, c, s, c / s);
     std::fflush(stdout);
 }
 
@@ -341,6 +359,9 @@ void medirJanela(const Modo &m, int n)
     Medicao::imprimir(QStringLiteral("load and exit with a window"), m.nome, com, sem);
 }
 
+// The rows of a store's history after years of saves, for the save's cost on it.
+constexpr int HistoricoLongo = 200000;
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -355,6 +376,7 @@ int main(int argc, char **argv)
         for (const Modo &m : Medicao::modos()) {
             medirModo(m, n);
             medirHistorico(m, n);
+            medirHistorico(m, n, HistoricoLongo);
             medirJanela(m, n);
         }
     } catch (const std::exception &e) {
