@@ -11,7 +11,6 @@
 #include "worksheet/formprincipal.h"
 
 #include "stores/registro.h"
-#include <QHash>
 #include <QStringBuilder>
 #include <QtCore/qnamespace.h>
 #include <array>
@@ -165,11 +164,12 @@ const QString &textoSql()
     return t;
 }
 
-// The row of one of the load's statements, read by column name. Each name's position is
-// looked up once, in the first row that has it, and kept for the statement: its columns are
-// those of its text, the same in every row. The product row is read by some ninety names.
-// A name that is a literal (static text: its address always holds that text) is found by
-// its address, without hashing or comparing its characters; any other name by its text.
+// The row of one of the load's statements, read by column name. The product row is read by
+// some ninety names. A name that is a literal (static text: its address always holds that
+// text) has its position looked up once, in the first row that has it, and kept for the
+// statement under the literal's address (its columns are those of its text, the same in
+// every row), so it is found without hashing or comparing its characters; any other name
+// goes through the row's own lookup.
 class Linha {
 public:
     class Colunas {
@@ -183,7 +183,6 @@ public:
         static constexpr std::size_t Tamanho = 256; // a power of two, over twice the names
         std::array<Entrada, Tamanho> porEndereco_{};
         std::size_t ocupadas_ = 0;
-        QHash<QString, int> posicoes_;
 
         static bool literal(const QString &nome) { return !nome.data_ptr().isMutable(); }
         static std::size_t espalhar(const QChar *p)
@@ -210,7 +209,7 @@ public:
         if (Colunas::literal(coluna) && 2 * colunas_.ocupadas_ < Colunas::Tamanho) {
             Colunas::Entrada &e = colunas_.entrada(coluna);
             if (!e.texto) {
-                const int i = posicao(coluna);
+                const int i = r_.indexOf(coluna);
                 if (i < 0)
                     return QVariant();
                 e = {coluna.constData(), coluna.size(), i};
@@ -218,23 +217,10 @@ public:
             }
             return r_.value(e.posicao);
         }
-        const int i = posicao(coluna);
-        return i < 0 ? QVariant() : r_.value(i);
+        return r_.value(coluna);
     }
 
 private:
-    int posicao(const QString &coluna) const
-    {
-        auto it = colunas_.posicoes_.constFind(coluna);
-        if (it == colunas_.posicoes_.constEnd()) {
-            const int i = r_.indexOf(coluna);
-            if (i < 0)
-                return -1;
-            it = colunas_.posicoes_.insert(coluna, i);
-        }
-        return *it;
-    }
-
     Registro r_;
     Colunas &colunas_;
 };
